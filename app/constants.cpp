@@ -1,0 +1,45 @@
+#include "app/constants.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace orvane {
+
+namespace {
+
+std::filesystem::path home_folder() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* entry = getpwuid(getuid()); entry && entry->pw_dir) return entry->pw_dir;
+    return "/";
+}
+
+}  // namespace
+
+AppPaths resolve_app_paths() {
+    AppPaths paths;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    paths.app_data_base_dir = (xdg && *xdg) ? std::filesystem::path(xdg)
+                                            : home_folder() / ".local" / "share";
+    paths.app_specific_dir = paths.app_data_base_dir / APP_NAME;
+    paths.log_dir = paths.app_specific_dir / "logs";
+    paths.settings_dir = paths.app_specific_dir;
+    paths.keys_dir = paths.app_specific_dir / "keys";
+    paths.log_file = paths.log_dir / "orvane_encryptor_suite.log";
+    paths.settings_file = paths.settings_dir / "settings.json";
+    paths.key_store_file = paths.keys_dir / "key_store.json";
+    return paths;
+}
+
+const AppPaths& app_paths() {
+    static const AppPaths paths = resolve_app_paths();
+    return paths;
+}
+
+void create_app_folders(const AppPaths& paths) {
+    std::filesystem::create_directories(paths.log_dir);
+    std::filesystem::create_directories(paths.keys_dir);
+}
+
+}  // namespace orvane

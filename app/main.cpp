@@ -1,0 +1,41 @@
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string_view>
+
+#include "app/constants.h"
+#include "app/logger.h"
+
+namespace {
+
+bool is_command_word(std::string_view word) {
+    return word == "encrypt" || word == "decrypt" || word == "gen-rsa";
+}
+
+void disable_core_dumps() {
+    // A crash must never write key material to disk.
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    disable_core_dumps();
+    try {
+        orvane::create_app_folders(orvane::app_paths());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Cannot create the per-user folders: %s\n", e.what());
+        return 1;
+    }
+    orvane::attach_console_output();
+
+    if (argc > 1 && is_command_word(argv[1])) {
+        std::fprintf(stderr, "The command line is not part of this build yet.\n");
+        return 1;
+    }
+    std::fprintf(stderr, "The desktop interface is not part of this build yet.\n");
+    return 1;
+}

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "app/logger.h"
+#include "test_support.h"
+
+namespace orvane {
+namespace {
+
+using testing::read_file;
+using testing::TempDir;
+
+TEST(LogLine, HasTimeLevelAndMessage) {
+    const std::string line =
+        format_log_line(std::chrono::system_clock::now(), LogLevel::Warning, "Careful.");
+    EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3} - WARNING - Careful\.\n)")))
+        << line;
+}
+
+TEST(RotatingFileOutput, KeepsFiveNewestBackupsAfterSixRotations) {
+    TempDir dir;
+    const auto log = dir / "app.log";
+    // Each line is 9 bytes; with a 25-byte limit a file holds two lines, so 21 lines rotate ten times.
+    RotatingFileOutput output(log, 25, 5);
+    for (int i = 0; i < 21; ++i) {
+        output.write_line("line-" + std::string(3, static_cast<char>('a' + i)) + "\n");
+    }
+    // 21 lines, two per file: the current file holds the last one, the backups the ten before.
+    EXPECT_EQ(read_file(log), "line-uuu\n");
+    EXPECT_EQ(read_file(dir / "app.log.1"), "line-sss\nline-ttt\n");
+    EXPECT_EQ(read_file(dir / "app.log.5"), "line-kkk\nline-lll\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "app.log.6"));
+}
+
+TEST(RotatingFileOutput, WritesAnOversizedRecordWholeIntoAnEmptyFile) {
+    TempDir dir;
+    const auto log = dir / "app.log";
+    RotatingFileOutput output(log, 4, 5);
+    output.write_line("a long record\n");
+    EXPECT_EQ(read_file(log), "a long record\n");
+    EXPECT_FALSE(std::filesystem::exists(dir / "app.log.1"));
+    output.write_line("next\n");
+    EXPECT_EQ(read_file(log), "next\n");
+    EXPECT_EQ(read_file(dir / "app.log.1"), "a long record\n");
+}
+
+TEST(RotatingFileOutput, ZeroLimitNeverRotates) {
+    TempDir dir;
+    RotatingFileOutput output(dir / "app.log", 0, 5);
+    for (int i = 0; i < 50; ++i) output.write_line("0123456789\n");
+    EXPECT_EQ(read_file(dir / "app.log").size(), 550u);
+    EXPECT_FALSE(std::filesystem::exists(dir / "app.log.1"));
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/logger.h"
+
+namespace orvane::testing {
+
+// A fresh folder below the system's temporary folder, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::filesystem::path& child) const { return path_ / child; }
+
+private:
+    std::filesystem::path path_;
+};
+
+std::string read_file(const std::filesystem::path& path);
+void write_file(const std::filesystem::path& path, const std::string& content);
+std::string random_content(std::size_t size);
+
+struct ProcessResult {
+    int status = -1;  // exit status, or 128 + signal
+    std::string out;
+    std::string err;
+};
+
+struct ProcessOptions {
+    std::filesystem::path working_dir;                       // empty: inherit
+    std::map<std::string, std::string> environment;          // added to or replacing the parent's
+    std::optional<std::string> standard_input;               // empty pipe when absent
+};
+
+// Runs a program and collects its output.
+ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
+// Runs the built orvane binary.
+ProcessResult run_orvane(const std::vector<std::string>& args, const ProcessOptions& options = {});
+
+// Splits text into lines (without their line feeds).
+std::vector<std::string> lines_of(const std::string& text);
+
+// Removes the "YYYY-MM-DD HH:MM:SS,mmm - " time stamp from log lines, leaving "LEVEL - message";
+// other lines stay as they are.
+std::string strip_log_time(const std::string& line);
+
+// Collects log records ("LEVEL - message") of the application logger while it lives.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    std::vector<std::string> records() const;
+
+private:
+    class Output;
+    std::shared_ptr<Output> output_;
+};
+
+}  // namespace orvane::testing

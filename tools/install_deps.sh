@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the tests and the window need; a no-op when all are present.
+set -euo pipefail
+packages=(
+    cmake g++ make pkg-config
+    libssl-dev openssl zlib1g-dev libbz2-dev liblzma-dev
+    nlohmann-json3-dev libgtest-dev
+    qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth
+    gzip bzip2 xz-utils
+)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ "${#missing[@]}" -gt 0 ]; then
+    echo "Installing: ${missing[*]}" >&2
+    sudo_cmd=()
+    [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update -qq >&2
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >&2
+fi
