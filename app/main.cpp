@@ -3,10 +3,13 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/constants.h"
 #include "app/logger.h"
+#include "cli/crypto_cli.h"
 
 namespace {
 
@@ -33,8 +36,7 @@ int main(int argc, char** argv) {
     orvane::attach_console_output();
 
     if (argc > 1 && is_command_word(argv[1])) {
-        std::fprintf(stderr, "The command line is not part of this build yet.\n");
-        return 1;
+        return orvane::run_command_line(std::vector<std::string>(argv + 1, argv + argc));
     }
     std::fprintf(stderr, "The desktop interface is not part of this build yet.\n");
     return 1;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace orvane {
+
+// The parameters of one encryption or decryption job.
+struct BatchParams {
+    std::string input_path;
+    std::string output_path;
+    std::string key_source;  // "password" or "file"
+    std::string password_or_key_file;
+    std::string algo_name;
+    std::string compression_algo = "No Compression";
+    int compression_level = -1;
+    bool perform_checksum = false;
+    bool delete_original = false;
+    int secure_shredding_passes = 0;
+};
+
+// The job's channel to its face. Every call happens on the job's thread, in file order.
+class BatchReporter {
+public:
+    virtual ~BatchReporter() = default;
+    virtual bool is_cancelled() = 0;
+    virtual void on_no_files() = 0;
+    virtual void on_batch_started(int total_files) = 0;
+    virtual void on_file_started(int index, int total_files, const std::string& file_path) = 0;
+    virtual void on_file_status(const std::string& text) = 0;
+    virtual void on_checksum_verified(const std::string& name) = 0;
+    virtual void on_checksum_mismatch(const std::string& name) = 0;
+    virtual void on_file_succeeded(const std::string& name) = 0;
+    virtual void on_file_failed(const std::string& name, const std::string& text) = 0;
+    virtual void on_file_skipped(const std::string& name) = 0;
+    virtual std::string authentication_failure_text() = 0;
+    virtual void on_progress(int percent) = 0;
+    virtual void on_batch_finished(int successful_count, int total_files) = 0;
+};
+
+// The key file of a job cannot be used; raised before any file is touched.
+class KeyFileError : public std::runtime_error {
+public:
+    explicit KeyFileError(std::string detail)
+        : std::runtime_error("Key file loading error: " + detail), detail_(std::move(detail)) {}
+    const std::string& detail() const { return detail_; }
+
+private:
+    std::string detail_;
+};
+
+// The files a path stands for: the file itself, or every file below a folder, top-down in
+// listing order; nothing when the path does not exist.
+std::vector<std::string> _get_files_in_path(const std::string& path);
+
+// Percentage of processed files, cut toward zero.
+int progress_percent(int processed, int total_files);
+
+std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& reporter);
+std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& reporter,
+                                      bool check_key_type);
+
+}  // namespace orvane

@@ -1,0 +1,241 @@
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/localization.h"
+#include "app/logger.h"
+#include "engine/batch.h"
+#include "engine/codecs.h"
+#include "engine/file_io.h"
+#include "engine/file_metadata.h"
+#include "engine/job_paths.h"
+#include "engine/key_file.h"
+#include "engine/ordered_prefetcher.h"
+#include "engine/payload.h"
+
+namespace orvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kChunkSize = 1u << 20;
+
+struct JobFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+bool ends_with(const std::string& text, std::string_view suffix) {
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// What can be worked out about a payload before its turn: its sidecar and, for password pairs,
+// the key derived from the sidecar's salt.
+struct PreparedPayload {
+    bool has_sidecar = false;
+    std::optional<SidecarJson> sidecar;
+    std::string sidecar_error;
+    std::optional<SecretBytes> derived_key;
+};
+
+bool is_password_sidecar(const SidecarJson& sidecar) {
+    const auto source = sidecar.find("key_source");
+    return source == sidecar.end() || (source->is_string() && source->get<std::string>() == "password");
+}
+
+PreparedPayload prepare(const std::string& payload_path, std::string_view password) {
+    PreparedPayload prepared;
+    const std::string sidecar_path = payload_path + ".meta";
+    std::error_code ignored;
+    prepared.has_sidecar = fs::exists(sidecar_path, ignored);
+    if (!prepared.has_sidecar) return prepared;
+    try {
+        prepared.sidecar = read_sidecar(sidecar_path);
+    } catch (const std::exception& e) {
+        prepared.sidecar_error = e.what();
+        return prepared;
+    }
+    const SidecarJson& sidecar = *prepared.sidecar;
+    if (password.empty() || !is_password_sidecar(sidecar) || !sidecar.contains("iv") ||
+        !sidecar.contains("tag")) {
+        return prepared;
+    }
+    try {
+        const SecretBytes salt = decode_password_salt(sidecar);
+        prepared.derived_key = _derive_key(password, salt.data(), salt.size());
+    } catch (const std::exception&) {
+        // Left to the payload's own turn, which reports the failure in order.
+    }
+    return prepared;
+}
+
+// The sidecar's `compression` when it asks for decompression: a non-empty text, or any other
+// value that is neither null nor false-like (which no reader supports).
+std::optional<std::string> requested_decompression(const SidecarJson& sidecar) {
+    const auto it = sidecar.find("compression");
+    if (it == sidecar.end() || it->is_null()) return std::nullopt;
+    if (it->is_string()) {
+        std::string name = it->get<std::string>();
+        return name.empty() ? std::nullopt : std::optional<std::string>(name);
+    }
+    if (it->is_boolean() && !it->get<bool>()) return std::nullopt;
+    if (it->is_number() && it->get<double>() == 0) return std::nullopt;
+    if ((it->is_array() || it->is_object()) && it->empty()) return std::nullopt;
+    return it->dump();
+}
+
+struct DecryptedFile {
+    std::string fingerprint;
+};
+
+DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_path,
+                          const SidecarJson& sidecar, const SecretBytes& key) {
+    FileReader reader(payload_path);
+    PayloadOpener opener(sidecar, key);
+
+    const std::string base = payload_path.substr(0, payload_path.size() - 4);
+    const fs::path output_folder =
+        mirrored_output_folder(params.input_path, payload_path, params.output_path);
+    const std::vector<fs::path> created = create_folders(output_folder);
+    struct FolderCleanup {
+        const std::vector<fs::path>& created;
+        bool keep = false;
+        ~FolderCleanup() {
+            if (!keep) remove_empty_folders(created);
+        }
+    } cleanup{created};
+
+    StagedFile output(output_folder / file_name_of(base));
+    Sha256 fingerprint;
+    auto write_out = [&](const unsigned char* data, std::size_t size) {
+        fingerprint.update(data, size);
+        output.write(data, size);
+    };
+
+    // A decompression failure is only reported once the tag has authenticated: a wrong key must
+    // read as such, not as damaged compression.
+    std::optional<std::string> decompression_error;
+    std::unique_ptr<StreamDecoder> decoder;
+    if (const auto algorithm = requested_decompression(sidecar)) {
+        try {
+            decoder = make_decoder(*algorithm, write_out);
+        } catch (const CodecError& e) {
+            decompression_error = e.what();
+        }
+    }
+    const bool compressed = decoder || decompression_error;
+
+    std::vector<unsigned char> in(kChunkSize), out(kChunkSize);
+    while (const std::size_t n = reader.read(in.data(), in.size())) {
+        opener.update(in.data(), n, out.data());
+        if (!compressed) {
+            write_out(out.data(), n);
+        } else if (!decompression_error) {
+            try {
+                decoder->write(out.data(), n);
+            } catch (const CodecError& e) {
+                decompression_error = e.what();
+            }
+        }
+    }
+    opener.finish();
+    if (decoder && !decompression_error) {
+        try {
+            decoder->finish();
+        } catch (const CodecError& e) {
+            decompression_error = e.what();
+        }
+    }
+    if (decompression_error) {
+        logger().error("Error decompressing file " + payload_path + ": " + *decompression_error);
+        throw JobFailure("Decompression failed.");
+    }
+    output.commit();
+    sync_directory(output_folder);
+    cleanup.keep = true;
+    return DecryptedFile{fingerprint.hex_digest()};
+}
+
+}  // namespace
+
+std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& reporter,
+                                      bool check_key_type) {
+    std::vector<std::string> payloads;
+    for (auto& path : _get_files_in_path(params.input_path)) {
+        if (ends_with(path, ".enc")) payloads.push_back(std::move(path));
+    }
+    const int total_files = static_cast<int>(payloads.size());
+    if (total_files == 0) {
+        reporter.on_no_files();
+        return loc().get_string("decryption_complete", {{"count", 0}});
+    }
+
+    std::optional<KeyMaterial> material;
+    if (params.key_source == "file") {
+        try {
+            material = _load_key_from_file(params.password_or_key_file);
+            if (check_key_type) check_for_decryption(*material);
+        } catch (const std::exception& e) {
+            throw KeyFileError(e.what());
+        }
+    }
+
+    reporter.on_batch_started(total_files);
+
+    // The password text is passed whatever the key source: a key-file job opens password pairs
+    // with the key file's path. Derivations run ahead on every core.
+    const SecretString password(params.password_or_key_file);
+    OrderedPrefetcher<PreparedPayload> prepared_payloads(
+        payloads.size(),
+        [&](std::size_t i) { return prepare(payloads[i], password.view()); },
+        password.empty() ? 0 : derivation_workers(), 2 * derivation_workers());
+
+    int successful = 0;
+    int processed = 0;
+    for (int index = 0; index < total_files; ++index) {
+        if (reporter.is_cancelled()) return loc().get_string("operation_cancelled");
+        const std::string& payload_path = payloads[static_cast<std::size_t>(index)];
+        reporter.on_file_started(index + 1, total_files, payload_path);
+        const std::string name = file_name_of(payload_path);
+        const PreparedPayload prepared = prepared_payloads.take(static_cast<std::size_t>(index));
+        if (!prepared.has_sidecar) {
+            logger().warning("Metadata file not found for " + name + ". Skipping.");
+            reporter.on_file_skipped(name);
+            ++processed;
+            continue;
+        }
+        try {
+            if (!prepared.sidecar) throw JobFailure(prepared.sidecar_error);
+            const SidecarJson& sidecar = *prepared.sidecar;
+            require_nonce_and_tag(sidecar);
+            const SecretBytes key =
+                open_key(sidecar, password.view(), material ? &*material : nullptr,
+                         prepared.derived_key ? &*prepared.derived_key : nullptr);
+            const DecryptedFile decrypted = decrypt_one(params, payload_path, sidecar, key);
+            if (const auto expected = sidecar_text_member(sidecar, "original_checksum")) {
+                const auto values = CatalogueArgs{{"filename", name}};
+                if (decrypted.fingerprint == *expected) {
+                    logger().info(loc().get_string("checksum_verified", values));
+                    reporter.on_checksum_verified(name);
+                } else {
+                    logger().warning(loc().get_string("checksum_mismatch", values));
+                    reporter.on_checksum_mismatch(name);
+                }
+            }
+            ++successful;
+            logger().info("Successfully decrypted: " + name);
+            reporter.on_file_succeeded(name);
+        } catch (const AuthenticationError&) {
+            reporter.on_file_failed(name, reporter.authentication_failure_text());
+        } catch (const std::exception& e) {
+            reporter.on_file_failed(name, e.what());
+        }
+        ++processed;
+        reporter.on_progress(progress_percent(processed, total_files));
+    }
+    reporter.on_batch_finished(successful, total_files);
+    return loc().get_string("decryption_complete", {{"count", successful}});
+}
+
+}  // namespace orvane

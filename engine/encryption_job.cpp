@@ -1,0 +1,208 @@
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/localization.h"
+#include "app/logger.h"
+#include "engine/batch.h"
+#include "engine/codecs.h"
+#include "engine/file_io.h"
+#include "engine/file_metadata.h"
+#include "engine/job_paths.h"
+#include "engine/key_file.h"
+#include "engine/ordered_prefetcher.h"
+#include "engine/payload.h"
+#include "engine/shredder.h"
+
+namespace orvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kChunkSize = 1u << 20;
+constexpr const char* kNoCompression = "No Compression";
+
+struct JobFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+KeyMaterial load_encryption_key(const std::string& key_file_path) {
+    try {
+        return accept_for_encryption(_load_key_from_file(key_file_path));
+    } catch (const std::exception& e) {
+        throw KeyFileError(e.what());
+    }
+}
+
+// Reads the written payload back and checks its tag, so an original is only ever removed when
+// its pair is known to open.
+void verify_written_payload(const fs::path& payload_path, const SecretBytes& key,
+                            const SidecarJson& sidecar) {
+    PayloadOpener opener(sidecar, key);
+    FileReader reader(payload_path);
+    std::vector<unsigned char> in(kChunkSize), out(kChunkSize);
+    while (const std::size_t n = reader.read(in.data(), in.size())) {
+        opener.update(in.data(), n, out.data());
+    }
+    try {
+        opener.finish();
+    } catch (const AuthenticationError&) {
+        throw JobFailure("The written payload did not verify; the original file was kept.");
+    }
+}
+
+void remove_original(const BatchParams& params, const std::string& file_path,
+                     BatchReporter& reporter) {
+    const bool shred = params.secure_shredding_passes > 0;
+    reporter.on_file_status(loc().get_string(shred ? "file_shredding" : "file_deleting"));
+    if (shred) {
+        if (!secure_delete_file(file_path, params.secure_shredding_passes)) {
+            throw JobFailure("Secure shredding failed; the original file is still in place.");
+        }
+    } else {
+        std::error_code error;
+        if (!fs::remove(file_path, error) || error) {
+            throw_file_error(error ? error.value() : ENOENT, file_path);
+        }
+    }
+    reporter.on_file_status(loc().get_string(shred ? "shredding_complete" : "deletion_complete"));
+}
+
+void encrypt_one(const BatchParams& params, const std::string& file_path, const SealKey& key,
+                 BatchReporter& reporter) {
+    const fs::path output_folder =
+        mirrored_output_folder(params.input_path, file_path, params.output_path);
+    create_folders(output_folder);
+    const std::string name = file_name_of(file_path);
+    const fs::path payload_path = output_folder / (name + ".enc");
+    const fs::path sidecar_path = output_folder / (name + ".enc.meta");
+
+    FileReader reader(file_path);
+    StagedFile payload(payload_path);
+    PayloadSealer sealer(key);
+    std::optional<Sha256> fingerprint;
+    if (params.perform_checksum) fingerprint.emplace();
+
+    std::vector<unsigned char> sealed(kChunkSize);
+    auto seal_and_write = [&](const unsigned char* data, std::size_t size) {
+        if (sealed.size() < size) sealed.resize(size);
+        sealer.update(data, size, sealed.data());
+        payload.write(sealed.data(), size);
+    };
+
+    const bool compress = params.compression_algo != kNoCompression;
+    std::unique_ptr<StreamEncoder> encoder;
+    auto compression_failed = [&](const std::exception& e) {
+        logger().error("Error compressing file " + file_path + ": " + e.what());
+        return JobFailure("Compression failed.");
+    };
+    if (compress) {
+        try {
+            encoder = make_encoder(params.compression_algo, params.compression_level, seal_and_write);
+        } catch (const CodecError& e) {
+            throw compression_failed(e);
+        }
+    }
+
+    std::vector<unsigned char> chunk(kChunkSize);
+    while (const std::size_t n = reader.read(chunk.data(), chunk.size())) {
+        if (fingerprint) fingerprint->update(chunk.data(), n);
+        if (!encoder) {
+            seal_and_write(chunk.data(), n);
+            continue;
+        }
+        try {
+            encoder->write(chunk.data(), n);
+        } catch (const CodecError& e) {
+            throw compression_failed(e);
+        }
+    }
+    if (encoder) {
+        try {
+            encoder->finish();
+        } catch (const CodecError& e) {
+            throw compression_failed(e);
+        }
+    }
+
+    std::optional<std::string> checksum;
+    if (fingerprint) {
+        checksum = fingerprint->hex_digest();
+        logger().info("Generated checksum for " + name + ": " + *checksum);
+    }
+
+    FileMetadata metadata;
+    metadata.algorithm = params.algo_name;
+    metadata.salt = key.salt;
+    metadata.iv = sealer.iv();
+    metadata.tag = sealer.finish();
+    if (compress) metadata.compression = params.compression_algo;
+    metadata.original_checksum = checksum;
+    metadata.key_source = params.key_source;
+    if (params.key_source == "file") metadata.key_path = params.password_or_key_file;
+
+    payload.sync();
+    StagedFile sidecar(sidecar_path);
+    sidecar.write(sidecar_text(metadata));
+    sidecar.sync();
+    payload.commit();
+    sidecar.commit();
+    sync_directory(output_folder);
+
+    if (params.delete_original) {
+        verify_written_payload(payload_path, key.key, parse_sidecar(sidecar_text(metadata)));
+        remove_original(params, file_path, reporter);
+    }
+}
+
+}  // namespace
+
+std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& reporter) {
+    const std::vector<std::string> files = _get_files_in_path(params.input_path);
+    const int total_files = static_cast<int>(files.size());
+    if (total_files == 0) {
+        reporter.on_no_files();
+        return loc().get_string("encryption_complete", {{"count", 0}});
+    }
+
+    const bool use_key_file = params.key_source == "file";
+    std::optional<KeyMaterial> material;
+    if (use_key_file) material = load_encryption_key(params.password_or_key_file);
+
+    reporter.on_batch_started(total_files);
+
+    // Password keys take a PBKDF2 run each: derive the next files' keys on the other cores while
+    // the current file streams.
+    const SecretString password(use_key_file ? std::string() : params.password_or_key_file);
+    OrderedPrefetcher<SealKey> keys(
+        files.size(),
+        [&](std::size_t) {
+            return use_key_file ? file_seal_key(*material) : password_seal_key(password.view());
+        },
+        use_key_file ? 0 : derivation_workers(), 2 * derivation_workers());
+
+    int successful = 0;
+    int processed = 0;
+    for (int index = 0; index < total_files; ++index) {
+        if (reporter.is_cancelled()) return loc().get_string("operation_cancelled");
+        const std::string& file_path = files[static_cast<std::size_t>(index)];
+        reporter.on_file_started(index + 1, total_files, file_path);
+        const std::string name = file_name_of(file_path);
+        try {
+            const SealKey key = keys.take(static_cast<std::size_t>(index));
+            encrypt_one(params, file_path, key, reporter);
+            ++successful;
+            logger().info("Successfully encrypted: " + name);
+            reporter.on_file_succeeded(name);
+        } catch (const std::exception& e) {
+            reporter.on_file_failed(name, e.what());
+        }
+        ++processed;
+        reporter.on_progress(progress_percent(processed, total_files));
+    }
+    reporter.on_batch_finished(successful, total_files);
+    return loc().get_string("encryption_complete", {{"count", successful}});
+}
+
+}  // namespace orvane

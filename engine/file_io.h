@@ -1,0 +1,74 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace orvane {
+
+// A failure of the file system, described as "<reason>: '<path>'".
+struct FileError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+[[noreturn]] void throw_file_error(int error_number, const std::filesystem::path& path);
+
+std::string read_whole_file(const std::filesystem::path& path);
+
+// Reads a file sequentially in chunks.
+class FileReader {
+public:
+    explicit FileReader(const std::filesystem::path& path);
+    ~FileReader();
+    FileReader(const FileReader&) = delete;
+    FileReader& operator=(const FileReader&) = delete;
+
+    // Fills up to `size` bytes; returns 0 at the end of the file.
+    std::size_t read(unsigned char* buffer, std::size_t size);
+    std::uint64_t size() const;
+
+private:
+    std::filesystem::path path_;
+    int fd_ = -1;
+};
+
+// A file written under a temporary name in its target's folder and renamed over the target only
+// by commit(), after its bytes reached the device. Destroyed uncommitted, it removes itself, so a
+// failure never leaves a torn or partial file under the target's name.
+class StagedFile {
+public:
+    explicit StagedFile(std::filesystem::path target, mode_t mode = 0666);
+    ~StagedFile();
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    void write(const unsigned char* data, std::size_t size);
+    void write(std::string_view text) {
+        write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    }
+    // Flushes the data to the device and closes the file; the temporary name stays.
+    void sync();
+    // Renames the synced file over the target. The folder itself is synced by the caller
+    // (sync_directory) once every rename of a step is done.
+    void commit();
+    void discard();
+
+    const std::filesystem::path& target() const { return target_; }
+    const std::filesystem::path& temporary_path() const { return temporary_; }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path temporary_;
+    int fd_ = -1;
+    bool synced_ = false;
+    bool committed_ = false;
+    std::uint64_t written_ = 0;
+    std::uint64_t flushed_to_ = 0;
+};
+
+// Makes the renames inside a folder durable.
+void sync_directory(const std::filesystem::path& folder);
+
+}  // namespace orvane

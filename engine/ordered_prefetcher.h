@@ -1,0 +1,106 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <exception>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace orvane {
+
+// Computes task(0) .. task(count - 1) ahead of time on worker threads and hands the results out
+// strictly in index order. Work runs at most `lookahead` items past the one last taken, so unused
+// results stay few; results never taken are destroyed (and, for secrets, wiped) when the
+// prefetcher is. With no workers, take() computes on the caller's thread.
+template <class Result>
+class OrderedPrefetcher {
+public:
+    using Task = std::function<Result(std::size_t)>;
+
+    OrderedPrefetcher(std::size_t count, Task task, unsigned workers, std::size_t lookahead)
+        : count_(count), task_(std::move(task)), lookahead_(lookahead < 1 ? 1 : lookahead) {
+        for (unsigned i = 0; i < workers && i < count; ++i) threads_.emplace_back([this] { work(); });
+    }
+
+    ~OrderedPrefetcher() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_workers_.notify_all();
+        for (auto& thread : threads_) thread.join();
+    }
+
+    OrderedPrefetcher(const OrderedPrefetcher&) = delete;
+    OrderedPrefetcher& operator=(const OrderedPrefetcher&) = delete;
+
+    // Blocks until the result of `index` is ready; rethrows the task's exception.
+    Result take(std::size_t index) {
+        if (threads_.empty()) return task_(index);
+        std::unique_lock lock(mutex_);
+        taken_ = index;
+        wake_workers_.notify_all();
+        result_ready_.wait(lock, [&] { return results_.count(index) > 0; });
+        auto node = results_.extract(index);
+        lock.unlock();
+        wake_workers_.notify_all();
+        Slot& slot = node.mapped();
+        if (slot.error) std::rethrow_exception(slot.error);
+        return std::move(*slot.value);
+    }
+
+private:
+    struct Slot {
+        std::optional<Result> value;
+        std::exception_ptr error;
+    };
+
+    void work() {
+        for (;;) {
+            std::size_t index;
+            {
+                std::unique_lock lock(mutex_);
+                wake_workers_.wait(lock, [&] {
+                    return stopping_ || (next_ < count_ && next_ < taken_ + lookahead_);
+                });
+                if (stopping_) return;
+                index = next_++;
+            }
+            Slot slot;
+            try {
+                slot.value.emplace(task_(index));
+            } catch (...) {
+                slot.error = std::current_exception();
+            }
+            {
+                std::lock_guard lock(mutex_);
+                results_.emplace(index, std::move(slot));
+            }
+            result_ready_.notify_all();
+        }
+    }
+
+    const std::size_t count_;
+    const Task task_;
+    const std::size_t lookahead_;
+    std::mutex mutex_;
+    std::condition_variable wake_workers_;
+    std::condition_variable result_ready_;
+    std::map<std::size_t, Slot> results_;
+    std::size_t next_ = 0;
+    std::size_t taken_ = 0;
+    bool stopping_ = false;
+    std::vector<std::thread> threads_;
+};
+
+// How many derivations to run side by side: one per core.
+inline unsigned derivation_workers() {
+    const unsigned cores = std::thread::hardware_concurrency();
+    return cores == 0 ? 1 : cores;
+}
+
+}  // namespace orvane

@@ -1,0 +1,308 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "engine/base64.h"
+#include "engine/batch.h"
+#include "engine/file_metadata.h"
+#include "test_support.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+// Keeps every report as a line, in order.
+class RecordingReporter : public BatchReporter {
+public:
+    std::vector<std::string> events;
+    int cancel_after_files = -1;
+
+    bool is_cancelled() override {
+        return cancel_after_files >= 0 && started_ >= cancel_after_files;
+    }
+    void on_no_files() override { events.push_back("no files"); }
+    void on_batch_started(int total) override { events.push_back("started " + std::to_string(total)); }
+    void on_file_started(int index, int total, const std::string& path) override {
+        ++started_;
+        events.push_back("file " + std::to_string(index) + "/" + std::to_string(total) + " " +
+                         fs::path(path).filename().string());
+    }
+    void on_file_status(const std::string& text) override { events.push_back("status " + text); }
+    void on_checksum_verified(const std::string& name) override { events.push_back("verified " + name); }
+    void on_checksum_mismatch(const std::string& name) override { events.push_back("mismatch " + name); }
+    void on_file_succeeded(const std::string& name) override { events.push_back("ok " + name); }
+    void on_file_failed(const std::string& name, const std::string& text) override {
+        events.push_back("failed " + name + ": " + text);
+    }
+    void on_file_skipped(const std::string& name) override { events.push_back("skipped " + name); }
+    std::string authentication_failure_text() override { return "AUTH FAILED"; }
+    void on_progress(int percent) override { events.push_back("progress " + std::to_string(percent)); }
+    void on_batch_finished(int ok, int total) override {
+        events.push_back("finished " + std::to_string(ok) + "/" + std::to_string(total));
+    }
+
+private:
+    int started_ = 0;
+};
+
+std::string write_key_file(const TempDir& dir) {
+    const std::string path = (dir / "job.key").string();
+    write_file(path, base64_encode(std::string(32, 'k')) + "\n");
+    return path;
+}
+
+BatchParams key_file_job(const fs::path& input, const fs::path& output, const std::string& key) {
+    BatchParams params;
+    params.input_path = input.string();
+    params.output_path = output.string();
+    params.key_source = "file";
+    params.password_or_key_file = key;
+    params.algo_name = "AES-256-CBC";
+    return params;
+}
+
+std::vector<std::string> names_in_listing_order(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& path : _get_files_in_path(folder.string())) {
+        names.push_back(fs::path(path).filename().string());
+    }
+    return names;
+}
+
+TEST(BatchEncryption, ReportsEveryFileInOrderAndGoesOnAfterAFailure) {
+    TempDir dir;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) write_file(dir / "in" / name, name);
+    // A folder where b's payload should go makes b fail, wherever it stands in the listing.
+    fs::create_directories(dir / "out" / "b.txt.enc");
+
+    RecordingReporter reporter;
+    const std::string result =
+        _perform_batch_encryption(key_file_job(dir / "in", dir / "out", write_key_file(dir)), reporter);
+    EXPECT_EQ(result, "2 file(s) encrypted successfully!");
+
+    std::vector<std::string> expected = {"started 3"};
+    const auto names = names_in_listing_order(dir / "in");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        expected.push_back("file " + std::to_string(i + 1) + "/3 " + names[i]);
+        if (names[i] == "b.txt") {
+            expected.push_back("failed b.txt: Is a directory: '" +
+                               (dir / "out" / "b.txt.enc").string() + "'");
+        } else {
+            expected.push_back("ok " + names[i]);
+        }
+        expected.push_back("progress " + std::to_string((i + 1) * 100 / 3));
+    }
+    expected.push_back("finished 2/3");
+    EXPECT_EQ(reporter.events, expected);
+    EXPECT_TRUE(fs::exists(dir / "out" / "a.txt.enc.meta"));
+    EXPECT_FALSE(fs::exists(dir / "out" / "b.txt.enc.meta"));
+    // Nothing half-written stays behind.
+    for (const auto& entry : fs::directory_iterator(dir / "out")) {
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos);
+    }
+}
+
+TEST(BatchEncryption, EmptyOrMissingInputReportsNoFiles) {
+    TempDir dir;
+    fs::create_directories(dir / "empty" / "sub");
+    for (const auto& input : {dir / "empty", dir / "missing"}) {
+        RecordingReporter reporter;
+        EXPECT_EQ(_perform_batch_encryption(key_file_job(input, dir / "out", "none.key"), reporter),
+                  "0 file(s) encrypted successfully!");
+        EXPECT_EQ(reporter.events, std::vector<std::string>{"no files"});
+    }
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST(BatchEncryption, UnusableKeyFileEndsTheJobBeforeAnyFile) {
+    TempDir dir;
+    write_file(dir / "in" / "a.txt", "a");
+    write_file(dir / "k.txt", "whatever");
+    struct Case {
+        std::string key_path;
+        std::string detail;
+    };
+    const Case cases[] = {
+        {(dir / "k.txt").string(),
+         "Failed to load key from file: Unsupported key file extension. Use .pem or .key"},
+    };
+    for (const auto& c : cases) {
+        RecordingReporter reporter;
+        try {
+            _perform_batch_encryption(key_file_job(dir / "in", dir / "out", c.key_path), reporter);
+            ADD_FAILURE() << "no KeyFileError";
+        } catch (const KeyFileError& e) {
+            EXPECT_EQ(e.detail(), c.detail);
+            EXPECT_EQ(std::string(e.what()), "Key file loading error: " + c.detail);
+        }
+        EXPECT_TRUE(reporter.events.empty());
+    }
+    EXPECT_FALSE(fs::exists(dir / "out"));
+}
+
+TEST(BatchEncryption, CancellationStopsBeforeTheNextFile) {
+    TempDir dir;
+    for (const char* name : {"a", "b", "c"}) write_file(dir / "in" / name, name);
+    RecordingReporter reporter;
+    reporter.cancel_after_files = 1;
+    EXPECT_EQ(_perform_batch_encryption(key_file_job(dir / "in", dir / "out", write_key_file(dir)),
+                                        reporter),
+              "Operation cancelled by user.");
+    ASSERT_EQ(reporter.events.size(), 4u);
+    EXPECT_EQ(reporter.events.back(), "progress 33");
+}
+
+TEST(BatchJobs, NestedTreeRoundTripsWithEveryCompression) {
+    TempDir dir;
+    const std::string big = testing::random_content(3 << 20);  // spans several chunks
+    write_file(dir / "in" / "top.bin", big);
+    write_file(dir / "in" / "deep" / "er" / "text.txt", std::string(100000, 'q'));
+    write_file(dir / "in" / "deep" / "empty.dat", "");
+    fs::create_directories(dir / "in" / "hollow");
+    const std::string key = write_key_file(dir);
+
+    for (const char* compression : {"No Compression", "Gzip", "Bzip2", "LZMA"}) {
+        const fs::path out = dir / compression / "enc";
+        const fs::path back = dir / compression / "dec";
+        BatchParams params = key_file_job(dir / "in", out, key);
+        params.compression_algo = compression;
+        params.perform_checksum = true;
+        RecordingReporter encrypting;
+        EXPECT_EQ(_perform_batch_encryption(params, encrypting), "3 file(s) encrypted successfully!")
+            << compression;
+        const SidecarJson sidecar = read_sidecar(out / "deep" / "er" / "text.txt.enc.meta");
+        if (std::string(compression) == "No Compression") {
+            EXPECT_TRUE(sidecar["compression"].is_null());
+        } else {
+            EXPECT_EQ(sidecar["compression"], compression);
+        }
+        EXPECT_FALSE(fs::exists(out / "hollow"));
+
+        RecordingReporter decrypting;
+        EXPECT_EQ(_perform_batch_decryption(key_file_job(out, back, key), decrypting, true),
+                  "3 file(s) decrypted successfully!")
+            << compression;
+        EXPECT_EQ(read_file(back / "top.bin"), big);
+        EXPECT_EQ(read_file(back / "deep" / "er" / "text.txt"), std::string(100000, 'q'));
+        EXPECT_EQ(read_file(back / "deep" / "empty.dat"), "");
+        EXPECT_EQ(std::count(decrypting.events.begin(), decrypting.events.end(), "verified top.bin.enc"), 1);
+    }
+    // The input tree holds exactly what it held before: no temporary files anywhere.
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(dir / "in")) ++entries;
+    EXPECT_EQ(entries, 7u);
+}
+
+TEST(BatchDecryption, SkipsMissingSidecarsAndReportsFingerprintsAndWrongKeys) {
+    TempDir dir;
+    const std::string key = write_key_file(dir);
+    write_file(dir / "in" / "one.txt", "one");
+    BatchParams params = key_file_job(dir / "in" / "one.txt", dir / "enc", key);
+    params.perform_checksum = true;
+    RecordingReporter encrypting;
+    _perform_batch_encryption(params, encrypting);
+
+    // The only payload has no sidecar: skipped, not failed, and no progress for it.
+    fs::copy_file(dir / "enc" / "one.txt.enc", dir / "orphan" / "lone.enc" == fs::path() ? "" : dir / "lone.enc");
+    RecordingReporter skipping;
+    EXPECT_EQ(_perform_batch_decryption(key_file_job(dir / "lone.enc", dir / "dec", key), skipping, true),
+              "0 file(s) decrypted successfully!");
+    EXPECT_EQ(skipping.events,
+              (std::vector<std::string>{"started 1", "file 1/1 lone.enc", "skipped lone.enc",
+                                        "finished 0/1"}));
+
+    // An edited fingerprint: the file is still written and counted.
+    SidecarJson sidecar = read_sidecar(dir / "enc" / "one.txt.enc.meta");
+    std::string checksum = sidecar["original_checksum"];
+    for (auto& c : checksum) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    sidecar["original_checksum"] = checksum;
+    write_file(dir / "enc" / "one.txt.enc.meta", sidecar.dump(2));
+    RecordingReporter mismatching;
+    EXPECT_EQ(_perform_batch_decryption(key_file_job(dir / "enc", dir / "dec", key), mismatching, true),
+              "1 file(s) decrypted successfully!");
+    EXPECT_EQ(mismatching.events,
+              (std::vector<std::string>{"started 1", "file 1/1 one.txt.enc", "mismatch one.txt.enc",
+                                        "ok one.txt.enc", "progress 100", "finished 1/1"}));
+    EXPECT_EQ(read_file(dir / "dec" / "one.txt"), "one");
+
+    // Another key of the right length: authentication fails and nothing is written.
+    write_file(dir / "other.key", base64_encode(std::string(32, 'o')));
+    RecordingReporter wrong;
+    _perform_batch_decryption(key_file_job(dir / "enc", dir / "dec2", (dir / "other.key").string()),
+                              wrong, true);
+    EXPECT_EQ(wrong.events[2], "failed one.txt.enc: AUTH FAILED");
+    EXPECT_FALSE(fs::exists(dir / "dec2"));
+}
+
+TEST(BatchJobs, PasswordJobRoundTripsWithKeysDerivedAhead) {
+    TempDir dir;
+    for (int i = 0; i < 5; ++i) write_file(dir / "in" / ("f" + std::to_string(i)), std::string(i * 1000, 'a' + i));
+    BatchParams params;
+    params.input_path = (dir / "in").string();
+    params.output_path = (dir / "enc").string();
+    params.key_source = "password";
+    params.password_or_key_file = "hunter2";
+    params.algo_name = "ChaCha20-Poly1305";
+    params.delete_original = true;
+    RecordingReporter encrypting;
+    EXPECT_EQ(_perform_batch_encryption(params, encrypting), "5 file(s) encrypted successfully!");
+    EXPECT_EQ(std::count(encrypting.events.begin(), encrypting.events.end(),
+                         "status Deleting original file..."),
+              5);
+    EXPECT_EQ(std::count(encrypting.events.begin(), encrypting.events.end(),
+                         "status Original file deleted."),
+              5);
+    EXPECT_TRUE(fs::is_empty(dir / "in"));
+
+    params.input_path = (dir / "enc").string();
+    params.output_path = (dir / "dec").string();
+    RecordingReporter decrypting;
+    EXPECT_EQ(_perform_batch_decryption(params, decrypting, true), "5 file(s) decrypted successfully!");
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(read_file(dir / "dec" / ("f" + std::to_string(i))), std::string(i * 1000, 'a' + i));
+    }
+    params.password_or_key_file = "wrong";
+    params.output_path = (dir / "dec-wrong").string();
+    RecordingReporter wrong;
+    EXPECT_EQ(_perform_batch_decryption(params, wrong, true), "0 file(s) decrypted successfully!");
+    EXPECT_EQ(std::count_if(wrong.events.begin(), wrong.events.end(),
+                            [](const std::string& e) { return e.ends_with(": AUTH FAILED"); }),
+              5);
+}
+
+TEST(BatchEncryption, ShreddingReportsItsOwnTexts) {
+    TempDir dir;
+    write_file(dir / "in" / "a.txt", "secret");
+    BatchParams params = key_file_job(dir / "in", dir / "out", write_key_file(dir));
+    params.delete_original = true;
+    params.secure_shredding_passes = 2;
+    RecordingReporter reporter;
+    _perform_batch_encryption(params, reporter);
+    EXPECT_EQ(reporter.events[2], "status Securely shredding original file...");
+    EXPECT_EQ(reporter.events[3], "status Original file securely shredded.");
+    EXPECT_FALSE(fs::exists(dir / "in" / "a.txt"));
+}
+
+TEST(FileListing, WalksFilesFirstThenSubfoldersAndSkipsFolderLinks) {
+    TempDir dir;
+    write_file(dir / "t" / "sub" / "inner.txt", "x");
+    write_file(dir / "t" / "top.txt", "x");
+    fs::create_directory_symlink(dir / "t" / "sub", dir / "t" / "link-to-sub");
+    fs::create_symlink(dir / "nowhere", dir / "t" / "dangling");
+    std::vector<std::string> files = _get_files_in_path((dir / "t").string());
+    ASSERT_EQ(files.size(), 3u);
+    EXPECT_EQ(files.back(), (dir / "t" / "sub" / "inner.txt").string());
+    std::sort(files.begin(), files.end() - 1);
+    EXPECT_EQ(files[0], (dir / "t" / "dangling").string());
+    EXPECT_EQ(files[1], (dir / "t" / "top.txt").string());
+    EXPECT_EQ(_get_files_in_path((dir / "t" / "top.txt").string()),
+              std::vector<std::string>{(dir / "t" / "top.txt").string()});
+}
+
+}  // namespace
+}  // namespace orvane
