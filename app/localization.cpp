@@ -139,6 +139,8 @@ constexpr BuiltInEntry ENGLISH_ENTRIES[] = {
     {"checksum_verified", "Checksum verified for {filename}."},
     {"file_shredding", "Securely shredding original file..."},
     {"shredding_complete", "Original file securely shredded."},
+    {"file_deleting", "Deleting original file..."},
+    {"deletion_complete", "Original file deleted."},
     {"file_processing_status_batch",
      "Processing file {current_file_index}/{total_files}: {filename}"},
     {"select_folder", "Select Folder"},

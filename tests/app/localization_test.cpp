@@ -280,6 +280,8 @@ TEST(EnglishTable, HoldsTheLookedUpKeysInOrder) {
         "checksum_verified",
         "file_shredding",
         "shredding_complete",
+        "file_deleting",
+        "deletion_complete",
         "file_processing_status_batch",
         "select_folder",
         "operation_cancelled",

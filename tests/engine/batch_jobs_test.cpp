@@ -208,7 +208,7 @@ TEST(BatchDecryption, SkipsMissingSidecarsAndReportsFingerprintsAndWrongKeys) {
     _perform_batch_encryption(params, encrypting);
 
     // The only payload has no sidecar: skipped, not failed, and no progress for it.
-    fs::copy_file(dir / "enc" / "one.txt.enc", dir / "orphan" / "lone.enc" == fs::path() ? "" : dir / "lone.enc");
+    fs::copy_file(dir / "enc" / "one.txt.enc", dir / "lone.enc");
     RecordingReporter skipping;
     EXPECT_EQ(_perform_batch_decryption(key_file_job(dir / "lone.enc", dir / "dec", key), skipping, true),
               "0 file(s) decrypted successfully!");
