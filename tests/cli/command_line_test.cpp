@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <regex>
+
+#include "engine/crypto.h"
+#include "test_support.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::lines_of;
+using testing::ProcessResult;
+using testing::read_file;
+using testing::strip_log_time;
+using testing::TempDir;
+using testing::write_file;
+
+// A working folder and a private per-user folder for each test.
+class CommandLine : public ::testing::Test {
+protected:
+    CommandLine() { fs::create_directories(cwd()); }
+
+    fs::path cwd() const { return dir_ / "cwd"; }
+    fs::path data_home() const { return dir_ / "data"; }
+    fs::path key_store() const {
+        return data_home() / "Orvane Encryptor Suite" / "keys" / "key_store.json";
+    }
+
+    ProcessResult run(const std::vector<std::string>& args, std::optional<std::string> input = {}) {
+        testing::ProcessOptions options;
+        options.working_dir = cwd();
+        options.environment["XDG_DATA_HOME"] = data_home().string();
+        options.standard_input = std::move(input);
+        return testing::run_orvane(args, options);
+    }
+
+    // Standard output with the time stamps of log records removed.
+    static std::vector<std::string> transcript(const ProcessResult& result) {
+        std::vector<std::string> lines;
+        for (const auto& line : lines_of(result.out)) lines.push_back(strip_log_time(line));
+        return lines;
+    }
+
+    TempDir dir_;
+};
+
+std::string sha256_hex(const std::string& data) {
+    Sha256 hash;
+    hash.update(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    return hash.hex_digest();
+}
+
+TEST_F(CommandLine, EncryptsAndDecryptsAFileWithAPasswordReadFromStandardInput) {
+    write_file(cwd() / "in" / "a.txt", "attack at dawn");
+    const ProcessResult encrypted = run({"encrypt", "-i", "in/a.txt", "-o", "out", "-a", "AES-256-CBC",
+                                         "-c", "Gzip", "--checksum", "--password", "-"},
+                                        "s3cret\n");
+    EXPECT_EQ(encrypted.status, 0) << encrypted.err;
+    EXPECT_EQ(transcript(encrypted),
+              (std::vector<std::string>{
+                  "INFO - Starting encryption of 1 file(s)...",
+                  "Starting encryption of 1 file(s)...",
+                  "INFO - Processing (1/1): a.txt",
+                  "Processing (1/1): a.txt",
+                  "INFO - Generated checksum for a.txt: " + sha256_hex("attack at dawn"),
+                  "INFO - Successfully encrypted: a.txt",
+                  "Encrypted: a.txt",
+                  "INFO - Encryption finished. Successfully encrypted 1/1 files.",
+                  "Encryption finished. Successfully encrypted 1/1 files.",
+              }));
+    // The password never shows up anywhere.
+    EXPECT_EQ(encrypted.out.find("s3cret"), std::string::npos);
+    EXPECT_TRUE(fs::is_directory(cwd() / "plugins"));
+
+    const ProcessResult decrypted =
+        run({"decrypt", "--input=out", "--output", "back", "--pass", "-"}, "s3cret");
+    EXPECT_EQ(decrypted.status, 0) << decrypted.err;
+    EXPECT_EQ(transcript(decrypted),
+              (std::vector<std::string>{
+                  "INFO - Starting decryption of 1 file(s)...",
+                  "Starting decryption of 1 file(s)...",
+                  "INFO - Processing (1/1): a.txt.enc",
+                  "Processing (1/1): a.txt.enc",
+                  "INFO - Checksum verified for a.txt.enc.",
+                  "Checksum verified for a.txt.enc.",
+                  "INFO - Successfully decrypted: a.txt.enc",
+                  "Decrypted: a.txt.enc",
+                  "INFO - Decryption finished. Successfully decrypted 1/1 files.",
+                  "Decryption finished. Successfully decrypted 1/1 files.",
+              }));
+    EXPECT_EQ(read_file(cwd() / "back" / "a.txt"), "attack at dawn");
+
+    const ProcessResult wrong = run({"decrypt", "-i", "out", "-o", "wrong", "--password", "nope"});
+    EXPECT_EQ(wrong.status, 1);
+    const auto lines = transcript(wrong);
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[4], "ERROR - Error decrypting a.txt.enc: Invalid password or corrupted file.");
+    EXPECT_EQ(lines[5], "Error decrypting a.txt.enc: Invalid password or corrupted file.");
+    EXPECT_FALSE(fs::exists(cwd() / "wrong" / "a.txt"));
+}
+
+TEST_F(CommandLine, ReportsProblemsWithTheirLinesAndExitStatus) {
+    write_file(cwd() / "loose" / "orphan.enc", "no sidecar here");
+    fs::create_directories(cwd() / "empty");
+    write_file(cwd() / "k.txt", "not a key");
+    write_file(cwd() / "in" / "x", "x");
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> tail;  // the last lines of the transcript
+    };
+    const Case cases[] = {
+        {{"encrypt", "-i", "empty", "-o", "o", "-a", "AES", "--password", "p"},
+         0,
+         {"INFO - No files found to encrypt.", "No files found to encrypt."}},
+        {{"decrypt", "-i", "missing", "-o", "o", "--password", "p"},
+         0,
+         {"INFO - No encrypted files found to decrypt.", "No encrypted files found to decrypt."}},
+        {{"decrypt", "-i", "loose", "-o", "o", "--password", "p"},
+         1,
+         {"WARNING - Metadata file not found for orphan.enc. Skipping.",
+          "Warning: Metadata file not found for orphan.enc. Skipping.",
+          "INFO - Decryption finished. Successfully decrypted 0/1 files.",
+          "Decryption finished. Successfully decrypted 0/1 files."}},
+        {{"encrypt", "-i", "in", "-o", "o", "-a", "AES", "--key-file", "k.txt"},
+         1,
+         {"ERROR - Error loading key from file k.txt: Unsupported key file extension. Use .pem or .key",
+          "ERROR - CLI Encryption Error: Failed to load key from file: Unsupported key file "
+          "extension. Use .pem or .key",
+          "CLI Encryption Error: Failed to load key from file: Unsupported key file extension. Use "
+          ".pem or .key"}},
+        {{"decrypt", "-i", "loose", "-o", "o", "--password", ""},
+         1,
+         {"CLI Decryption Error: Failed to load key from file: No such file or directory: ''"}},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result = run(c.args);
+        EXPECT_EQ(result.status, c.status) << c.args[2] << "\n" << result.out << result.err;
+        const auto lines = transcript(result);
+        ASSERT_GE(lines.size(), c.tail.size()) << result.out;
+        EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.tail.size()), lines.end()),
+                  c.tail)
+            << result.out;
+    }
+}
+
+TEST_F(CommandLine, RefusesMalformedCommandLinesWithStatusTwoBeforeLoadingAnything) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"encrypt", "-i", "a", "-o", "b", "-a", "AES"},
+        {"encrypt", "-i", "a", "-o", "b", "-a", "AES", "--password", "p", "--key-file", "k"},
+        {"encrypt", "-i", "a", "-o", "b", "-a", "AES", "--password", "p", "-c", "zip"},
+        {"encrypt", "-i", "a", "-o", "b", "-a", "AES", "--password", "p", "-l", "high"},
+        {"encrypt", "-i", "a", "-o", "b", "-a", "AES", "--password", "p", "--shred-passes", "2.5"},
+        {"encrypt", "-i", "a", "-o", "b", "-a", "AES", "--password", "p", "--comp", "Gzip"},
+        {"decrypt", "-i", "a", "-o", "b", "--password", "p", "--checksum"},
+        {"decrypt", "-i", "a", "-o", "b", "--password", "p", "stray"},
+        {"gen-rsa"},
+    };
+    for (const auto& args : cases) {
+        const ProcessResult result = run(args);
+        EXPECT_EQ(result.status, 2) << args.back();
+        EXPECT_TRUE(result.out.empty()) << result.out;
+        EXPECT_NE(result.err.find("usage: "), std::string::npos) << result.err;
+        EXPECT_NE(result.err.find("error: "), std::string::npos) << result.err;
+    }
+    EXPECT_FALSE(fs::exists(cwd() / "plugins"));
+    EXPECT_FALSE(fs::exists(key_store()));
+
+    const ProcessResult help = run({"encrypt", "--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("Encryption algorithm (e.g., AES)"), std::string::npos) << help.out;
+    EXPECT_FALSE(fs::exists(cwd() / "plugins"));
+}
+
+TEST_F(CommandLine, AcceptsAbbreviationsNegativeValuesAndEqualsForms) {
+    write_file(cwd() / "in" / "a.txt", std::string(5000, 'a'));
+    const ProcessResult result = run({"encrypt", "--in=in", "--out", "out", "--algo", "X", "--compression",
+                                      "LZMA", "-l", "-1", "--check", "--key", "none.key"});
+    // The key file is missing: the grammar accepted everything and the job ran.
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.out.find("CLI Encryption Error: Failed to load key from file: "), std::string::npos);
+}
+
+TEST_F(CommandLine, GeneratesRsaKeysUsableForKeyFileJobs) {
+    fs::create_directories(cwd() / "keys");
+    const ProcessResult plain = run({"gen-rsa", "-o", "keys"});
+    EXPECT_EQ(plain.status, 0) << plain.out << plain.err;
+    const auto lines = transcript(plain);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              (std::vector<std::string>{"RSA key pair generated successfully:",
+                                        "  Private Key: keys/private_key.pem",
+                                        "  Public Key: keys/public_key.pem"}));
+    EXPECT_NE(read_file(cwd() / "keys" / "private_key.pem").find("BEGIN PRIVATE KEY"), std::string::npos);
+    struct stat info {};
+    ASSERT_EQ(::stat((cwd() / "keys" / "private_key.pem").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const std::string store = read_file(key_store());
+    EXPECT_TRUE(std::regex_search(store, std::regex(R"("name": "CLI_Generated_RSA_\d+")"))) << store;
+    EXPECT_NE(store.find(R"("path": "keys/private_key.pem")"), std::string::npos);
+
+    // The private key file encrypts (its public half wraps) and decrypts; the public one is refused.
+    write_file(cwd() / "in" / "doc.txt", "rsa wrapped");
+    EXPECT_EQ(run({"encrypt", "-i", "in", "-o", "enc", "-a", "RSA", "--key-file", "keys/private_key.pem"})
+                  .status,
+              0);
+    EXPECT_EQ(run({"decrypt", "-i", "enc", "-o", "dec", "--key-file", "keys/private_key.pem"}).status, 0);
+    EXPECT_EQ(read_file(cwd() / "dec" / "doc.txt"), "rsa wrapped");
+    const ProcessResult refused =
+        run({"encrypt", "-i", "in", "-o", "enc2", "-a", "RSA", "--key-file", "keys/public_key.pem"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(transcript(refused).back(), "CLI Encryption Error: Unsupported key file type for encryption.");
+    const ProcessResult public_decrypt =
+        run({"decrypt", "-i", "enc", "-o", "dec2", "--key-file", "keys/public_key.pem"});
+    EXPECT_EQ(public_decrypt.status, 1);
+    EXPECT_NE(public_decrypt.out.find("Error decrypting doc.txt.enc: Invalid key material type for decryption."),
+              std::string::npos);
+
+    // With a password the private key is encrypted PKCS#8 that OpenSSL opens with it.
+    fs::create_directories(cwd() / "locked");
+    EXPECT_EQ(run({"gen-rsa", "-o", "locked", "-p", "-"}, "pw\n").status, 0);
+    EXPECT_EQ(testing::run_process({"/usr/bin/openssl", "pkey", "-in",
+                                    (cwd() / "locked" / "private_key.pem").string(), "-passin",
+                                    "pass:pw", "-noout"})
+                  .status,
+              0);
+    const ProcessResult locked_use =
+        run({"encrypt", "-i", "in", "-o", "enc3", "-a", "RSA", "--key-file", "locked/private_key.pem"});
+    EXPECT_EQ(transcript(locked_use).back(),
+              "CLI Encryption Error: Failed to load key from file: Encrypted PEM key file "
+              "'private_key.pem' requires a password.");
+
+    const ProcessResult missing = run({"gen-rsa", "--output", "nowhere"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(transcript(missing).size(), 2u);
+    EXPECT_EQ(transcript(missing).back().rfind("Error generating RSA keys: ", 0), 0u);
+    EXPECT_FALSE(fs::exists(cwd() / "nowhere"));
+}
+
+TEST_F(CommandLine, LoadsTheShippedPluginsFirst) {
+    fs::create_directories(cwd() / "plugins");
+    for (const auto& entry : fs::directory_iterator(ORVANE_PLUGIN_BUILD_DIR)) {
+        fs::copy_file(entry.path(), cwd() / "plugins" / entry.path().filename());
+    }
+    const ProcessResult result = run({"encrypt", "-i", "none", "-o", "o", "-a", "AES", "--password", "p"});
+    auto lines = transcript(result);
+    ASSERT_GE(lines.size(), 4u);
+    std::vector<std::string> first(lines.begin(), lines.begin() + 4);
+    std::sort(first.begin(), first.end());
+    EXPECT_EQ(first, (std::vector<std::string>{
+                         "INFO - Loaded plugin: AES-256-CBC", "INFO - Loaded plugin: ChaCha20-Poly1305",
+                         "INFO - Loaded plugin: Fernet", "INFO - Loaded plugin: RSA"}));
+    EXPECT_EQ(lines[4], "INFO - No files found to encrypt.");
+}
+
+TEST_F(CommandLine, OtherFirstWordsStartTheWindow) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"Encrypt"}, {"--help"}, {"encryptt"}}) {
+        const ProcessResult result = run(args);
+        EXPECT_EQ(result.err, "The desktop interface is not part of this build yet.\n");
+        EXPECT_EQ(result.status, 1);
+    }
+    EXPECT_TRUE(fs::is_directory(data_home() / "Orvane Encryptor Suite" / "logs"));
+    EXPECT_TRUE(fs::is_directory(data_home() / "Orvane Encryptor Suite" / "keys"));
+}
+
+}  // namespace
+}  // namespace orvane
