@@ -1,0 +1,261 @@
+#include "engine/key_file.h"
+
+#include <fcntl.h>
+#include <openssl/bio.h>
+#include <openssl/decoder.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "app/logger.h"
+#include "engine/base64.h"
+
+namespace orvane {
+
+namespace {
+
+// Any failure of the reader; its text becomes the reason in the caller's message.
+struct LoadFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+std::string system_error_text(int error, const std::string& path) {
+    return std::error_code(error, std::generic_category()).message() + ": '" + path + "'";
+}
+
+// The file may hold a private key, so its bytes live in wiping storage.
+SecretBytes read_whole_file(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) throw LoadFailure(system_error_text(errno, path));
+    SecretBytes content;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
+        content.reserve(static_cast<std::size_t>(info.st_size));
+    }
+    unsigned char buffer[8192];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int error = errno;
+            OPENSSL_cleanse(buffer, sizeof buffer);
+            ::close(fd);
+            throw LoadFailure(system_error_text(error, path));
+        }
+        content.insert(content.end(), buffer, buffer + n);
+    }
+    OPENSSL_cleanse(buffer, sizeof buffer);
+    ::close(fd);
+    return content;
+}
+
+bool ends_with_ignoring_case(std::string_view text, std::string_view suffix) {
+    if (text.size() < suffix.size()) return false;
+    return std::equal(suffix.begin(), suffix.end(), text.end() - suffix.size(),
+                      [](char want, char have) {
+                          return want == std::tolower(static_cast<unsigned char>(have));
+                      });
+}
+
+std::string_view trim_line_end(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r' || line.back() == ' ' ||
+                             line.back() == '\t')) {
+        line.remove_suffix(1);
+    }
+    return line;
+}
+
+struct PemBlock {
+    std::string label;
+    std::string_view text;  // from the BEGIN line through the END line (or the end of the file)
+    bool encryption_headers = false;
+};
+
+// Every "-----BEGIN <label>-----" line starts a block, which runs to its matching END line. A block
+// without an END line runs to the end of the text, so that parsing it reports the damage.
+std::vector<PemBlock> pem_blocks(std::string_view text) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t feed = text.find('\n', start);
+        const std::size_t stop = feed == std::string_view::npos ? text.size() : feed + 1;
+        lines.push_back(text.substr(start, stop - start));
+        start = stop;
+    }
+
+    constexpr std::string_view begin_mark = "-----BEGIN ";
+    constexpr std::string_view dashes = "-----";
+    std::vector<PemBlock> blocks;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::string_view line = trim_line_end(lines[i]);
+        if (!line.starts_with(begin_mark) || !line.ends_with(dashes) ||
+            line.size() < begin_mark.size() + dashes.size()) {
+            continue;
+        }
+        PemBlock block;
+        block.label = std::string(
+            line.substr(begin_mark.size(), line.size() - begin_mark.size() - dashes.size()));
+        const std::string end_line = "-----END " + block.label + "-----";
+
+        const char* first = lines[i].data();
+        const char* last = text.data() + text.size();
+        bool in_headers = true;
+        for (std::size_t j = i + 1; j < lines.size(); ++j) {
+            const std::string_view inner = trim_line_end(lines[j]);
+            if (inner == end_line) {
+                last = lines[j].data() + lines[j].size();
+                break;
+            }
+            // Headers ("Name: value") come straight after the BEGIN line.
+            if (in_headers && inner.find(':') != std::string_view::npos) {
+                if ((inner.starts_with("Proc-Type:") &&
+                     inner.find("ENCRYPTED") != std::string_view::npos) ||
+                    inner.starts_with("DEK-Info:")) {
+                    block.encryption_headers = true;
+                }
+            } else {
+                in_headers = false;
+            }
+        }
+        block.text = std::string_view(first, static_cast<std::size_t>(last - first));
+        blocks.push_back(std::move(block));
+    }
+    return blocks;
+}
+
+bool is_private_label(const std::string& label) {
+    return label == "PRIVATE KEY" || label == "ENCRYPTED PRIVATE KEY" ||
+           label == "RSA PRIVATE KEY" || label == "EC PRIVATE KEY" || label == "DSA PRIVATE KEY";
+}
+
+bool is_public_label(const std::string& label) {
+    return label == "PUBLIC KEY" || label == "RSA PUBLIC KEY";
+}
+
+// Stands in for the terminal prompt that OpenSSL would otherwise use for encrypted keys.
+int refuse_password(char*, int, int, void*) { return -1; }
+
+using BioPtr = std::unique_ptr<BIO, decltype(&BIO_free)>;
+
+BioPtr memory_bio(std::string_view text) {
+    if (text.size() > static_cast<std::size_t>(INT_MAX)) throw LoadFailure("the file is too large");
+    BioPtr bio(BIO_new_mem_buf(text.data(), static_cast<int>(text.size())), &BIO_free);
+    if (!bio) throw LoadFailure(openssl_error_text("cannot allocate a memory buffer"));
+    return bio;
+}
+
+KeyMaterial::Kind kind_of(EVP_PKEY* key, KeyMaterial::Kind rsa_kind) {
+    return EVP_PKEY_is_a(key, "RSA") ? rsa_kind : KeyMaterial::Kind::Other;
+}
+
+KeyMaterial parse_private_block(const PemBlock& block) {
+    const BioPtr bio = memory_bio(block.text);
+    ERR_clear_error();
+    EVP_PKEY* key = PEM_read_bio_PrivateKey(bio.get(), nullptr, &refuse_password, nullptr);
+    if (!key) {
+        throw LoadFailure("Invalid PEM file format or corrupted: " +
+                          openssl_error_text("the private key cannot be parsed"));
+    }
+    ERR_clear_error();
+    PKeyPtr owned(key, &EVP_PKEY_free);
+    return KeyMaterial::from_key(kind_of(key, KeyMaterial::Kind::RsaPrivate), std::move(owned));
+}
+
+// Decodes a SubjectPublicKeyInfo or PKCS#1 RSA public key; the decoder picks the form by label.
+KeyMaterial parse_public_block(const PemBlock& block) {
+    const BioPtr bio = memory_bio(block.text);
+    ERR_clear_error();
+    EVP_PKEY* key = nullptr;
+    std::unique_ptr<OSSL_DECODER_CTX, decltype(&OSSL_DECODER_CTX_free)> decoder(
+        OSSL_DECODER_CTX_new_for_pkey(&key, "PEM", nullptr, nullptr, EVP_PKEY_PUBLIC_KEY, nullptr,
+                                      nullptr),
+        &OSSL_DECODER_CTX_free);
+    if (!decoder ||
+        OSSL_DECODER_CTX_set_pem_password_cb(decoder.get(), &refuse_password, nullptr) != 1 ||
+        OSSL_DECODER_from_bio(decoder.get(), bio.get()) != 1 || !key) {
+        if (key) EVP_PKEY_free(key);
+        throw LoadFailure("Invalid PEM file format: " +
+                          openssl_error_text("the public key cannot be parsed"));
+    }
+    ERR_clear_error();
+    PKeyPtr owned(key, &EVP_PKEY_free);
+    return KeyMaterial::from_key(kind_of(key, KeyMaterial::Kind::RsaPublic), std::move(owned));
+}
+
+KeyMaterial read_pem(const SecretBytes& content, const std::string& key_file_path) {
+    const std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());
+    const std::vector<PemBlock> blocks = pem_blocks(text);
+
+    const auto private_block = std::find_if(
+        blocks.begin(), blocks.end(), [](const PemBlock& b) { return is_private_label(b.label); });
+    if (private_block != blocks.end()) {
+        if (private_block->label == "ENCRYPTED PRIVATE KEY" || private_block->encryption_headers) {
+            const std::string basename = std::filesystem::path(key_file_path).filename().string();
+            throw LoadFailure("Encrypted PEM key file '" + basename + "' requires a password.");
+        }
+        return parse_private_block(*private_block);
+    }
+
+    const auto public_block = std::find_if(
+        blocks.begin(), blocks.end(), [](const PemBlock& b) { return is_public_label(b.label); });
+    if (public_block == blocks.end()) {
+        throw LoadFailure("Invalid PEM file format: no private or public key block found");
+    }
+    return parse_public_block(*public_block);
+}
+
+KeyMaterial load(const std::string& key_file_path) {
+    const SecretBytes content = read_whole_file(key_file_path);
+    if (ends_with_ignoring_case(key_file_path, ".pem")) return read_pem(content, key_file_path);
+    if (ends_with_ignoring_case(key_file_path, ".key")) {
+        const std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());
+        return KeyMaterial::from_symmetric(base64_decode(text));
+    }
+    throw LoadFailure("Unsupported key file extension. Use .pem or .key");
+}
+
+}  // namespace
+
+KeyMaterial _load_key_from_file(const std::string& key_file_path) {
+    try {
+        return load(key_file_path);
+    } catch (const std::exception& e) {
+        logger().error("Error loading key from file " + key_file_path + ": " + e.what());
+        throw KeyFileLoadError(std::string("Failed to load key from file: ") + e.what());
+    }
+}
+
+KeyMaterial accept_for_encryption(KeyMaterial loaded) {
+    switch (loaded.kind) {
+        case KeyMaterial::Kind::RsaPrivate:
+            return KeyMaterial::from_key(KeyMaterial::Kind::RsaPublic, public_half(loaded.key));
+        case KeyMaterial::Kind::Symmetric:
+            return loaded;
+        case KeyMaterial::Kind::RsaPublic:
+        case KeyMaterial::Kind::Other:
+            break;
+    }
+    throw KeyRefusedError("Unsupported key file type for encryption.");
+}
+
+void check_for_decryption(const KeyMaterial& loaded) {
+    if (loaded.kind == KeyMaterial::Kind::RsaPrivate ||
+        loaded.kind == KeyMaterial::Kind::Symmetric) {
+        return;
+    }
+    throw KeyRefusedError(
+        "Unsupported key file type for decryption. Must be RSA Private Key or Symmetric Key.");
+}
+
+}  // namespace orvane
