@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <thread>
+
+#include "engine/base64.h"
+#include "test_support.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+// Starts the binary without waiting for it.
+pid_t spawn_orvane(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& data_home) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (chdir(cwd.c_str()) != 0) _exit(126);
+        setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+        if (!freopen("/dev/null", "w", stdout)) _exit(125);
+        std::vector<std::string> argv{ORVANE_BINARY};
+        argv.insert(argv.end(), args.begin(), args.end());
+        std::vector<char*> pointers;
+        for (auto& a : argv) pointers.push_back(a.data());
+        pointers.push_back(nullptr);
+        execv(pointers[0], pointers.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Kills `encrypt --delete-original` at random moments; afterwards every original must either be
+// untouched or have a pair that decrypts to it byte for byte.
+TEST(KillSafety, AnOriginalIsNeverGoneWithoutAPairThatOpensToIt) {
+    TempDir dir;
+    const fs::path data_home = dir / "data";
+    write_file(dir / "job.key", base64_encode(std::string(32, 'K')));
+
+    std::mt19937 random(20261215);
+    std::map<std::string, std::string> originals;  // path below the input folder -> content
+    for (int i = 0; i < 24; ++i) {
+        const std::size_t size = (i % 4 == 0) ? (1u << 20) + static_cast<std::size_t>(random() % 4096)
+                                              : static_cast<std::size_t>(random() % 20000);
+        const std::string relative = (i % 3 == 0 ? "nested/deeper/" : i % 3 == 1 ? "nested/" : "") +
+                                     std::string("file") + std::to_string(i) + ".dat";
+        originals[relative] = testing::random_content(size);
+    }
+    auto make_tree = [&](const fs::path& root) {
+        for (const auto& [relative, content] : originals) write_file(root / "in" / relative, content);
+    };
+    auto encrypt_args = [&](bool shred) {
+        std::vector<std::string> args{"encrypt", "-i", "in", "-o", "out", "-a", "AES-256-CBC",
+                                      "--key-file", (dir / "job.key").string(), "--delete-original"};
+        if (shred) args.insert(args.end(), {"--shred-passes", "1"});
+        return args;
+    };
+
+    // One undisturbed run tells how long the job lasts here.
+    make_tree(dir / "calibration");
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    waitpid(spawn_orvane(encrypt_args(false), dir / "calibration", data_home), &status, 0);
+    const auto duration = std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    for (int trial = 0; trial < 30; ++trial) {
+        const fs::path root = dir / ("trial" + std::to_string(trial));
+        make_tree(root);
+        const pid_t pid = spawn_orvane(encrypt_args(trial % 2 == 1), root, data_home);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (duration.count() + 1)));
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+
+        testing::ProcessOptions options;
+        options.working_dir = root;
+        options.environment["XDG_DATA_HOME"] = data_home.string();
+        if (fs::exists(root / "out")) {
+            testing::run_orvane({"decrypt", "-i", "out", "-o", "check", "--key-file",
+                                 (dir / "job.key").string()},
+                                options);
+        }
+        for (const auto& [relative, content] : originals) {
+            const fs::path original = root / "in" / relative;
+            const fs::path decrypted = root / "check" / relative;
+            const bool intact = fs::exists(original) && read_file(original) == content;
+            const bool recoverable = fs::exists(decrypted) && read_file(decrypted) == content;
+            EXPECT_TRUE(intact || recoverable) << "trial " << trial << ": " << relative;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace orvane
