@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Speed and memory of the release build, each measured side by side with its reference in this
+# run. Prints one figure per line: name, measured ratio (or MiB), target, and whether it is met.
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/tools/install_deps.sh"
+need=()
+command -v age >/dev/null || need+=(age)
+[ -x /usr/bin/time ] || need+=(time)
+if [ "${#need[@]}" -gt 0 ]; then
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >&2
+fi
+cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$here/build" --parallel "$(nproc)" --target orvane >/dev/null
+orvane="$here/build/orvane"
+
+work="$(mktemp -d "${BENCH_DIR:-/tmp}/orvane-bench-XXXXXX")"
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+export XDG_DATA_HOME="$work/data"
+mkdir -p plugins
+
+# Wall seconds of a command (stdout discarded); the peak resident KiB lands in $work/rss.
+timed() {
+    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
+        cat "$work/stderr" >&2; return 1; }
+    awk '{print $2}' "$work/time" >"$work/rss"
+    awk '{print $1}' "$work/time"
+}
+best_of() {  # best of three runs: the figure least disturbed by the rest of the machine
+    local best=""
+    for _ in 1 2 3; do
+        local t; t=$("$@")
+        best=$(awk -v a="$t" -v b="$best" 'BEGIN{print (b=="" || a<b) ? a : b}')
+    done
+    echo "$best"
+}
+report() {  # name value target(<=) unit
+    awk -v n="$1" -v v="$2" -v t="$3" -v u="${4:-}" 'BEGIN{
+        printf "%-44s %8.3f%s  target <= %s%s  %s\n", n, v, u, t, u, (v <= t ? "MET" : "MISSED") }'
+}
+
+# ---- 1 GiB, key file, against age and against the machine's floor -----------------------------
+head -c 1073741824 /dev/urandom >big.bin
+head -c 32 /dev/urandom | base64 -w0 >sym.key
+age-keygen -o age.key 2>/dev/null
+recipient=$(age-keygen -y age.key)
+cat big.bin >/dev/null
+
+enc_ours=$(best_of timed "$orvane" encrypt -i big.bin -o enc -a AES-256-GCM --key-file sym.key)
+rss_enc=$(cat "$work/rss")
+dec_ours=$(best_of timed "$orvane" decrypt -i enc -o dec --key-file sym.key)
+rss_dec=$(cat "$work/rss")
+cmp -s big.bin dec/big.bin || { echo "decrypted file differs" >&2; exit 1; }
+enc_age=$(best_of timed age -r "$recipient" -o big.age big.bin)
+dec_age=$(best_of timed age -d -i age.key -o big.age.out big.age)
+
+gcm_kbps=$(openssl speed -evp aes-256-gcm -bytes 16384 -seconds 3 2>/dev/null |
+    awk '/^(AES-256-GCM|aes-256-gcm)/ {v=$NF; sub(/k$/,"",v); print v}')
+cat_time=$(best_of timed sh -c 'cat big.bin > copy.bin')
+floor=$(awk -v k="$gcm_kbps" -v c="$cat_time" 'BEGIN{print 1073741824/(k*1000) + c}')
+rm -f copy.bin big.age big.age.out
+
+report "1GiB key-file encrypt / age encrypt" "$(awk -v a="$enc_ours" -v b="$enc_age" 'BEGIN{print a/b}')" 0.5
+report "1GiB key-file decrypt / age decrypt" "$(awk -v a="$dec_ours" -v b="$dec_age" 'BEGIN{print a/b}')" 0.5
+report "1GiB key-file encrypt / machine floor" "$(awk -v a="$enc_ours" -v b="$floor" 'BEGIN{print a/b}')" 1.5
+report "1GiB key-file decrypt / machine floor" "$(awk -v a="$dec_ours" -v b="$floor" 'BEGIN{print a/b}')" 1.5
+report "1GiB encrypt peak resident memory" "$(awk -v k="$rss_enc" 'BEGIN{print k/1024}')" 32 " MiB"
+report "1GiB decrypt peak resident memory" "$(awk -v k="$rss_dec" 'BEGIN{print k/1024}')" 32 " MiB"
+rm -rf enc dec big.bin
+
+# ---- 200 files of 4 KiB with a password, against 200 derivations spread over the cores -------
+mkdir small
+for i in $(seq 1 200); do head -c 4096 /dev/urandom >"small/f$i"; done
+derive_one=$(best_of timed openssl kdf -keylen 32 -kdfopt digest:SHA256 -kdfopt pass:benchmark \
+    -kdfopt hexsalt:000102030405060708090a0b0c0d0e0f -kdfopt iter:480000 PBKDF2)
+cores=$(nproc)
+small_ours=$(timed "$orvane" encrypt -i small -o small-enc -a AES --password benchmark)
+report "200x4KiB password encrypt / (200 derivations / $cores cores)" \
+    "$(awk -v a="$small_ours" -v d="$derive_one" -v c="$cores" 'BEGIN{print a/(200*d/c)}')" 1.15
+rm -rf small small-enc
+
+# ---- compression of a 64 MiB compressible file, against the standard tools --------------------
+seq 1 100000000 | head -c 67108864 >text.txt
+for pair in "Gzip:gzip -9" "Bzip2:bzip2 -9" "LZMA:xz -6"; do
+    name=${pair%%:*}; tool=${pair#*:}
+    ours=$(timed "$orvane" encrypt -i text.txt -o "c-$name" -a AES -c "$name" --key-file sym.key)
+    theirs=$(timed sh -c "$tool -c text.txt > text.out")
+    report "64MiB $name encrypt / $tool" "$(awk -v a="$ours" -v b="$theirs" 'BEGIN{print a/b}')" 1.1
+    rm -rf "c-$name" text.out
+done
