@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "cli/arg_parser.h"
+
+namespace orvane {
+
+// The name the usage and error texts give the program.
+inline constexpr std::string_view CLI_PROGRAM_NAME = "orvane";
+
+// The parser of the three commands `encrypt`, `decrypt` and `gen-rsa`.
+ArgParser build_command_parser(std::string_view prog = CLI_PROGRAM_NAME);
+
+// Parses the arguments after the program name. Never prints and never exits: on help or a usage
+// error the outcome holds no args, and the caller prints `out`/`err` and exits with
+// `exit_status`.
+ParseOutcome parse_command_line(const std::vector<std::string>& args,
+                                std::string_view prog = CLI_PROGRAM_NAME);
+
+}  // namespace orvane
