@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/logger.h"
+#include "cli/command_grammar.h"
 #include "cli/console_reporter.h"
 #include "cli/password_input.h"
 #include "engine/atomic_file.h"
