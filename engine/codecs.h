@@ -11,7 +11,8 @@
 
 namespace orvane {
 
-// A refused algorithm or level, or compressed input that is damaged, truncated or not in the format.
+// A refused algorithm or level, or compressed input that is damaged, truncated or not in the
+// format.
 struct CodecError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };

@@ -130,10 +130,9 @@ bool decompress_file(const std::string& input_filepath, const std::string& outpu
         input.open(input_filepath, O_RDONLY);
         FileHandle output;
         output.open(output_filepath, O_WRONLY | O_CREAT | O_TRUNC);
-        auto decoder = make_decoder(algorithm, [&output](const unsigned char* data,
-                                                         std::size_t size) {
-            output.write(data, size);
-        });
+        auto decoder = make_decoder(
+            algorithm,
+            [&output](const unsigned char* data, std::size_t size) { output.write(data, size); });
         copy_chunks(input, [&](const unsigned char* data, std::size_t size) {
             decoder->write(data, size);
         });

@@ -44,8 +44,8 @@ public:
     template <class Fill>
     void overwrite(std::uint64_t length, Fill&& fill) {
         if (::lseek(fd_, 0, SEEK_SET) < 0) throw ShredError(errno, path_);
-        std::vector<unsigned char> chunk(static_cast<std::size_t>(
-            std::min<std::uint64_t>(length, PASS_CHUNK_SIZE)));
+        std::vector<unsigned char> chunk(
+            static_cast<std::size_t>(std::min<std::uint64_t>(length, PASS_CHUNK_SIZE)));
         std::uint64_t left = length;
         while (left > 0) {
             const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
@@ -98,13 +98,11 @@ bool secure_delete_file(const std::string& filepath, int passes) {
     try {
         Descriptor file(filepath);
         for (int pass = 0; pass < passes; ++pass) {
-            file.overwrite(length, [](unsigned char* data, std::size_t size) {
-                fill_random(data, size);
-            });
+            file.overwrite(length,
+                           [](unsigned char* data, std::size_t size) { fill_random(data, size); });
         }
-        file.overwrite(length, [](unsigned char* data, std::size_t size) {
-            std::memset(data, 0, size);
-        });
+        file.overwrite(length,
+                       [](unsigned char* data, std::size_t size) { std::memset(data, 0, size); });
         file.close();
         if (::unlink(filepath.c_str()) != 0) throw ShredError(errno, filepath);
     } catch (const std::exception& e) {

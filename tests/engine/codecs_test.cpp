@@ -1,3 +1,5 @@
+#include "engine/codecs.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <filesystem>
 #include <sstream>
 
-#include "engine/codecs.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -59,7 +60,9 @@ std::string encode(const std::string& algorithm, int level, const std::string& d
     std::string out;
     auto encoder = make_encoder(
         algorithm, level,
-        [&](const unsigned char* p, std::size_t n) { out.append(reinterpret_cast<const char*>(p), n); },
+        [&](const unsigned char* p, std::size_t n) {
+            out.append(reinterpret_cast<const char*>(p), n);
+        },
         header);
     encoder->write(bytes_of(data), data.size());
     encoder->finish();
@@ -82,7 +85,8 @@ std::string decode(const std::string& algorithm, const std::string& data,
 
 TEST(Codecs, SupportedNamesAreExactAndCaseSensitive) {
     for (const char* name : ALGORITHMS) EXPECT_TRUE(is_supported_compression(name)) << name;
-    for (const char* name : {"gzip", "GZIP", "bzip2", "lzma", "Xz", "", "No Compression", "Gzip "}) {
+    for (const char* name :
+         {"gzip", "GZIP", "bzip2", "lzma", "Xz", "", "No Compression", "Gzip "}) {
         EXPECT_FALSE(is_supported_compression(name)) << name;
     }
 }
@@ -106,8 +110,8 @@ TEST(Codecs, LevelsTheFormatRefusesThrow) {
     const struct {
         const char* algorithm;
         int level;
-    } cases[] = {{"Gzip", 10}, {"Gzip", -2}, {"Bzip2", 0}, {"Bzip2", 10},
-                 {"LZMA", 10}, {"LZMA", -2}};
+    } cases[] = {{"Gzip", 10},  {"Gzip", -2}, {"Bzip2", 0},
+                 {"Bzip2", 10}, {"LZMA", 10}, {"LZMA", -2}};
     for (const auto& c : cases) {
         try {
             make_encoder(c.algorithm, c.level, [](const unsigned char*, std::size_t) {});
@@ -128,7 +132,8 @@ TEST(Codecs, StandardToolsReadOurOutput) {
             for (const auto& content : contents) {
                 const auto file = dir / "data.compressed";
                 write_file(file, encode(algorithm, level, content));
-                const auto result = run_process({standard_tool_for(algorithm), "-dc", file.string()});
+                const auto result =
+                    run_process({standard_tool_for(algorithm), "-dc", file.string()});
                 EXPECT_EQ(result.status, 0) << algorithm << ": " << result.err;
                 EXPECT_TRUE(result.out == content)
                     << algorithm << " level " << level << ", " << content.size() << " bytes";
@@ -199,9 +204,9 @@ TEST(Codecs, GzipHeaderFields) {
         {1, "", 0x00, 4, ""},
         {6, "", 0x00, 0, ""},
         {0, "", 0x00, 0, ""},
-        {5, "caf\xc3\xa9.gz", 0x08, 0, "caf\xe9.gz"},                 // Latin-1 fits
+        {5, "caf\xc3\xa9.gz", 0x08, 0, "caf\xe9.gz"},             // Latin-1 fits
         {5, "\xd1\x84\xd0\xb0\xd0\xb9\xd0\xbb.gz", 0x00, 0, ""},  // Cyrillic does not
-        {5, "bad\xff.gz", 0x00, 0, ""},                            // not UTF-8 at all
+        {5, "bad\xff.gz", 0x00, 0, ""},                           // not UTF-8 at all
     };
     for (const auto& c : cases) {
         const std::string out = encode("Gzip", c.level, "payload", {c.name, 0x01020304});
@@ -243,7 +248,8 @@ TEST(Codecs, DefaultLevelMatchesTheFormatsDefault) {
 TEST(Codecs, LzmaWritesAnXzContainerWithCrc64AndOneLzma2Filter) {
     TempDir dir;
     write_file(dir / "data.xz", encode("LZMA", -1, sample_content(10000)));
-    const auto result = run_process({tool("xz"), "--robot", "--list", "-vv", (dir / "data.xz").string()});
+    const auto result =
+        run_process({tool("xz"), "--robot", "--list", "-vv", (dir / "data.xz").string()});
     ASSERT_EQ(result.status, 0) << result.err;
     std::size_t blocks = 0;
     for (const auto& line : testing::lines_of(result.out)) {
@@ -288,7 +294,8 @@ TEST(Codecs, DamagedTruncatedOrForeignInputFails) {
     const std::string data = sample_content(100000);
     for (const char* algorithm : ALGORITHMS) {
         const std::string good = encode(algorithm, -1, data);
-        const std::string other = encode(std::string(algorithm) == "Gzip" ? "Bzip2" : "Gzip", -1, data);
+        const std::string other =
+            encode(std::string(algorithm) == "Gzip" ? "Bzip2" : "Gzip", -1, data);
         std::string flipped = good;
         flipped[flipped.size() / 2] = static_cast<char>(flipped[flipped.size() / 2] ^ 0x55);
         std::string bad_check = good;

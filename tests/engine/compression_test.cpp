@@ -1,10 +1,11 @@
+#include "engine/compression.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
-#include "engine/compression.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -60,11 +61,10 @@ TEST(CompressFile, RoundTripsThroughTheStandardToolsAndLogsEachStep) {
             ASSERT_TRUE(decompress_file(packed, restored, format.algorithm)) << format.algorithm;
             EXPECT_TRUE(read_file(restored) == content) << format.algorithm;
             EXPECT_EQ(log.records(),
-                      (std::vector<std::string>{
-                          "INFO - Compressed " + input + " to " + packed + " using " +
-                              format.algorithm,
-                          "INFO - Decompressed " + packed + " to " + restored + " using " +
-                              format.algorithm}));
+                      (std::vector<std::string>{"INFO - Compressed " + input + " to " + packed +
+                                                    " using " + format.algorithm,
+                                                "INFO - Decompressed " + packed + " to " +
+                                                    restored + " using " + format.algorithm}));
         }
     }
 }
@@ -184,9 +184,9 @@ TEST(DecompressFile, MissingInputCreatesNoOutput) {
     LogCapture log;
     EXPECT_FALSE(decompress_file(missing, (dir / "out").string(), "Gzip"));
     EXPECT_FALSE(fs::exists(dir / "out"));
-    EXPECT_EQ(log.records(), (std::vector<std::string>{"ERROR - Error decompressing file " +
-                                                       missing + ": No such file or directory: '" +
-                                                       missing + "'"}));
+    EXPECT_EQ(log.records(),
+              (std::vector<std::string>{"ERROR - Error decompressing file " + missing +
+                                        ": No such file or directory: '" + missing + "'"}));
 }
 
 }  // namespace

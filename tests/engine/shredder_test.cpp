@@ -1,9 +1,10 @@
+#include "engine/shredder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <filesystem>
 
-#include "engine/shredder.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -52,9 +53,9 @@ TEST(SecureDeleteFile, NothingAtThePathIsAWarning) {
     for (const auto& path : {missing, dangling}) {
         LogCapture log;
         EXPECT_FALSE(secure_delete_file(path.string()));
-        EXPECT_EQ(log.records(), (std::vector<std::string>{
-                                     "WARNING - Attempted to shred non-existent file: " +
-                                     path.string()}));
+        EXPECT_EQ(log.records(),
+                  (std::vector<std::string>{"WARNING - Attempted to shred non-existent file: " +
+                                            path.string()}));
     }
     EXPECT_FALSE(fs::exists(missing));
     EXPECT_FALSE(fs::exists(dir / "gone"));
@@ -68,10 +69,9 @@ TEST(SecureDeleteFile, FolderIsAnErrorAndStays) {
     write_file(folder / "inside.txt", "kept");
     LogCapture log;
     EXPECT_FALSE(secure_delete_file(folder.string()));
-    EXPECT_EQ(log.records(),
-              (std::vector<std::string>{"ERROR - Error during secure file shredding of " +
-                                        folder.string() + ": Is a directory: '" +
-                                        folder.string() + "'"}));
+    EXPECT_EQ(log.records(), (std::vector<std::string>{
+                                 "ERROR - Error during secure file shredding of " +
+                                 folder.string() + ": Is a directory: '" + folder.string() + "'"}));
     EXPECT_EQ(read_file(folder / "inside.txt"), "kept");
 }
 
@@ -83,10 +83,10 @@ TEST(SecureDeleteFile, ReadOnlyFileIsAnErrorAndKeepsItsContent) {
     fs::permissions(path, fs::perms::owner_read);
     LogCapture log;
     EXPECT_FALSE(secure_delete_file(path.string()));
-    EXPECT_EQ(log.records(),
-              (std::vector<std::string>{"ERROR - Error during secure file shredding of " +
-                                        path.string() + ": Permission denied: '" +
-                                        path.string() + "'"}));
+    EXPECT_EQ(
+        log.records(),
+        (std::vector<std::string>{"ERROR - Error during secure file shredding of " + path.string() +
+                                  ": Permission denied: '" + path.string() + "'"}));
     EXPECT_EQ(read_file(path), "original");
 }
 
