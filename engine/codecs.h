@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace orvane {
+
+// A refused algorithm or level, or compressed input that is damaged, truncated or not in the
+// format.
+struct CodecError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Receives output in pieces of at most CODEC_CHUNK_SIZE bytes. Exceptions it throws travel out of
+// the write() or finish() call that produced the piece.
+using ChunkSink = std::function<void(const unsigned char*, std::size_t)>;
+
+inline constexpr std::size_t CODEC_CHUNK_SIZE = 64 * 1024;
+
+// What the gzip member header says besides the fixed fields.
+struct GzipHeaderInfo {
+    // The file name (UTF-8, without folders). Written in Latin-1 when every character fits;
+    // left out when it is empty or does not fit.
+    std::string file_name;
+    // Seconds since the epoch; the time the encoder is made when absent.
+    std::optional<std::uint32_t> mtime;
+};
+
+class StreamEncoder {
+public:
+    virtual ~StreamEncoder();
+    virtual void write(const unsigned char* data, std::size_t size) = 0;
+    // Flushes the rest and ends the stream; the encoder takes no more data afterwards.
+    virtual void finish() = 0;
+};
+
+class StreamDecoder {
+public:
+    virtual ~StreamDecoder();
+    // Throws CodecError as soon as the input shows itself damaged or not in the format.
+    virtual void write(const unsigned char* data, std::size_t size) = 0;
+    // Throws CodecError when the input ended inside a stream or held no stream at all.
+    virtual void finish() = 0;
+};
+
+// True for exactly "Gzip", "Bzip2" and "LZMA".
+bool is_supported_compression(std::string_view algorithm);
+
+// The level -1 picks the default (Gzip 9, Bzip2 9, LZMA preset 6). Throws CodecError
+// "Unsupported compression algorithm: {algorithm}" for other names, and CodecError for a level the
+// format refuses (Gzip 0-9, Bzip2 1-9, LZMA 0-9). Nothing reaches the sink before the first
+// write() or finish().
+std::unique_ptr<StreamEncoder> make_encoder(std::string_view algorithm, int level, ChunkSink sink,
+                                            const GzipHeaderInfo& header = {});
+
+// Reads concatenated gzip members, concatenated bzip2 streams, and for "LZMA" concatenated xz
+// streams or one LZMA-alone stream. Throws CodecError
+// "Unsupported decompression algorithm: {algorithm}" for other names.
+std::unique_ptr<StreamDecoder> make_decoder(std::string_view algorithm, ChunkSink sink);
+
+}  // namespace orvane

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace orvane {
+
+// Compresses a file into a new file in the format of "Gzip", "Bzip2" or "LZMA" at the given level
+// (-1 for the format's default), streaming in fixed-size chunks. Logs the outcome; never throws.
+// A failure leaves whatever had been written to the output in place.
+bool compress_file(const std::string& input_filepath, const std::string& output_filepath,
+                   const std::string& algorithm, int level = -1);
+
+// Reverses compress_file; also reads concatenated members or streams and LZMA-alone files.
+// Logs the outcome; never throws. A failure leaves the output as far as it got.
+bool decompress_file(const std::string& input_filepath, const std::string& output_filepath,
+                     const std::string& algorithm);
+
+}  // namespace orvane

@@ -1,0 +1,193 @@
+#include "engine/compression.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "test_support.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LogCapture;
+using testing::read_file;
+using testing::run_process;
+using testing::TempDir;
+using testing::write_file;
+
+std::string tool(const std::string& name) {
+    std::istringstream dirs(std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin");
+    for (std::string dir; std::getline(dirs, dir, ':');) {
+        const auto candidate = fs::path(dir) / name;
+        if (fs::exists(candidate)) return candidate.string();
+    }
+    ADD_FAILURE() << name << " not found on the PATH";
+    return name;
+}
+
+std::string sample_content(std::size_t size) {
+    std::string out;
+    for (std::size_t i = 0; out.size() < size; ++i) out += "record " + std::to_string(i) + "\n";
+    out.resize(size);
+    return out;
+}
+
+const struct {
+    const char* algorithm;
+    const char* tool;
+} FORMATS[] = {{"Gzip", "gzip"}, {"Bzip2", "bzip2"}, {"LZMA", "xz"}};
+
+TEST(CompressFile, RoundTripsThroughTheStandardToolsAndLogsEachStep) {
+    TempDir dir;
+    for (const std::string& content : {std::string(), sample_content(700000)}) {
+        for (const auto& format : FORMATS) {
+            const std::string input = (dir / "plain.txt").string();
+            const std::string packed = (dir / "plain.txt.comp_temp").string();
+            const std::string restored = (dir / "restored.txt").string();
+            write_file(input, content);
+            // Both outputs already hold longer, unrelated bytes: they must be replaced whole.
+            write_file(packed, std::string(800000, 'z'));
+            write_file(restored, std::string(800000, 'z'));
+
+            LogCapture log;
+            ASSERT_TRUE(compress_file(input, packed, format.algorithm)) << format.algorithm;
+            const auto by_tool = run_process({tool(format.tool), "-dc", packed});
+            EXPECT_EQ(by_tool.status, 0) << by_tool.err;
+            EXPECT_TRUE(by_tool.out == content) << format.algorithm;
+
+            ASSERT_TRUE(decompress_file(packed, restored, format.algorithm)) << format.algorithm;
+            EXPECT_TRUE(read_file(restored) == content) << format.algorithm;
+            EXPECT_EQ(log.records(),
+                      (std::vector<std::string>{"INFO - Compressed " + input + " to " + packed +
+                                                    " using " + format.algorithm,
+                                                "INFO - Decompressed " + packed + " to " +
+                                                    restored + " using " + format.algorithm}));
+        }
+    }
+}
+
+TEST(CompressFile, GzipHeaderNamesTheOutputFileWithoutFolders) {
+    TempDir dir;
+    fs::create_directory(dir / "sub");
+    const std::string input = (dir / "in.txt").string();
+    const std::string output = (dir / "sub" / "named.bin.gz").string();
+    write_file(input, "content");
+    ASSERT_TRUE(compress_file(input, output, "Gzip"));
+    const std::string out = read_file(output);
+    EXPECT_EQ(static_cast<unsigned char>(out[3]) & 0x08, 0x08);
+    EXPECT_EQ(out.substr(10, 13), std::string("named.bin.gz") + '\0');
+    // gzip itself reports the stored name.
+    const auto listed = run_process({tool("gzip"), "-l", "-N", output});
+    EXPECT_NE(listed.out.find("named.bin.gz"), std::string::npos) << listed.out;
+}
+
+TEST(CompressFile, FailuresAreLoggedAndAnswerFalse) {
+    TempDir dir;
+    const std::string input = (dir / "in.txt").string();
+    const std::string output = (dir / "out.bin").string();
+    const std::string missing = (dir / "missing.txt").string();
+    const std::string no_folder = (dir / "nowhere" / "out.bin").string();
+    write_file(input, "some content");
+    const struct {
+        std::string input;
+        std::string output;
+        std::string algorithm;
+        int level;
+        std::string error;  // the text after "Error compressing file {input}: "
+    } cases[] = {
+        {input, output, "gzip", -1, "Unsupported compression algorithm: gzip"},
+        {input, output, "None", 5, "Unsupported compression algorithm: None"},
+        {missing, output, "Gzip", -1, "No such file or directory: '" + missing + "'"},
+        {input, no_folder, "Bzip2", -1, "No such file or directory: '" + no_folder + "'"},
+        {input, output, "Bzip2", 0, ""},
+        {input, output, "Gzip", 10, ""},
+        {input, output, "Bzip2", 10, ""},
+        {input, output, "LZMA", 10, ""},
+    };
+    for (const auto& c : cases) {
+        fs::remove(output);
+        LogCapture log;
+        EXPECT_FALSE(compress_file(c.input, c.output, c.algorithm, c.level))
+            << c.algorithm << " " << c.level;
+        const auto records = log.records();
+        ASSERT_EQ(records.size(), 1u);
+        const std::string prefix = "ERROR - Error compressing file " + c.input + ": ";
+        EXPECT_EQ(records[0].rfind(prefix, 0), 0u) << records[0];
+        if (!c.error.empty()) {
+            EXPECT_EQ(records[0], prefix + c.error);
+        } else {
+            EXPECT_NE(records[0].find(std::to_string(c.level)), std::string::npos) << records[0];
+        }
+        // Refused before anything was written.
+        EXPECT_FALSE(fs::exists(output)) << c.algorithm << " " << c.level;
+    }
+}
+
+TEST(DecompressFile, UnsupportedNameIsLoggedWithItsOwnText) {
+    TempDir dir;
+    const std::string input = (dir / "in.gz").string();
+    write_file(input, "whatever");
+    LogCapture log;
+    EXPECT_FALSE(decompress_file(input, (dir / "out").string(), "gzip"));
+    EXPECT_EQ(log.records(),
+              (std::vector<std::string>{"ERROR - Error decompressing file " + input +
+                                        ": Unsupported decompression algorithm: gzip"}));
+}
+
+TEST(DecompressFile, WrongFormatFailsButLeavesTheOutputFile) {
+    TempDir dir;
+    const std::string input = (dir / "in.txt").string();
+    const std::string packed = (dir / "in.gz").string();
+    const std::string output = (dir / "out.txt").string();
+    write_file(input, sample_content(5000));
+    ASSERT_TRUE(compress_file(input, packed, "Gzip"));
+    LogCapture log;
+    EXPECT_FALSE(decompress_file(packed, output, "Bzip2"));
+    EXPECT_TRUE(fs::exists(output));
+    EXPECT_EQ(log.records(),
+              (std::vector<std::string>{"ERROR - Error decompressing file " + packed +
+                                        ": Invalid Bzip2 data: not a bzip2 stream"}));
+}
+
+TEST(DecompressFile, TruncatedInputKeepsWhatWasDecompressedBeforeTheFailure) {
+    TempDir dir;
+    const std::string content = sample_content(3000000);
+    for (const auto& format : FORMATS) {
+        const std::string input = (dir / "in.txt").string();
+        const std::string packed = (dir / "packed").string();
+        const std::string output = (dir / "out.txt").string();
+        write_file(input, content);
+        ASSERT_TRUE(compress_file(input, packed, format.algorithm, 1));
+        const std::string whole = read_file(packed);
+        write_file(packed, whole.substr(0, whole.size() * 3 / 4));
+
+        LogCapture log;
+        EXPECT_FALSE(decompress_file(packed, output, format.algorithm)) << format.algorithm;
+        const std::string partial = read_file(output);
+        EXPECT_FALSE(partial.empty()) << format.algorithm;
+        EXPECT_LT(partial.size(), content.size()) << format.algorithm;
+        EXPECT_TRUE(content.compare(0, partial.size(), partial) == 0) << format.algorithm;
+        const auto records = log.records();
+        ASSERT_EQ(records.size(), 1u);
+        EXPECT_EQ(records[0], "ERROR - Error decompressing file " + packed + ": " +
+                                  format.algorithm +
+                                  " data ended before the end of the compressed stream");
+    }
+}
+
+TEST(DecompressFile, MissingInputCreatesNoOutput) {
+    TempDir dir;
+    const std::string missing = (dir / "missing.gz").string();
+    LogCapture log;
+    EXPECT_FALSE(decompress_file(missing, (dir / "out").string(), "Gzip"));
+    EXPECT_FALSE(fs::exists(dir / "out"));
+    EXPECT_EQ(log.records(),
+              (std::vector<std::string>{"ERROR - Error decompressing file " + missing +
+                                        ": No such file or directory: '" + missing + "'"}));
+}
+
+}  // namespace
+}  // namespace orvane

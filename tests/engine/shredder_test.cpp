@@ -1,0 +1,94 @@
+#include "engine/shredder.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "test_support.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LogCapture;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+TEST(SecureDeleteFile, OverwritesAndRemovesFilesOfAnyLength) {
+    TempDir dir;
+    const struct {
+        std::size_t size;
+        int passes;
+    } cases[] = {{0, 3}, {1, 3}, {200000, 3}, {70000, 1}, {5000, 0}, {5000, -2}};
+    for (const auto& c : cases) {
+        const std::string path = (dir / "secret.txt").string();
+        write_file(path, testing::random_content(c.size));
+        LogCapture log;
+        EXPECT_TRUE(secure_delete_file(path, c.passes)) << c.size << " bytes, " << c.passes;
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_EQ(log.records(),
+                  (std::vector<std::string>{"INFO - Securely shredded file: " + path}));
+    }
+}
+
+TEST(SecureDeleteFile, ThroughALinkLeavesTheTargetZeroedAtItsLength) {
+    // Overwriting follows the link and removing takes the link, so the target shows the last pass.
+    TempDir dir;
+    const auto target = dir / "target.bin";
+    const auto link = dir / "link.bin";
+    write_file(target, testing::random_content(100000));
+    fs::create_symlink(target, link);
+    EXPECT_TRUE(secure_delete_file(link.string()));
+    EXPECT_FALSE(fs::is_symlink(link));
+    EXPECT_EQ(read_file(target), std::string(100000, '\0'));
+}
+
+TEST(SecureDeleteFile, NothingAtThePathIsAWarning) {
+    TempDir dir;
+    const auto missing = dir / "missing.txt";
+    const auto dangling = dir / "dangling";
+    fs::create_symlink(dir / "gone", dangling);
+    for (const auto& path : {missing, dangling}) {
+        LogCapture log;
+        EXPECT_FALSE(secure_delete_file(path.string()));
+        EXPECT_EQ(log.records(),
+                  (std::vector<std::string>{"WARNING - Attempted to shred non-existent file: " +
+                                            path.string()}));
+    }
+    EXPECT_FALSE(fs::exists(missing));
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+    EXPECT_TRUE(fs::is_symlink(dangling));
+}
+
+TEST(SecureDeleteFile, FolderIsAnErrorAndStays) {
+    TempDir dir;
+    const auto folder = dir / "folder";
+    fs::create_directory(folder);
+    write_file(folder / "inside.txt", "kept");
+    LogCapture log;
+    EXPECT_FALSE(secure_delete_file(folder.string()));
+    EXPECT_EQ(log.records(), (std::vector<std::string>{
+                                 "ERROR - Error during secure file shredding of " +
+                                 folder.string() + ": Is a directory: '" + folder.string() + "'"}));
+    EXPECT_EQ(read_file(folder / "inside.txt"), "kept");
+}
+
+TEST(SecureDeleteFile, ReadOnlyFileIsAnErrorAndKeepsItsContent) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    TempDir dir;
+    const auto path = dir / "readonly.txt";
+    write_file(path, "original");
+    fs::permissions(path, fs::perms::owner_read);
+    LogCapture log;
+    EXPECT_FALSE(secure_delete_file(path.string()));
+    EXPECT_EQ(
+        log.records(),
+        (std::vector<std::string>{"ERROR - Error during secure file shredding of " + path.string() +
+                                  ": Permission denied: '" + path.string() + "'"}));
+    EXPECT_EQ(read_file(path), "original");
+}
+
+}  // namespace
+}  // namespace orvane
