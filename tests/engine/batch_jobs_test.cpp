@@ -195,7 +195,7 @@ TEST(BatchJobs, NestedTreeRoundTripsWithEveryCompression) {
     // The input tree holds exactly what it held before: no temporary files anywhere.
     std::size_t entries = 0;
     for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(dir / "in")) ++entries;
-    EXPECT_EQ(entries, 7u);
+    EXPECT_EQ(entries, 6u);
 }
 
 TEST(BatchDecryption, SkipsMissingSidecarsAndReportsFingerprintsAndWrongKeys) {

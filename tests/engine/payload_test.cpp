@@ -229,25 +229,27 @@ TEST(Payload, OpeningFailuresCarryTheirTexts) {
         std::string password;
         const KeyMaterial* material;
         std::string expected;
+        const SealedPayload* sealed;
     };
     const Case cases[] = {
-        {"no iv", without(password_sidecar, "iv"), "pw", nullptr, "'iv'"},
-        {"no tag", without(password_sidecar, "tag"), "pw", nullptr, "'tag'"},
-        {"no password", password_sidecar, "", nullptr, "Password not provided for decryption."},
-        {"no key", key_sidecar, "pw", nullptr, "Key file not provided or invalid for decryption."},
-        {"empty key", key_sidecar, "", &empty_key, "Key file not provided or invalid for decryption."},
-        {"public key", key_sidecar, "", &rsa_public, "Invalid key material type for decryption."},
+        {"no iv", without(password_sidecar, "iv"), "pw", nullptr, "'iv'", &by_password},
+        {"no tag", without(password_sidecar, "tag"), "pw", nullptr, "'tag'", &by_password},
+        {"no password", password_sidecar, "", nullptr, "Password not provided for decryption.",
+         &by_password},
+        {"no key", key_sidecar, "pw", nullptr, "Key file not provided or invalid for decryption.",
+         &by_key},
+        {"empty key", key_sidecar, "", &empty_key, "Key file not provided or invalid for decryption.",
+         &by_key},
+        {"public key", key_sidecar, "", &rsa_public, "Invalid key material type for decryption.",
+         &by_key},
         {"null source", with(key_sidecar, "key_source", nullptr), "pw", &sym,
-         "Could not determine decryption key."},
+         "Could not determine decryption key.", &by_key},
         {"rsa source", with(key_sidecar, "key_source", "rsa"), "pw", &sym,
-         "Could not determine decryption key."},
+         "Could not determine decryption key.", &by_key},
     };
     for (const auto& c : cases) {
-        const SealedPayload& sealed = c.sidecar.value("key_source", "password") == "password"
-                                          ? by_password
-                                          : by_key;
         try {
-            open(c.sidecar, sealed, c.password, c.material);
+            open(c.sidecar, *c.sealed, c.password, c.material);
             ADD_FAILURE() << c.label << ": opened";
         } catch (const PayloadError& e) {
             EXPECT_EQ(std::string(e.what()), c.expected) << c.label;
