@@ -1,0 +1,108 @@
+#include "keys/key_generation.h"
+
+#include <openssl/bio.h>
+#include <openssl/bn.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/rsa.h>
+#include <openssl/x509.h>
+
+#include <climits>
+#include <memory>
+
+#include "engine/atomic_file.h"
+#include "engine/base64.h"
+#include "engine/crypto.h"
+#include "engine/secret.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr int RSA_KEY_BITS = 2048;
+constexpr unsigned long RSA_PUBLIC_EXPONENT = 65537;
+constexpr std::size_t SYMMETRIC_KEY_BYTES = 32;
+constexpr int PRIVATE_KEY_SALT_BYTES = 16;
+
+using BioPtr = std::unique_ptr<BIO, decltype(&BIO_free)>;
+
+[[noreturn]] void fail(const char* what) { throw CryptoError(openssl_error_text(what)); }
+
+std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> generate_rsa_key() {
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(
+        EVP_PKEY_CTX_new_from_name(nullptr, "RSA", nullptr), EVP_PKEY_CTX_free);
+    std::unique_ptr<BIGNUM, decltype(&BN_free)> exponent(BN_new(), BN_free);
+    if (!ctx || !exponent || BN_set_word(exponent.get(), RSA_PUBLIC_EXPONENT) != 1 ||
+        EVP_PKEY_keygen_init(ctx.get()) <= 0 ||
+        EVP_PKEY_CTX_set_rsa_keygen_bits(ctx.get(), RSA_KEY_BITS) <= 0 ||
+        EVP_PKEY_CTX_set1_rsa_keygen_pubexp(ctx.get(), exponent.get()) <= 0) {
+        fail("RSA key generation could not be set up");
+    }
+    EVP_PKEY* key = nullptr;
+    if (EVP_PKEY_keygen(ctx.get(), &key) <= 0) fail("RSA key generation failed");
+    return {key, EVP_PKEY_free};
+}
+
+// Copies a memory BIO's content. The private key goes through a BIO_s_secmem, whose buffer is
+// wiped when freed.
+std::string bio_text(BIO* bio) {
+    char* data = nullptr;
+    const long size = BIO_get_mem_data(bio, &data);
+    if (size < 0 || (size > 0 && !data)) fail("PEM output is unavailable");
+    return std::string(data, static_cast<std::size_t>(size));
+}
+
+void write_encrypted_private_key(BIO* bio, EVP_PKEY* key, std::string_view password) {
+    if (password.size() > INT_MAX) throw CryptoError("password is too long");
+    std::unique_ptr<PKCS8_PRIV_KEY_INFO, decltype(&PKCS8_PRIV_KEY_INFO_free)> info(
+        EVP_PKEY2PKCS8(key), PKCS8_PRIV_KEY_INFO_free);
+    if (!info) fail("private key could not be encoded");
+    // PBES2 with AES-256-CBC, a random salt and IV, and PBKDF2-HMAC-SHA256 with the same work
+    // factor as the password-based file keys.
+    X509_ALGOR* algorithm = PKCS5_pbe2_set_iv(EVP_aes_256_cbc(), PBKDF2_ITERATIONS, nullptr,
+                                              PRIVATE_KEY_SALT_BYTES, nullptr, NID_hmacWithSHA256);
+    if (!algorithm) fail("private key encryption could not be set up");
+    // PKCS8_set0_pbe takes over `algorithm` only when it succeeds.
+    std::unique_ptr<X509_SIG, decltype(&X509_SIG_free)> encrypted(
+        PKCS8_set0_pbe(password.data(), static_cast<int>(password.size()), info.get(), algorithm),
+        X509_SIG_free);
+    if (!encrypted) {
+        X509_ALGOR_free(algorithm);
+        fail("private key could not be encrypted");
+    }
+    if (PEM_write_bio_PKCS8(bio, encrypted.get()) != 1) fail("private key could not be written");
+}
+
+}  // namespace
+
+std::pair<std::string, std::string> generate_rsa_key_pair(
+    const std::optional<std::string>& password) {
+    const auto key = generate_rsa_key();
+
+    BioPtr private_bio(BIO_new(BIO_s_secmem()), BIO_free);
+    BioPtr public_bio(BIO_new(BIO_s_mem()), BIO_free);
+    if (!private_bio || !public_bio) fail("memory for PEM output is unavailable");
+
+    if (password && !password->empty()) {
+        write_encrypted_private_key(private_bio.get(), key.get(), *password);
+    } else if (PEM_write_bio_PKCS8PrivateKey(private_bio.get(), key.get(), nullptr, nullptr, 0,
+                                             nullptr, nullptr) != 1) {
+        fail("private key could not be written");
+    }
+    if (PEM_write_bio_PUBKEY(public_bio.get(), key.get()) != 1) {
+        fail("public key could not be written");
+    }
+    return {bio_text(private_bio.get()), bio_text(public_bio.get())};
+}
+
+std::string generate_symmetric_key() {
+    const SecretBytes key = random_secret(SYMMETRIC_KEY_BYTES);
+    return base64_encode(key);
+}
+
+void write_private_file(const std::filesystem::path& path, std::string_view content) {
+    write_file_atomically(path, content, 0600);
+}
+
+}  // namespace orvane

@@ -1,0 +1,120 @@
+#include "plugin_host/plugin_manager.h"
+
+#include <dlfcn.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <system_error>
+
+#include "app/logger.h"
+
+namespace orvane {
+
+namespace {
+
+constexpr std::string_view MODULE_SUFFIX = ".so";
+constexpr std::string_view HIDDEN_PREFIX = "__";
+
+bool is_plugin_module(const std::string& filename) {
+    return filename.ends_with(MODULE_SUFFIX) && !filename.starts_with(HIDDEN_PREFIX);
+}
+
+std::string last_loader_error(const char* fallback) {
+    const char* text = dlerror();
+    return text ? text : fallback;
+}
+
+}  // namespace
+
+PluginManager::PluginManager(AppSettings& settings, std::filesystem::path plugins_dir)
+    : settings_(settings), plugins_dir_(std::move(plugins_dir)) {
+    load_plugins();
+}
+
+void PluginManager::load_plugins() {
+    encryption_plugins_.clear();
+
+    std::vector<std::filesystem::path> modules;
+    try {
+        if (!std::filesystem::exists(plugins_dir_)) {
+            std::filesystem::create_directories(plugins_dir_);
+            return;
+        }
+        // Listing order on purpose: it decides which of two plugins with the same name stays.
+        for (const auto& entry : std::filesystem::directory_iterator(plugins_dir_)) {
+            if (is_plugin_module(entry.path().filename().string())) modules.push_back(entry.path());
+        }
+    } catch (const std::exception& e) {
+        logger().error(std::string("Cannot read the plugins folder: ") + e.what());
+        return;
+    }
+    for (const auto& module : modules) load_module(module);
+}
+
+void PluginManager::load_module(const std::filesystem::path& file) {
+    const std::string filename = file.filename().string();
+    // Declared outside the try block: an exception thrown by the module may need the module's
+    // code until the handler is done with it.
+    std::shared_ptr<void> module;
+    try {
+        // A path with a folder part, so the loader never searches its library path instead.
+        const std::filesystem::path location =
+            file.has_parent_path() ? file : std::filesystem::path(".") / file;
+        dlerror();
+        void* handle = dlopen(location.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) throw std::runtime_error(last_loader_error("the module could not be loaded"));
+        module.reset(handle, [](void* h) { dlclose(h); });
+
+        dlerror();
+        void* symbol = dlsym(handle, ORVANE_PLUGIN_FACTORY_SYMBOL);
+        if (!symbol) return;  // a module without a plugin, passed over quietly
+        const auto factory = reinterpret_cast<EncryptorPluginFactory>(symbol);
+
+        EncryptorPlugin* raw = factory();
+        if (!raw) throw std::runtime_error("the module created no plugin object");
+        // The object is destroyed first; releasing the deleter then closes the module.
+        PluginPtr plugin(raw, [module](EncryptorPlugin* p) { delete p; });
+        if (plugin->name.empty()) throw std::runtime_error("the plugin has no name");
+
+        const std::string name = plugin->name;
+        const auto existing = std::find_if(encryption_plugins_.begin(), encryption_plugins_.end(),
+                                           [&](const auto& entry) { return entry.first == name; });
+        if (existing != encryption_plugins_.end()) {
+            existing->second = std::move(plugin);
+        } else {
+            encryption_plugins_.emplace_back(name, std::move(plugin));
+        }
+        logger().info("Loaded plugin: " + name);
+    } catch (const std::exception& e) {
+        logger().error("Failed to load plugin '" + filename + "': " + e.what());
+    } catch (...) {
+        logger().error("Failed to load plugin '" + filename + "': unknown error");
+    }
+}
+
+AppSettings& PluginManager::enabled_plugins() {
+    AppSettings& entry = settings_["enabled_plugins"];
+    // Only an object can say which plugins are on; anything else starts over.
+    if (!entry.is_object()) entry = AppSettings::object();
+    return entry;
+}
+
+std::vector<std::string> PluginManager::get_available_plugins() {
+    AppSettings& enabled = enabled_plugins();
+    for (const auto& [name, plugin] : encryption_plugins_) {
+        if (!enabled.contains(name)) enabled[name] = true;
+    }
+    std::vector<std::string> available;
+    for (const auto& [name, value] : enabled.items()) {
+        const bool loaded = std::any_of(encryption_plugins_.begin(), encryption_plugins_.end(),
+                                        [&](const auto& entry) { return entry.first == name; });
+        if (loaded && value.is_boolean() && value.template get<bool>()) available.push_back(name);
+    }
+    return available;
+}
+
+void PluginManager::set_plugin_status(const std::string& name, bool is_enabled) {
+    enabled_plugins()[name] = is_enabled;
+}
+
+}  // namespace orvane

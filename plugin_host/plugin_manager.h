@@ -1,0 +1,53 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "app/constants.h"
+#include "plugin_host/encryptor_plugin.h"
+
+namespace orvane {
+
+// A loaded plugin object. It keeps its module loaded: the module is closed only after the last
+// holder has let the object go.
+using PluginPtr = std::shared_ptr<EncryptorPlugin>;
+
+// Plugin name to plugin object, in loading order.
+using PluginList = std::vector<std::pair<std::string, PluginPtr>>;
+
+// Loads the plugin modules ("*.so" not starting with "__") of a folder and records in the shared
+// settings which plugins the user has enabled (member "enabled_plugins"). Never throws: a module
+// that fails is logged at ERROR and left out. The settings must be an object or null; the
+// registry never saves them.
+class PluginManager {
+public:
+    explicit PluginManager(AppSettings& settings, std::filesystem::path plugins_dir = PLUGINS_DIR);
+
+    // Drops every plugin and loads the folder again, in the folder's listing order. A missing
+    // folder is created and yields no plugins.
+    void load_plugins();
+
+    // Names of the loaded plugins that are enabled, in the order of "enabled_plugins". Loaded
+    // plugins without an entry are first recorded there as enabled, at the end.
+    std::vector<std::string> get_available_plugins();
+
+    // Every loaded plugin, enabled or not.
+    const PluginList& get_all_plugins() const { return encryption_plugins_; }
+
+    // Sets the entry of `name` in "enabled_plugins" (a new entry goes to the end).
+    void set_plugin_status(const std::string& name, bool is_enabled);
+
+private:
+    void load_module(const std::filesystem::path& file);
+    AppSettings& enabled_plugins();
+
+    AppSettings& settings_;
+    std::filesystem::path plugins_dir_;
+    PluginList encryption_plugins_;
+};
+
+}  // namespace orvane

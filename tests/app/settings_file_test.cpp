@@ -1,0 +1,167 @@
+#include "app/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "test_support.h"
+
+namespace orvane {
+namespace {
+
+using testing::LogCapture;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+constexpr const char* DEFAULT_SETTINGS_TEXT =
+    "{\n"
+    "    \"theme\": \"black_and_white\",\n"
+    "    \"enabled_plugins\": {},\n"
+    "    \"default_shredding_passes\": 0,\n"
+    "    \"font\": \"Segoe UI\",\n"
+    "    \"animation_speed\": 5,\n"
+    "    \"max_log_size_mb\": 5,\n"
+    "    \"enable_log_rotation\": true,\n"
+    "    \"default_output_folder\": \"\",\n"
+    "    \"default_encryption_algorithm\": null,\n"
+    "    \"confirm_on_exit\": false\n"
+    "}";
+
+class SettingsFile : public ::testing::Test {
+protected:
+    std::size_t entries_in_folder() const {
+        return static_cast<std::size_t>(
+            std::distance(std::filesystem::directory_iterator(dir.path()),
+                          std::filesystem::directory_iterator()));
+    }
+
+    TempDir dir;
+    std::filesystem::path file = dir / "settings.json";
+    std::filesystem::path backup = dir / "settings.json.bak";
+};
+
+TEST_F(SettingsFile, MissingFileGivesTheDefaultsWhichAreSavedInTheirOrder) {
+    LogCapture log;
+    AppSettings settings = load_settings(file);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(settings, default_settings());
+
+    save_settings(settings, file);
+    EXPECT_EQ(read_file(file), DEFAULT_SETTINGS_TEXT);
+    EXPECT_EQ(entries_in_folder(), 1u);
+    EXPECT_TRUE(log.records().empty());
+    EXPECT_EQ(load_settings(file).dump(), default_settings().dump());
+}
+
+TEST_F(SettingsFile, KeepsMemberOrderAndUnknownMembersThroughASave) {
+    write_file(file, R"({"font": "Mono", "zeta": [1, {"x": null}], "theme": "dark",)"
+                     R"( "enabled_plugins": {"Beta": false, "Alpha": true}, "speed": 2.5})");
+    AppSettings settings = load_settings(file);
+    settings["font"] = "Serif";
+    settings["enabled_plugins"]["Gamma"] = true;
+    settings["confirm_on_exit"] = true;
+    save_settings(settings, file);
+    EXPECT_EQ(read_file(file),
+              "{\n"
+              "    \"font\": \"Serif\",\n"
+              "    \"zeta\": [\n"
+              "        1,\n"
+              "        {\n"
+              "            \"x\": null\n"
+              "        }\n"
+              "    ],\n"
+              "    \"theme\": \"dark\",\n"
+              "    \"enabled_plugins\": {\n"
+              "        \"Beta\": false,\n"
+              "        \"Alpha\": true,\n"
+              "        \"Gamma\": true\n"
+              "    },\n"
+              "    \"speed\": 2.5,\n"
+              "    \"confirm_on_exit\": true\n"
+              "}");
+}
+
+TEST_F(SettingsFile, NonAsciiTextIsEscapedAndReadsBackUnchanged) {
+    const std::string font = "Noto \u00dcml\u00e4ut \u65e5\u672c \U0001F600";
+    AppSettings settings = default_settings();
+    settings["font"] = font;
+    save_settings(settings, file);
+    const std::string text = read_file(file);
+    EXPECT_NE(text.find("\"font\": \"Noto \\u00dcml\\u00e4ut \\u65e5\\u672c \\ud83d\\ude00\",\n"),
+              std::string::npos)
+        << text;
+    for (const char c : text) EXPECT_LT(static_cast<unsigned char>(c), 0x80);
+    EXPECT_EQ(load_settings(file)["font"], font);
+}
+
+TEST_F(SettingsFile, EmptyObjectIsNotFilledFromTheDefaults) {
+    write_file(file, "{}");
+    LogCapture log;
+    AppSettings settings = load_settings(file);
+    EXPECT_TRUE(settings.is_object());
+    EXPECT_TRUE(settings.empty());
+    save_settings(settings, file);
+    EXPECT_EQ(read_file(file), "{}");
+    EXPECT_TRUE(log.records().empty());
+}
+
+TEST_F(SettingsFile, UnusableFileGivesTheDefaultsAndIsKeptAsBackup) {
+    struct Case {
+        std::string content;
+        std::string error;  // the whole message, or "..." when it is the parser's own text
+    };
+    const std::vector<Case> cases = {
+        {"{\"theme\": ", "..."},
+        {"", "..."},
+        {"{\"font\": \"\xff\"}", "..."},  // not UTF-8
+        {"[1, 2]", "the settings are not a JSON object"},
+        {"\"Segoe UI\"", "the settings are not a JSON object"},
+    };
+    for (const auto& c : cases) {
+        write_file(file, c.content);
+        LogCapture log;
+        AppSettings settings = load_settings(file);
+        EXPECT_EQ(settings.dump(), default_settings().dump()) << c.content;
+        const auto records = log.records();
+        ASSERT_EQ(records.size(), 2u) << c.content;
+        const std::string prefix = "ERROR - Failed to load settings: ";
+        if (c.error == "...") {
+            EXPECT_EQ(records[0].rfind(prefix, 0), 0u) << records[0];
+            EXPECT_GT(records[0].size(), prefix.size());
+        } else {
+            EXPECT_EQ(records[0], prefix + c.error);
+        }
+        EXPECT_EQ(records[1], "WARNING - Unreadable file kept as " + backup.string() + ".");
+        EXPECT_EQ(read_file(file), c.content) << "loading must not touch the file";
+        EXPECT_EQ(read_file(backup), c.content);
+
+        save_settings(settings, file);
+        EXPECT_EQ(read_file(file), DEFAULT_SETTINGS_TEXT);
+        EXPECT_EQ(read_file(backup), c.content);
+    }
+}
+
+TEST_F(SettingsFile, FailuresAreLoggedAndNeverThrown) {
+    std::filesystem::create_directory(file);
+    LogCapture log;
+    AppSettings settings = load_settings(file);
+    EXPECT_EQ(settings.dump(), default_settings().dump());
+    save_settings(settings, file);
+    const auto nowhere = dir / "missing" / "settings.json";
+    save_settings(settings, nowhere);
+    EXPECT_EQ(
+        log.records(),
+        (std::vector<std::string>{
+            "ERROR - Failed to load settings: Cannot read " + file.string() + ": Is a directory",
+            "WARNING - Unreadable file could not be kept as " + backup.string() + ": Cannot read " +
+                file.string() + ": Is a directory",
+            "ERROR - Failed to save settings: Cannot replace " + file.string() + ": Is a directory",
+            "ERROR - Failed to save settings: Cannot write " + nowhere.string() +
+                ": No such file or directory",
+        }));
+    EXPECT_EQ(entries_in_folder(), 1u) << "no temporary file may stay behind";
+}
+
+}  // namespace
+}  // namespace orvane

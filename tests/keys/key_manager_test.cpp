@@ -1,0 +1,261 @@
+#include "keys/key_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <regex>
+
+#include "test_support.h"
+
+namespace orvane {
+namespace {
+
+using testing::LogCapture;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+std::vector<std::string> names_of(const KeyManager& store) {
+    std::vector<std::string> names;
+    for (const auto& key : store.get_keys()) names.push_back(key.name);
+    return names;
+}
+
+class KeyStore : public ::testing::Test {
+protected:
+    TempDir dir;
+    std::filesystem::path file = dir / "key_store.json";
+};
+
+TEST_F(KeyStore, WritesRecordsInTheirLayoutAndReadsThemBack) {
+    KeyManager store(file);
+    EXPECT_TRUE(store.get_keys().empty());
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    EXPECT_EQ(store.add_key("first", "RSA", "/k/private_key.pem"), "first");
+    EXPECT_EQ(store.add_key("Schl\u00fcssel \u2713 \U0001F511", "Symmetric", "keys/a b.key"),
+              "Schl\u00fcssel \u2713 \U0001F511");
+    const auto& keys = store.get_keys();
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_EQ(read_file(file),
+              "[\n"
+              "    {\n"
+              "        \"name\": \"first\",\n"
+              "        \"type\": \"RSA\",\n"
+              "        \"path\": \"/k/private_key.pem\",\n"
+              "        \"added_on\": \"" +
+                  keys[0].added_on +
+                  "\"\n"
+                  "    },\n"
+                  "    {\n"
+                  "        \"name\": \"Schl\\u00fcssel \\u2713 \\ud83d\\udd11\",\n"
+                  "        \"type\": \"Symmetric\",\n"
+                  "        \"path\": \"keys/a b.key\",\n"
+                  "        \"added_on\": \"" +
+                  keys[1].added_on +
+                  "\"\n"
+                  "    }\n"
+                  "]");
+
+    KeyManager reread(file);
+    EXPECT_EQ(reread.get_keys(), store.get_keys());
+
+    EXPECT_TRUE(reread.delete_key("first"));
+    EXPECT_TRUE(reread.delete_key("Schl\u00fcssel \u2713 \U0001F511"));
+    EXPECT_EQ(read_file(file), "[]");
+    // Only the store file itself: no temporary files left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(KeyStore, TakenNamesGetSuffixesBuiltOnTheRequestedName) {
+    struct Case {
+        std::vector<std::string> existing;
+        std::string requested;
+        std::string stored;
+    };
+    const std::vector<Case> cases = {
+        {{}, "k", "k"},
+        {{"k"}, "k", "k_1"},
+        {{"k", "k_1"}, "k", "k_2"},
+        {{"k", "k_2"}, "k", "k_1"},
+        {{"k", "k_1"}, "k_1", "k_1_1"},
+        {{"K"}, "k", "k"},
+        {{}, "", ""},
+        {{""}, "", "_1"},
+    };
+    for (const auto& c : cases) {
+        const std::string context = "requesting '" + c.requested + "' after " +
+                                    std::to_string(c.existing.size()) + " names";
+        std::filesystem::remove(file);
+        KeyManager store(file);
+        for (const auto& name : c.existing) ASSERT_EQ(store.add_key(name, "RSA", "p"), name);
+        EXPECT_EQ(store.add_key(c.requested, "Symmetric", "q.key"), c.stored) << context;
+        EXPECT_EQ(store.get_keys().back().name, c.stored) << context;
+        EXPECT_EQ(names_of(KeyManager(file)), names_of(store)) << context;
+    }
+}
+
+// A hand-edited file: compact layout, a name used twice.
+constexpr const char* EDITED_STORE =
+    R"([{"name":"a","type":"RSA","path":"first.pem","added_on":"2024-01-01T10:00:00"},)"
+    R"({"name":"b","type":"Symmetric","path":"b.key","added_on":"2024-01-02T10:00:00.5"},)"
+    R"({"name":"a","type":"RSA","path":"second.pem","added_on":"2024-01-03T10:00:00"}])";
+
+TEST_F(KeyStore, LooksUpTheFirstRecordWithExactlyThatName) {
+    write_file(file, EDITED_STORE);
+    KeyManager store(file);
+    ASSERT_EQ(store.get_keys().size(), 3u);
+    const auto found = store.get_key_by_name("a");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->path, "first.pem");
+    EXPECT_EQ(found->added_on, "2024-01-01T10:00:00");
+    EXPECT_FALSE(store.get_key_by_name("A"));
+    EXPECT_FALSE(store.get_key_by_name("c"));
+}
+
+TEST_F(KeyStore, DeletesEveryRecordOfANameAndLeavesTheFileAloneWhenNoneMatches) {
+    write_file(file, EDITED_STORE);
+    KeyManager store(file);
+
+    EXPECT_FALSE(store.delete_key("c"));
+    EXPECT_FALSE(store.delete_key("A"));
+    EXPECT_EQ(read_file(file), EDITED_STORE);
+
+    EXPECT_TRUE(store.delete_key("a"));
+    EXPECT_EQ(names_of(store), std::vector<std::string>{"b"});
+    EXPECT_EQ(read_file(file),
+              "[\n"
+              "    {\n"
+              "        \"name\": \"b\",\n"
+              "        \"type\": \"Symmetric\",\n"
+              "        \"path\": \"b.key\",\n"
+              "        \"added_on\": \"2024-01-02T10:00:00.5\"\n"
+              "    }\n"
+              "]");
+    EXPECT_FALSE(store.delete_key("a"));
+}
+
+std::chrono::system_clock::time_point local_time(int year, int month, int day, int hour, int minute,
+                                                 int second, int micros) {
+    std::tm parts{};
+    parts.tm_year = year - 1900;
+    parts.tm_mon = month - 1;
+    parts.tm_mday = day;
+    parts.tm_hour = hour;
+    parts.tm_min = minute;
+    parts.tm_sec = second;
+    parts.tm_isdst = -1;
+    return std::chrono::system_clock::from_time_t(std::mktime(&parts)) +
+           std::chrono::microseconds(micros);
+}
+
+TEST(AddedOn, IsLocalTimeWithMicrosecondsUnlessTheyAreZero) {
+    struct Case {
+        int micros;
+        const char* text;
+    };
+    for (const auto& c : std::vector<Case>{{0, "2024-02-29T13:05:09"},
+                                           {1, "2024-02-29T13:05:09.000001"},
+                                           {123, "2024-02-29T13:05:09.000123"},
+                                           {500000, "2024-02-29T13:05:09.500000"},
+                                           {999999, "2024-02-29T13:05:09.999999"}}) {
+        EXPECT_EQ(format_added_on(local_time(2024, 2, 29, 13, 5, 9, c.micros)), c.text);
+    }
+    EXPECT_EQ(format_added_on(local_time(1999, 12, 31, 23, 59, 59, 0)), "1999-12-31T23:59:59");
+}
+
+TEST_F(KeyStore, StampsNewRecordsWithTheCurrentTime) {
+    KeyManager store(file);
+    const auto before = format_added_on(std::chrono::system_clock::now());
+    store.add_key("k", "RSA", "k.pem");
+    const auto after = format_added_on(std::chrono::system_clock::now());
+    const std::string stamp = store.get_keys()[0].added_on;
+    EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{6})?)")))
+        << stamp;
+    // The form sorts like the time it shows (within one second, at least).
+    EXPECT_LE(before.substr(0, 19), stamp.substr(0, 19));
+    EXPECT_GE(after.substr(0, 19), stamp.substr(0, 19));
+}
+
+TEST_F(KeyStore, UnusableFileIsKeptAsBackupAndReplacedByTheNextChange) {
+    struct Case {
+        std::string content;
+        std::string error;  // the whole message, or its start when ending in "..."
+    };
+    const std::vector<Case> cases = {
+        {"[{\"name\": \"a\",", "..."},
+        {"", "..."},
+        {R"({"name": "a", "type": "RSA", "path": "a.pem", "added_on": "x"})",
+         "the key store is not a JSON array"},
+        {"[1]", "record 1 is not a JSON object"},
+        {R"([{"name": "a", "type": "RSA", "path": "a.pem", "added_on": "x"},)"
+         R"( {"type": "RSA", "path": "b.pem", "added_on": "x"}])",
+         "record 2 has no text member 'name'"},
+        {R"([{"name": 5, "type": "RSA", "path": "a.pem", "added_on": "x"}])",
+         "record 1 has no text member 'name'"},
+        {R"([{"name": "a", "type": "RSA", "added_on": "x"}])",
+         "record 1 has no text member 'path'"},
+    };
+    std::filesystem::path backup = file;
+    backup += ".bak";
+    for (const auto& c : cases) {
+        write_file(file, c.content);
+        LogCapture log;
+        KeyManager store(file);
+        EXPECT_TRUE(store.get_keys().empty()) << c.content;
+        const auto records = log.records();
+        ASSERT_EQ(records.size(), 2u) << c.content;
+        const std::string prefix = "ERROR - Failed to load key store: ";
+        if (c.error == "...") {
+            EXPECT_EQ(records[0].rfind(prefix, 0), 0u) << records[0];
+            EXPECT_GT(records[0].size(), prefix.size());
+        } else {
+            EXPECT_EQ(records[0], prefix + c.error);
+        }
+        EXPECT_EQ(records[1], "WARNING - Unreadable file kept as " + backup.string() + ".");
+        EXPECT_EQ(read_file(backup), c.content);
+        EXPECT_EQ(read_file(file), c.content) << "loading must not touch the file";
+
+        EXPECT_EQ(store.add_key("new", "RSA", "n.pem"), "new");
+        EXPECT_EQ(names_of(KeyManager(file)), std::vector<std::string>{"new"});
+        EXPECT_EQ(read_file(backup), c.content);
+    }
+}
+
+TEST_F(KeyStore, FailuresToReadOrWriteAreLoggedAndTheStoreGoesOnInMemory) {
+    // A folder where the store file should be: it can be neither read, copied nor replaced.
+    std::filesystem::create_directory(file);
+    LogCapture log;
+    KeyManager store(file);
+    EXPECT_EQ(store.add_key("k", "RSA", "k.pem"), "k");
+    EXPECT_EQ(names_of(store), std::vector<std::string>{"k"});
+    EXPECT_EQ(log.records(), (std::vector<std::string>{
+                                 "ERROR - Failed to load key store: Cannot read " + file.string() +
+                                     ": Is a directory",
+                                 "WARNING - Unreadable file could not be kept as " + file.string() +
+                                     ".bak: Cannot read " + file.string() + ": Is a directory",
+                                 "ERROR - Failed to save key store: Cannot replace " +
+                                     file.string() + ": Is a directory",
+                             }));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "no temporary file may stay behind";
+}
+
+TEST_F(KeyStore, MissingFolderFailsTheSaveOnly) {
+    const auto nowhere = dir / "missing" / "key_store.json";
+    LogCapture log;
+    KeyManager store(nowhere);
+    EXPECT_EQ(store.add_key("k", "RSA", "k.pem"), "k");
+    EXPECT_TRUE(store.delete_key("k"));
+    const std::string failure = "ERROR - Failed to save key store: Cannot write " +
+                                nowhere.string() + ": No such file or directory";
+    EXPECT_EQ(log.records(), (std::vector<std::string>{failure, failure}));
+}
+
+}  // namespace
+}  // namespace orvane
