@@ -6,6 +6,7 @@
 
 #include "app/logger.h"
 #include "engine/atomic_file.h"
+#include "engine/file_io.h"
 #include "engine/json_text.h"
 
 namespace orvane {

@@ -12,13 +12,10 @@ namespace orvane {
 // the bytes go to a temporary file in the same folder, which is forced to the device and renamed
 // over the target, and the folder is synced afterwards. The temporary file is created with `mode`
 // (masked by the umask) before any byte is written, so a 0600 file is never readable by others,
-// not even for a moment. Throws std::system_error or std::runtime_error with a readable text;
+// not even for a moment. Throws FileError ("<reason>: '<path>'");
 // no temporary file is left behind on failure.
 void write_file_atomically(const std::filesystem::path& target, std::string_view content,
                            mode_t mode = 0666);
-
-// The whole content of a file; throws std::system_error ("Cannot read {file}: {reason}").
-std::string read_whole_file(const std::filesystem::path& file);
 
 // Keeps a file that could not be loaded as "<file>.bak" (replacing an older copy), so the next
 // save of the store cannot destroy the only copy. Logs "Unreadable file kept as {path}." at

@@ -153,12 +153,12 @@ TEST_F(SettingsFile, FailuresAreLoggedAndNeverThrown) {
     EXPECT_EQ(
         log.records(),
         (std::vector<std::string>{
-            "ERROR - Failed to load settings: Cannot read " + file.string() + ": Is a directory",
-            "WARNING - Unreadable file could not be kept as " + backup.string() + ": Cannot read " +
-                file.string() + ": Is a directory",
-            "ERROR - Failed to save settings: Cannot replace " + file.string() + ": Is a directory",
-            "ERROR - Failed to save settings: Cannot write " + nowhere.string() +
-                ": No such file or directory",
+            "ERROR - Failed to load settings: Is a directory: '" + file.string() + "'",
+            "WARNING - Unreadable file could not be kept as " + backup.string() +
+                ": Is a directory: '" + file.string() + "'",
+            "ERROR - Failed to save settings: Is a directory: '" + file.string() + "'",
+            "ERROR - Failed to save settings: No such file or directory: '" + nowhere.string() +
+                "'",
         }));
     EXPECT_EQ(entries_in_folder(), 1u) << "no temporary file may stay behind";
 }

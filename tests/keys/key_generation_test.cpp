@@ -1,3 +1,4 @@
+#include "engine/file_io.h"
 #include "keys/key_generation.h"
 
 #include <gtest/gtest.h>
@@ -144,16 +145,15 @@ TEST(PrivateFile, FailureNamesTheFileAndLeavesNothingBehind) {
     };
     std::filesystem::create_directory(dir / "taken");
     const std::vector<Case> cases = {
-        {dir / "missing" / "private_key.pem", "Cannot write " +
-                                                  (dir / "missing" / "private_key.pem").string() +
-                                                  ": No such file or directory"},
-        {dir / "taken", "Cannot replace " + (dir / "taken").string() + ": Is a directory"},
+        {dir / "missing" / "private_key.pem",
+         "No such file or directory: '" + (dir / "missing" / "private_key.pem").string() + "'"},
+        {dir / "taken", "Is a directory: '" + (dir / "taken").string() + "'"},
     };
     for (const auto& c : cases) {
         try {
             write_private_file(c.target, "key");
             ADD_FAILURE() << "no failure for " << c.target;
-        } catch (const std::system_error& e) {
+        } catch (const FileError& e) {
             EXPECT_EQ(std::string(e.what()), c.message);
         }
     }

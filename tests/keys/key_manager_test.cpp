@@ -233,12 +233,12 @@ TEST_F(KeyStore, FailuresToReadOrWriteAreLoggedAndTheStoreGoesOnInMemory) {
     EXPECT_EQ(store.add_key("k", "RSA", "k.pem"), "k");
     EXPECT_EQ(names_of(store), std::vector<std::string>{"k"});
     EXPECT_EQ(log.records(), (std::vector<std::string>{
-                                 "ERROR - Failed to load key store: Cannot read " + file.string() +
-                                     ": Is a directory",
+                                 "ERROR - Failed to load key store: Is a directory: '" +
+                                     file.string() + "'",
                                  "WARNING - Unreadable file could not be kept as " + file.string() +
-                                     ".bak: Cannot read " + file.string() + ": Is a directory",
-                                 "ERROR - Failed to save key store: Cannot replace " +
-                                     file.string() + ": Is a directory",
+                                     ".bak: Is a directory: '" + file.string() + "'",
+                                 "ERROR - Failed to save key store: Is a directory: '" +
+                                     file.string() + "'",
                              }));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
                             std::filesystem::directory_iterator()),
@@ -252,8 +252,8 @@ TEST_F(KeyStore, MissingFolderFailsTheSaveOnly) {
     KeyManager store(nowhere);
     EXPECT_EQ(store.add_key("k", "RSA", "k.pem"), "k");
     EXPECT_TRUE(store.delete_key("k"));
-    const std::string failure = "ERROR - Failed to save key store: Cannot write " +
-                                nowhere.string() + ": No such file or directory";
+    const std::string failure =
+        "ERROR - Failed to save key store: No such file or directory: '" + nowhere.string() + "'";
     EXPECT_EQ(log.records(), (std::vector<std::string>{failure, failure}));
 }
 
