@@ -33,9 +33,12 @@ const std::string INTEGRITY_FAILED =
 
 const EVP_CIPHER* cbc_cipher_for(std::size_t key_size) {
     switch (key_size) {
-        case 16: return EVP_aes_128_cbc();
-        case 24: return EVP_aes_192_cbc();
-        case 32: return EVP_aes_256_cbc();
+        case 16:
+            return EVP_aes_128_cbc();
+        case 24:
+            return EVP_aes_192_cbc();
+        case 32:
+            return EVP_aes_256_cbc();
         default:
             throw std::invalid_argument("Invalid AES key length of " + std::to_string(key_size) +
                                         " bytes; the key must be 16, 24 or 32 bytes long.");
@@ -59,8 +62,8 @@ class CbcCipher {
 public:
     CbcCipher(const ps::WipedBytes& key, const unsigned char* iv, bool encrypting)
         : ctx_(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free) {
-        if (!ctx_ || EVP_CipherInit_ex(ctx_.get(), cbc_cipher_for(key.size()), nullptr,
-                                       key.data(), iv, encrypting ? 1 : 0) != 1) {
+        if (!ctx_ || EVP_CipherInit_ex(ctx_.get(), cbc_cipher_for(key.size()), nullptr, key.data(),
+                                       iv, encrypting ? 1 : 0) != 1) {
             throw std::runtime_error(ps::openssl_error("Could not set up AES-CBC"));
         }
     }
@@ -190,8 +193,8 @@ public:
             out.close();
             log(PluginLogLevel::Info, name + ": Encrypted '" + input_filepath + "' to '" +
                                           output_filepath + "' with compression '" +
-                                          compression_name + "' and integrity '" +
-                                          integrity_name + "'");
+                                          compression_name + "' and integrity '" + integrity_name +
+                                          "'");
         } catch (const std::exception& e) {
             log(PluginLogLevel::Error,
                 name + " encryption failed for '" + input_filepath + "': " + e.what());
@@ -231,8 +234,7 @@ public:
             std::uint64_t ciphertext_end = file_size;
             if (integrity_name != NONE) {
                 ciphertext_end = check_integrity(in, file_size, header_size, integrity_name);
-                log(PluginLogLevel::Info,
-                    "Integrity check passed for '" + input_filepath + "'.");
+                log(PluginLogLevel::Info, "Integrity check passed for '" + input_filepath + "'.");
                 in.seek(header_size);
             }
 
@@ -272,7 +274,8 @@ public:
             }
             std::size_t last_size = 0;
             if (!cipher.finish(plain.data(), last_size)) {
-                throw std::runtime_error("Invalid padding: the key is wrong or the data is damaged.");
+                throw std::runtime_error(
+                    "Invalid padding: the key is wrong or the data is damaged.");
             }
             emit(plain.data(), last_size);
             if (inflater) inflater->finish();
@@ -291,11 +294,13 @@ public:
         }
     }
 
-    GeneratedKey generate_key(std::optional<long long> length, const std::optional<std::string>& kdf,
+    GeneratedKey generate_key(std::optional<long long> length,
+                              const std::optional<std::string>& kdf,
                               std::optional<long long> salt_len,
                               const std::optional<std::vector<std::string>>&) override {
         if (length.value_or(256) != 256) {
-            log(PluginLogLevel::Warning, name + " plugin only supports 256-bit keys for direct use.");
+            log(PluginLogLevel::Warning,
+                name + " plugin only supports 256-bit keys for direct use.");
         }
         if (kdf && !kdf->empty() && *kdf != NONE) {
             return "Password-based key (KDF: " + *kdf +

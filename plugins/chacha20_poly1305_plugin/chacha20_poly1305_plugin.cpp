@@ -48,8 +48,8 @@ public:
         if (!ctx_ ||
             EVP_CipherInit_ex(ctx_.get(), EVP_chacha20_poly1305(), nullptr, nullptr, nullptr,
                               encrypting ? 1 : 0) != 1 ||
-            EVP_CIPHER_CTX_ctrl(ctx_.get(), EVP_CTRL_AEAD_SET_IVLEN,
-                                static_cast<int>(nonce.size()), nullptr) != 1 ||
+            EVP_CIPHER_CTX_ctrl(ctx_.get(), EVP_CTRL_AEAD_SET_IVLEN, static_cast<int>(nonce.size()),
+                                nullptr) != 1 ||
             EVP_CipherInit_ex(ctx_.get(), nullptr, nullptr, key.data(), nonce.data(), -1) != 1) {
             throw std::runtime_error(ps::openssl_error("Could not set up ChaCha20-Poly1305"));
         }
@@ -85,10 +85,10 @@ public:
     void finish_decryption(const unsigned char* tag) {
         unsigned char unused[16];
         int produced = 0;
-        const bool ok = EVP_CIPHER_CTX_ctrl(ctx_.get(), EVP_CTRL_AEAD_SET_TAG,
-                                            static_cast<int>(TAG_SIZE),
-                                            const_cast<unsigned char*>(tag)) == 1 &&
-                        EVP_CipherFinal_ex(ctx_.get(), unused, &produced) == 1;
+        const bool ok =
+            EVP_CIPHER_CTX_ctrl(ctx_.get(), EVP_CTRL_AEAD_SET_TAG, static_cast<int>(TAG_SIZE),
+                                const_cast<unsigned char*>(tag)) == 1 &&
+            EVP_CipherFinal_ex(ctx_.get(), unused, &produced) == 1;
         ERR_clear_error();
         if (!ok) throw TagMismatch();
     }
@@ -161,8 +161,8 @@ public:
             out.close();
             log(PluginLogLevel::Info, name + ": Encrypted '" + input_filepath + "' to '" +
                                           output_filepath + "' with compression '" +
-                                          compression_name + "' and integrity '" +
-                                          integrity_name + "'");
+                                          compression_name + "' and integrity '" + integrity_name +
+                                          "'");
         } catch (const std::exception& e) {
             log(PluginLogLevel::Error,
                 name + " encryption failed for '" + input_filepath + "': " + e.what());
@@ -233,9 +233,9 @@ public:
             const std::string stored = stored_compression_name(flag);
             if (requested != NONE && stored != NONE) {
                 if (requested != stored) {
-                    log(PluginLogLevel::Warning,
-                        "Requested decompression '" + requested + "' but file was compressed "
-                        "with '" + stored + "'. Attempting with requested.");
+                    log(PluginLogLevel::Warning, "Requested decompression '" + requested +
+                                                     "' but file was compressed with '" + stored +
+                                                     "'. Attempting with requested.");
                 }
                 if (const auto format = ps::zlib_format(requested)) {
                     auto plain = ps::decompress(*format, data.data(), data.size());
@@ -265,7 +265,8 @@ public:
         }
     }
 
-    GeneratedKey generate_key(std::optional<long long> length, const std::optional<std::string>& kdf,
+    GeneratedKey generate_key(std::optional<long long> length,
+                              const std::optional<std::string>& kdf,
                               std::optional<long long> salt_len,
                               const std::optional<std::vector<std::string>>&) override {
         if (kdf && !kdf->empty() && *kdf != NONE) {

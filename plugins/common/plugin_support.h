@@ -82,8 +82,7 @@ inline long long iteration_count(std::optional<long long> iterations, long long 
 
 // PBKDF2-HMAC-SHA256 over the UTF-8 bytes of the password.
 inline WipedBytes pbkdf2_sha256(const std::string& password, const unsigned char* salt,
-                                std::size_t salt_size, long long iterations,
-                                std::size_t key_size) {
+                                std::size_t salt_size, long long iterations, std::size_t key_size) {
     WipedBytes key(key_size);
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt,
                           static_cast<int>(salt_size), static_cast<int>(iterations), EVP_sha256(),
@@ -184,7 +183,8 @@ public:
         data.reserve(static_cast<std::size_t>(expected));
         unsigned char buffer[65536];
         std::size_t got = 0;
-        while ((got = read(buffer, sizeof buffer)) > 0) data.insert(data.end(), buffer, buffer + got);
+        while ((got = read(buffer, sizeof buffer)) > 0)
+            data.insert(data.end(), buffer, buffer + got);
         return data;
     }
 
@@ -210,7 +210,8 @@ public:
     }
 
 private:
-    File(const std::string& path, const char* mode) : path_(path), file_(std::fopen(path.c_str(), mode)) {
+    File(const std::string& path, const char* mode)
+        : path_(path), file_(std::fopen(path.c_str(), mode)) {
         if (!file_) fail("Cannot open");
     }
     [[noreturn]] void fail(const char* what) const {
@@ -224,7 +225,8 @@ private:
 // Leaves the file at `path` empty; used when a failed decryption must not leave plaintext behind.
 inline void empty_file(const std::string& path) {
     std::error_code ignored;
-    if (std::filesystem::is_regular_file(path, ignored)) std::filesystem::resize_file(path, 0, ignored);
+    if (std::filesystem::is_regular_file(path, ignored))
+        std::filesystem::resize_file(path, 0, ignored);
 }
 
 inline void report_progress(const std::function<void(std::uint64_t, std::uint64_t)>& callback,

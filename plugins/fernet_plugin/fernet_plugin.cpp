@@ -48,8 +48,8 @@ public:
             const std::vector<unsigned char> data = in.read_all();
             in.close();
             const auto iv = ps::random_bytes(fernet::IV_SIZE);
-            const std::string token = fernet::encrypt(fernet_key, data.data(), data.size(),
-                                                      iv.data(), current_time());
+            const std::string token =
+                fernet::encrypt(fernet_key, data.data(), data.size(), iv.data(), current_time());
             ps::File out = ps::File::create(output_filepath);
             out.write(token);
             out.close();

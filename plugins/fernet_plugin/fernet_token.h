@@ -32,7 +32,8 @@ inline constexpr unsigned char VERSION = 0x80;
 inline constexpr std::size_t PREFIX_SIZE = 1 + 8 + IV_SIZE;
 
 struct InvalidKey : std::invalid_argument {
-    InvalidKey() : std::invalid_argument("Fernet key must be the URL-safe Base64 text of 32 bytes.") {}
+    InvalidKey()
+        : std::invalid_argument("Fernet key must be the URL-safe Base64 text of 32 bytes.") {}
 };
 
 // Any token that does not authenticate or decode. It carries no text, so nothing about why a
@@ -96,7 +97,8 @@ bool url_safe_base64_decode(std::string_view text, Buffer& out) {
         out.push_back(static_cast<unsigned char>(group >> 16));
         if (data_chars > 2) out.push_back(static_cast<unsigned char>(group >> 8));
         if (data_chars > 3) out.push_back(static_cast<unsigned char>(group));
-        if ((data_chars == 2 && (group & 0xFFFF) != 0) || (data_chars == 3 && (group & 0xFF) != 0)) {
+        if ((data_chars == 2 && (group & 0xFFFF) != 0) ||
+            (data_chars == 3 && (group & 0xFF) != 0)) {
             return false;
         }
     }
@@ -121,8 +123,8 @@ inline std::string generate_key_text() {
 }
 
 inline std::array<unsigned char, HMAC_SIZE> hmac_sha256(const ps::WipedBytes& key,
-                                                         const unsigned char* data,
-                                                         std::size_t size) {
+                                                        const unsigned char* data,
+                                                        std::size_t size) {
     std::array<unsigned char, HMAC_SIZE> mac{};
     unsigned int mac_size = 0;
     if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), data, size, mac.data(),
@@ -194,8 +196,8 @@ inline ps::WipedBytes decrypt(const FernetKey& key, std::string_view token_text)
         throw InvalidToken();
     }
     ps::WipedBytes plaintext;
-    if (!aes_128_cbc(false, key.encryption_key, token.data() + 1 + 8,
-                     token.data() + PREFIX_SIZE, signed_size - PREFIX_SIZE, plaintext)) {
+    if (!aes_128_cbc(false, key.encryption_key, token.data() + 1 + 8, token.data() + PREFIX_SIZE,
+                     signed_size - PREFIX_SIZE, plaintext)) {
         throw InvalidToken();
     }
     return plaintext;

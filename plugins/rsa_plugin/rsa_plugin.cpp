@@ -77,12 +77,12 @@ PKey private_key_from(const std::optional<PluginBytes>& key) {
 
 PKeyContext oaep_context(EVP_PKEY* key, bool encrypting) {
     PKeyContext ctx(EVP_PKEY_CTX_new_from_pkey(nullptr, key, nullptr), &EVP_PKEY_CTX_free);
-    const bool ok = ctx &&
-                    (encrypting ? EVP_PKEY_encrypt_init(ctx.get())
-                                : EVP_PKEY_decrypt_init(ctx.get())) == 1 &&
-                    EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) == 1 &&
-                    EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha256()) == 1 &&
-                    EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha256()) == 1;
+    const bool ok =
+        ctx &&
+        (encrypting ? EVP_PKEY_encrypt_init(ctx.get()) : EVP_PKEY_decrypt_init(ctx.get())) == 1 &&
+        EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) == 1 &&
+        EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha256()) == 1 &&
+        EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha256()) == 1;
     if (!ok) throw std::runtime_error(ps::openssl_error("Could not set up RSA-OAEP"));
     return ctx;
 }

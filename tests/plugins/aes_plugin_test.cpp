@@ -87,9 +87,9 @@ TEST_P(AesRoundTrip, DecryptsToTheInputAndLogsBothSteps) {
                       c.integrity);
     EXPECT_EQ(read_file(dir / "out"), content);
 
-    std::vector<std::string> expected = {
-        "INFO - AES-256-CBC: Encrypted '" + path("plain") + "' to '" + path("enc") +
-        "' with compression '" + c.compression + "' and integrity '" + c.integrity + "'"};
+    std::vector<std::string> expected = {"INFO - AES-256-CBC: Encrypted '" + path("plain") +
+                                         "' to '" + path("enc") + "' with compression '" +
+                                         c.compression + "' and integrity '" + c.integrity + "'"};
     if (c.integrity != "None") {
         expected.push_back("INFO - Integrity check passed for '" + path("enc") + "'.");
     }
@@ -111,10 +111,12 @@ std::vector<RoundTripCase> round_trip_cases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllChoices, AesRoundTrip, ::testing::ValuesIn(round_trip_cases()),
+INSTANTIATE_TEST_SUITE_P(AesChoices, AesRoundTrip, ::testing::ValuesIn(round_trip_cases()),
                          [](const auto& param_info) {
-                             return std::string(param_info.param.with_password ? "Password" : "Key") +
-                                    "_" + param_info.param.compression + "_" + param_info.param.integrity;
+                             return std::string(param_info.param.with_password ? "Password"
+                                                                               : "Key") +
+                                    "_" + param_info.param.compression + "_" +
+                                    param_info.param.integrity;
                          });
 
 TEST_F(AesPluginTest, FileIsHeaderPlusInputPaddedToWholeBlocks) {
@@ -136,10 +138,9 @@ TEST_F(AesPluginTest, DirectKeyFileIsIvThenPlainAesCbcThatOpensslDecrypts) {
     const std::string encrypted = encrypt(content, std::nullopt);
     write_file(dir / "ciphertext", encrypted.substr(16));
 
-    const auto result = run_tool({"openssl", "enc", "-d", "-aes-256-cbc", "-K",
-                                     hex_of(testing::text_of(key)), "-iv",
-                                     hex_of(encrypted.substr(0, 16)), "-in", path("ciphertext"),
-                                     "-out", path("by_openssl")});
+    const auto result = run_tool(
+        {"openssl", "enc", "-d", "-aes-256-cbc", "-K", hex_of(testing::text_of(key)), "-iv",
+         hex_of(encrypted.substr(0, 16)), "-in", path("ciphertext"), "-out", path("by_openssl")});
     ASSERT_EQ(result.status, 0) << result.err;
     EXPECT_EQ(read_file(dir / "by_openssl"), content);
 }
@@ -156,10 +157,10 @@ TEST_F(AesPluginTest, PasswordFileIsSaltIvAndCiphertextUnderThePbkdf2Key) {
     const auto salt = reinterpret_cast<const unsigned char*>(body.data());
     const SecretBytes derived = pbkdf2_hmac_sha256("pw", salt, 16, 1000, 32);
     write_file(dir / "ciphertext", body.substr(32));
-    const auto result = run_tool(
-        {"openssl", "enc", "-d", "-aes-256-cbc", "-K",
-         hex_of(std::string(derived.begin(), derived.end())), "-iv", hex_of(body.substr(16, 16)),
-         "-in", path("ciphertext"), "-out", path("members.gz")});
+    const auto result = run_tool({"openssl", "enc", "-d", "-aes-256-cbc", "-K",
+                                  hex_of(std::string(derived.begin(), derived.end())), "-iv",
+                                  hex_of(body.substr(16, 16)), "-in", path("ciphertext"), "-out",
+                                  path("members.gz")});
     ASSERT_EQ(result.status, 0) << result.err;
     // Each 65536-byte chunk is its own gzip member; gzip reads the members back to back.
     const auto gunzip = run_tool({"gzip", "-dc", path("members.gz")});
@@ -211,8 +212,9 @@ TEST_F(AesPluginTest, ChangedCiphertextByteFailsTheIntegrityCheck) {
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()), INTEGRITY_FAILED);
     }
-    EXPECT_EQ(aes.records(), std::vector<std::string>{"ERROR - AES-256-CBC decryption failed for '" +
-                                                      path("enc") + "': " + INTEGRITY_FAILED});
+    EXPECT_EQ(aes.records(),
+              std::vector<std::string>{"ERROR - AES-256-CBC decryption failed for '" + path("enc") +
+                                       "': " + INTEGRITY_FAILED});
     EXPECT_EQ(read_file(dir / "out"), "");
 }
 
@@ -221,13 +223,12 @@ TEST_F(AesPluginTest, WrongPasswordPassesTheHashButFailsAndLeavesNoPlaintext) {
     encrypt(compressible_content(300000), "right", "gzip", "sha256");
     aes.clear_records();
 
-    EXPECT_ANY_THROW(aes->decrypt_file(path("enc"), path("out"), key, "wrong", nullptr, 1000,
-                                       "gzip", "sha256"));
+    EXPECT_ANY_THROW(
+        aes->decrypt_file(path("enc"), path("out"), key, "wrong", nullptr, 1000, "gzip", "sha256"));
     ASSERT_EQ(aes.records().size(), 2u);
     EXPECT_EQ(aes.records()[0], "INFO - Integrity check passed for '" + path("enc") + "'.");
-    EXPECT_EQ(aes.records()[1].rfind("ERROR - AES-256-CBC decryption failed for '" + path("enc") +
-                                         "': ",
-                                     0),
+    EXPECT_EQ(aes.records()[1].rfind(
+                  "ERROR - AES-256-CBC decryption failed for '" + path("enc") + "': ", 0),
               0u)
         << aes.records()[1];
     EXPECT_TRUE(fs::exists(dir / "out"));
@@ -239,9 +240,8 @@ TEST_F(AesPluginTest, InvalidPaddingFailsAfterPlaintextWasWrittenAndEmptiesTheOu
     write_file(dir / "zeros", std::string(32, '\0'));
     const std::string iv = random_content(16);
     const auto result =
-        run_tool({"openssl", "enc", "-aes-256-cbc", "-nopad", "-K",
-                     hex_of(testing::text_of(key)), "-iv", hex_of(iv), "-in", path("zeros"),
-                     "-out", path("ciphertext")});
+        run_tool({"openssl", "enc", "-aes-256-cbc", "-nopad", "-K", hex_of(testing::text_of(key)),
+                  "-iv", hex_of(iv), "-in", path("zeros"), "-out", path("ciphertext")});
     ASSERT_EQ(result.status, 0) << result.err;
     write_file(dir / "enc", iv + read_file(dir / "ciphertext"));
 
@@ -252,19 +252,20 @@ TEST_F(AesPluginTest, InvalidPaddingFailsAfterPlaintextWasWrittenAndEmptiesTheOu
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()), message);
     }
-    EXPECT_EQ(aes.records(), std::vector<std::string>{"ERROR - AES-256-CBC decryption failed for '" +
-                                                      path("enc") + "': " + message});
+    EXPECT_EQ(aes.records(),
+              std::vector<std::string>{"ERROR - AES-256-CBC decryption failed for '" + path("enc") +
+                                       "': " + message});
     EXPECT_EQ(read_file(dir / "out"), "");
 }
 
 struct DecryptFailureCase {
     std::string label;
-    bool with_password;          // encrypt and decrypt with a password
+    bool with_password;  // encrypt and decrypt with a password
     std::string integrity_written;
     std::string integrity_asked;
     std::string compression_written;
     std::string decompression_asked;
-    std::size_t truncate_to;     // 0: keep the whole file
+    std::size_t truncate_to;  // 0: keep the whole file
     std::string message;
 };
 
@@ -294,15 +295,15 @@ TEST_P(AesDecryptFailure, FailsWithItsMessageAndEmptyOutput) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, AesDecryptFailure,
+    AesFailures, AesDecryptFailure,
     ::testing::Values(
         DecryptFailureCase{"HashOfAnotherLength", true, "sha256", "sha512", "None", "None", 0,
                            INTEGRITY_FAILED},
         DecryptFailureCase{"HashOnAFileWithout", true, "None", "sha256", "None", "None", 0,
                            INTEGRITY_FAILED},
-        DecryptFailureCase{"TrailerLeftInTheCiphertext", false, "sha256", "None", "None", "None",
-                           0, "Invalid ciphertext length of 1041 bytes; it must be a non-zero "
-                              "multiple of 16."},
+        DecryptFailureCase{"TrailerLeftInTheCiphertext", false, "sha256", "None", "None", "None", 0,
+                           "Invalid ciphertext length of 1041 bytes; it must be a non-zero "
+                           "multiple of 16."},
         DecryptFailureCase{"HeaderOnly", false, "None", "None", "None", "None", 16,
                            "Invalid ciphertext length of 0 bytes; it must be a non-zero "
                            "multiple of 16."},
@@ -333,8 +334,9 @@ TEST_F(AesPluginTest, WrongKeyLengthFailsBeforeAnyFileIsTouched) {
             aes->encrypt_file(path("plain"), path("enc"), bytes_of(random_content(size)));
             FAIL() << "key accepted";
         } catch (const std::exception& e) {
-            EXPECT_EQ(std::string(e.what()), "Invalid AES key length of " + std::to_string(size) +
-                                                 " bytes; the key must be 16, 24 or 32 bytes long.");
+            EXPECT_EQ(std::string(e.what()),
+                      "Invalid AES key length of " + std::to_string(size) +
+                          " bytes; the key must be 16, 24 or 32 bytes long.");
         }
     }
     EXPECT_FALSE(fs::exists(dir / "enc"));
@@ -348,26 +350,26 @@ TEST_F(AesPluginTest, SixteenAndTwentyFourByteKeysSelectAes128AndAes192) {
         aes->encrypt_file(path("plain"), path("enc"), short_key);
         const std::string encrypted = read_file(dir / "enc");
         write_file(dir / "ciphertext", encrypted.substr(16));
-        const auto result = run_tool(
-            {"openssl", "enc", "-d", size == 16 ? "-aes-128-cbc" : "-aes-192-cbc", "-K",
-             hex_of(testing::text_of(short_key)), "-iv", hex_of(encrypted.substr(0, 16)), "-in",
-             path("ciphertext")});
+        const auto result =
+            run_tool({"openssl", "enc", "-d", size == 16 ? "-aes-128-cbc" : "-aes-192-cbc", "-K",
+                      hex_of(testing::text_of(short_key)), "-iv", hex_of(encrypted.substr(0, 16)),
+                      "-in", path("ciphertext")});
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, "some bytes");
     }
 }
 
 TEST_F(AesPluginTest, MissingInputIsLoggedAndCreatesNoOutput) {
-    const std::string message =
-        "Cannot open '" + path("absent") + "': No such file or directory";
+    const std::string message = "Cannot open '" + path("absent") + "': No such file or directory";
     try {
         aes->encrypt_file(path("absent"), path("enc"), key);
         FAIL() << "missing input accepted";
     } catch (const std::exception& e) {
         EXPECT_EQ(std::string(e.what()), message);
     }
-    EXPECT_EQ(aes.records(), std::vector<std::string>{"ERROR - AES-256-CBC encryption failed for '" +
-                                                      path("absent") + "': " + message});
+    EXPECT_EQ(aes.records(),
+              std::vector<std::string>{"ERROR - AES-256-CBC encryption failed for '" +
+                                       path("absent") + "': " + message});
     EXPECT_FALSE(fs::exists(dir / "enc"));
 }
 
@@ -384,8 +386,8 @@ TEST(AesPluginKeys, GenerateKeyWarnsOnOtherLengthsAndDescribesPasswordKeys) {
         {256, std::nullopt, std::nullopt, std::nullopt, false},
         {128, std::nullopt, std::nullopt, std::nullopt, true},
         {257, std::nullopt, std::nullopt, std::nullopt, true},
-        {std::nullopt, "PBKDF2HMAC", 16, "Password-based key (KDF: PBKDF2HMAC, Salt Length: 16 bytes)",
-         false},
+        {std::nullopt, "PBKDF2HMAC", 16,
+         "Password-based key (KDF: PBKDF2HMAC, Salt Length: 16 bytes)", false},
         {std::nullopt, "PBKDF2HMAC", std::nullopt,
          "Password-based key (KDF: PBKDF2HMAC, Salt Length: None bytes)", false},
         {128, "scrypt", 32, "Password-based key (KDF: scrypt, Salt Length: 32 bytes)", true},

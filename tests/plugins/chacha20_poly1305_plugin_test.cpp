@@ -33,8 +33,8 @@ protected:
                         const std::string& compression = "None",
                         const std::string& integrity = "None") {
         write_file(dir / "plain", content);
-        chacha->encrypt_file(path("plain"), path("enc"), key, password, nullptr, 1000,
-                             compression, integrity);
+        chacha->encrypt_file(path("plain"), path("enc"), key, password, nullptr, 1000, compression,
+                             integrity);
         return read_file(dir / "enc");
     }
 
@@ -98,9 +98,9 @@ TEST_P(ChaChaRoundTrip, HeaderRecordsTheChoicesAndDecryptsToTheInput) {
                          c.integrity);
     EXPECT_EQ(read_file(dir / "out"), content);
 
-    std::vector<std::string> expected = {
-        "INFO - ChaCha20-Poly1305: Encrypted '" + path("plain") + "' to '" + path("enc") +
-        "' with compression '" + c.compression + "' and integrity '" + c.integrity + "'"};
+    std::vector<std::string> expected = {"INFO - ChaCha20-Poly1305: Encrypted '" + path("plain") +
+                                         "' to '" + path("enc") + "' with compression '" +
+                                         c.compression + "' and integrity '" + c.integrity + "'"};
     if (c.hash_size > 0) {
         expected.push_back("INFO - Integrity check passed for '" + path("enc") + "'.");
     }
@@ -126,7 +126,7 @@ std::vector<RoundTripCase> round_trip_cases() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllChoices, ChaChaRoundTrip, ::testing::ValuesIn(round_trip_cases()),
+INSTANTIATE_TEST_SUITE_P(ChaChaChoices, ChaChaRoundTrip, ::testing::ValuesIn(round_trip_cases()),
                          [](const auto& param_info) {
                              const auto& c = param_info.param;
                              return std::string(c.with_password ? "Password" : "Key") + "_" +
@@ -194,9 +194,8 @@ TEST_F(ChaChaPluginTest, DirectKeyOfAnotherLengthFailsBeforeAnyFileIsTouched) {
     encrypt("data", std::nullopt);
     EXPECT_EQ(failing_decrypt(std::nullopt, "None", "None", bytes_of(random_content(31))),
               "Direct key must be 32 bytes for ChaCha20-Poly1305.");
-    EXPECT_EQ(chacha.records(),
-              std::vector<std::string>{
-                  error_record("Direct key must be 32 bytes for ChaCha20-Poly1305.")});
+    EXPECT_EQ(chacha.records(), std::vector<std::string>{error_record(
+                                    "Direct key must be 32 bytes for ChaCha20-Poly1305.")});
 }
 
 TEST_F(ChaChaPluginTest, WrongPasswordFailsAtTheTagWithAnEmptyMessage) {
@@ -293,7 +292,7 @@ TEST_P(ChaChaDecompression, RequestedAgainstStored) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, ChaChaDecompression,
+    ChaChaTable, ChaChaDecompression,
     ::testing::Values(
         DecompressionCase{"BothNone", "None", "None", false, std::nullopt},
         DecompressionCase{"SameGzip", "gzip", "gzip", false, std::nullopt},
@@ -344,8 +343,8 @@ TEST_F(ChaChaPluginTest, ShortFilesFailWithTheFieldThatIsMissing) {
 TEST_F(ChaChaPluginTest, ReportsProgressOnceWithTheFileSize) {
     write_file(dir / "plain", random_content(70000));
     ProgressLog encrypting;
-    chacha->encrypt_file(path("plain"), path("enc"), key, std::nullopt, encrypting.callback(),
-                         1000, "gzip", "sha512");
+    chacha->encrypt_file(path("plain"), path("enc"), key, std::nullopt, encrypting.callback(), 1000,
+                         "gzip", "sha512");
     using Calls = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
     EXPECT_EQ(encrypting.calls, (Calls{{70000, 70000}}));
 
@@ -400,9 +399,10 @@ TEST(ChaChaPluginKeys, GenerateKeyNamesTheKdfBeforeLookingAtTheLength) {
         }
         std::vector<std::string> expected;
         if (c.warns) {
-            expected.push_back("WARNING - ChaCha20-Poly1305 key generation ignores length "
-                               "parameter " + std::to_string(*c.length) +
-                               "; always generates 256-bit key.");
+            expected.push_back(
+                "WARNING - ChaCha20-Poly1305 key generation ignores length "
+                "parameter " +
+                std::to_string(*c.length) + "; always generates 256-bit key.");
         }
         EXPECT_EQ(chacha.records(), expected);
     }

@@ -31,7 +31,8 @@ const std::uint64_t VECTOR_TIME = 499162800;  // 1985-10-26T01:20:00-07:00
 
 bool is_url_safe_base64(const std::string& text) {
     return text.size() % 4 == 0 &&
-           text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_=") ==
+           text.find_first_not_of(
+               "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_=") ==
                std::string::npos;
 }
 
@@ -122,21 +123,20 @@ TEST_P(FernetInvalidVectors, RefusedWithAnEmptyMessageAndNoOutputUnlessOnlyTooOl
         return;
     }
     EXPECT_EQ(refused(bytes_of(VECTOR_SECRET)), "");
-    EXPECT_EQ(fernet.records(),
-              std::vector<std::string>{"ERROR - Fernet decryption failed for '" + path("enc") +
-                                       "': "});
+    EXPECT_EQ(fernet.records(), std::vector<std::string>{"ERROR - Fernet decryption failed for '" +
+                                                         path("enc") + "': "});
     EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Published, FernetInvalidVectors,
+    FernetPublished, FernetInvalidVectors,
     ::testing::Values(
         InvalidVector{"IncorrectMac",
                       "gAAAAAAdwJ6xAAECAwQFBgcICQoLDA0OD3HkMATM5lFqGaerZ-fWPAl1-szkFVzXTuGb4hR8AK"
                       "twcaX1YdykQUFBQUFBQUFBQQ==",
                       false},
-        InvalidVector{"TooShort", "gAAAAAAdwJ6xAAECAwQFBgcICQoLDA0OD3HkMATM5lFqGaerZ-fWPA==",
-                      false},
+        InvalidVector{"TooShort",
+                      "gAAAAAAdwJ6xAAECAwQFBgcICQoLDA0OD3HkMATM5lFqGaerZ-fWPA==", false},
         InvalidVector{"InvalidBase64",
                       "%%%%%%%%%%%%%AECAwQFBgcICQoLDA0OD3HkMATM5lFqGaerZ-fWPAl1-szkFVzXTuGb4hR8AK"
                       "twcaX1YdykRtfsH-p1YsUD2Q==",
@@ -179,9 +179,8 @@ TEST_F(FernetPluginTest, AnotherKeyOrAChangedTokenIsRefusedWithoutOutput) {
     const std::string token = read_file(dir / "enc");
 
     EXPECT_EQ(refused(std::get<PluginBytes>(fernet->generate_key())), "");
-    EXPECT_EQ(fernet.records(),
-              std::vector<std::string>{"ERROR - Fernet decryption failed for '" + path("enc") +
-                                       "': "});
+    EXPECT_EQ(fernet.records(), std::vector<std::string>{"ERROR - Fernet decryption failed for '" +
+                                                         path("enc") + "': "});
     EXPECT_FALSE(fs::exists(dir / "out"));
 
     for (const std::string& damaged :

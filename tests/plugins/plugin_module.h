@@ -5,9 +5,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -26,9 +26,12 @@ inline std::filesystem::path plugin_module_path(const std::string& module_name) 
 
 inline std::string level_text(PluginLogLevel level) {
     switch (level) {
-        case PluginLogLevel::Info: return "INFO";
-        case PluginLogLevel::Warning: return "WARNING";
-        case PluginLogLevel::Error: return "ERROR";
+        case PluginLogLevel::Info:
+            return "INFO";
+        case PluginLogLevel::Warning:
+            return "WARNING";
+        case PluginLogLevel::Error:
+            return "ERROR";
     }
     return "?";
 }
@@ -39,8 +42,8 @@ public:
         const std::string path = plugin_module_path(module_name).string();
         handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle_) throw std::runtime_error(std::string("dlopen failed: ") + dlerror());
-        auto factory = reinterpret_cast<EncryptorPluginFactory>(
-            dlsym(handle_, ORVANE_PLUGIN_FACTORY_SYMBOL));
+        auto factory =
+            reinterpret_cast<EncryptorPluginFactory>(dlsym(handle_, ORVANE_PLUGIN_FACTORY_SYMBOL));
         if (!factory) {
             dlclose(handle_);
             throw std::runtime_error(module_name + " offers no " ORVANE_PLUGIN_FACTORY_SYMBOL);
@@ -66,7 +69,8 @@ public:
 
 private:
     void* handle_ = nullptr;
-    std::shared_ptr<std::vector<std::string>> records_ = std::make_shared<std::vector<std::string>>();
+    std::shared_ptr<std::vector<std::string>> records_ =
+        std::make_shared<std::vector<std::string>>();
     std::unique_ptr<EncryptorPlugin> plugin_;
 };
 
@@ -95,9 +99,13 @@ inline ProcessResult run_tool(std::vector<std::string> argv) {
     return run_process(argv);
 }
 
-inline PluginBytes bytes_of(const std::string& text) { return PluginBytes(text.begin(), text.end()); }
+inline PluginBytes bytes_of(const std::string& text) {
+    return PluginBytes(text.begin(), text.end());
+}
 
-inline std::string text_of(const PluginBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+inline std::string text_of(const PluginBytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
 
 inline std::string hex_of(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";

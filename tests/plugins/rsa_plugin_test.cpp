@@ -26,8 +26,8 @@ using testing::write_file;
 
 // Modulus size in bits of a PEM public key, read with the library directly.
 int public_key_bits(const std::string& pem) {
-    std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
-                                                  &BIO_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+        BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), &BIO_free);
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
         PEM_read_bio_PUBKEY(bio.get(), nullptr, nullptr, nullptr), &EVP_PKEY_free);
     return key ? EVP_PKEY_get_bits(key.get()) : -1;
@@ -97,7 +97,7 @@ TEST_P(RsaSizeLimit, FillsOneBlockUpToTheLimitAndRefusesOneByteMore) {
     EXPECT_EQ(fs::file_size(dir / "enc"), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(KeySizes, RsaSizeLimit,
+INSTANTIATE_TEST_SUITE_P(RsaKeySizes, RsaSizeLimit,
                          ::testing::Values(SizeLimitCase{1024, 62}, SizeLimitCase{2048, 190}),
                          [](const auto& param_info) {
                              return "Bits" + std::to_string(param_info.param.bits);
@@ -133,22 +133,23 @@ TEST_F(RsaPluginTest, EmptyInputIsOneFullBlockAndDecryptsToAnEmptyFile) {
 TEST_F(RsaPluginTest, CiphertextIsOaepSha256ThatOpensslReadsAndWrites) {
     write_file(dir / "private.pem", pair_2048.private_key);
     write_file(dir / "public.pem", pair_2048.public_key);
-    const std::vector<std::string> oaep = {"-pkeyopt", "rsa_padding_mode:oaep", "-pkeyopt",
-                                           "rsa_oaep_md:sha256", "-pkeyopt", "rsa_mgf1_md:sha256"};
+    const std::vector<std::string> oaep = {"-pkeyopt", "rsa_padding_mode:oaep",
+                                           "-pkeyopt", "rsa_oaep_md:sha256",
+                                           "-pkeyopt", "rsa_mgf1_md:sha256"};
 
     write_file(dir / "plain", "ours to theirs");
     rsa->encrypt_file(path("plain"), path("enc"), bytes_of(pair_2048.public_key));
-    std::vector<std::string> decrypt = {"openssl", "pkeyutl", "-decrypt", "-inkey",
-                                        path("private.pem"), "-in", path("enc")};
+    std::vector<std::string> decrypt = {"openssl",           "pkeyutl", "-decrypt", "-inkey",
+                                        path("private.pem"), "-in",     path("enc")};
     decrypt.insert(decrypt.end(), oaep.begin(), oaep.end());
     const auto opened = run_tool(decrypt);
     ASSERT_EQ(opened.status, 0) << opened.err;
     EXPECT_EQ(opened.out, "ours to theirs");
 
     write_file(dir / "theirs", "theirs to ours");
-    std::vector<std::string> encrypt = {"openssl", "pkeyutl", "-encrypt", "-pubin", "-inkey",
-                                        path("public.pem"), "-in", path("theirs"), "-out",
-                                        path("theirs.enc")};
+    std::vector<std::string> encrypt = {"openssl", "pkeyutl",          "-encrypt", "-pubin",
+                                        "-inkey",  path("public.pem"), "-in",      path("theirs"),
+                                        "-out",    path("theirs.enc")};
     encrypt.insert(encrypt.end(), oaep.begin(), oaep.end());
     const auto sealed = run_tool(encrypt);
     ASSERT_EQ(sealed.status, 0) << sealed.err;
@@ -201,15 +202,13 @@ TEST_F(RsaPluginTest, WrongPrivateKeyOrDamagedDataFailsWithEmptyOutput) {
     const std::string message =
         "RSA-OAEP decryption failed: the key is wrong or the data is damaged.";
 
-    for (const auto& [data, key] : {std::pair{encrypted, other_2048.private_key},
-                                    std::pair{damaged, pair_2048.private_key},
-                                    std::pair{encrypted.substr(1), pair_2048.private_key}}) {
+    for (const auto& [data, key] :
+         {std::pair{encrypted, other_2048.private_key}, std::pair{damaged, pair_2048.private_key},
+          std::pair{encrypted.substr(1), pair_2048.private_key}}) {
         write_file(dir / "enc", data);
         write_file(dir / "out", "old content");
         rsa.clear_records();
-        EXPECT_EQ(failure_of([&] {
-                      rsa->decrypt_file(path("enc"), path("out"), bytes_of(key));
-                  }),
+        EXPECT_EQ(failure_of([&] { rsa->decrypt_file(path("enc"), path("out"), bytes_of(key)); }),
                   message);
         EXPECT_EQ(rsa.records(), std::vector<std::string>{"ERROR - RSA decryption failed for '" +
                                                           path("enc") + "': " + message});
@@ -221,8 +220,8 @@ TEST_F(RsaPluginTest, PasswordProtectedPrivateKeyFailsBeforeAnyFileIsCreated) {
     write_file(dir / "plain", "secret");
     rsa->encrypt_file(path("plain"), path("enc"), bytes_of(pair_2048.public_key));
     write_file(dir / "private.pem", pair_2048.private_key);
-    const auto pkcs8 = run_tool({"openssl", "pkey", "-in", path("private.pem"), "-aes256",
-                                 "-passout", "pass:secret"});
+    const auto pkcs8 = run_tool(
+        {"openssl", "pkey", "-in", path("private.pem"), "-aes256", "-passout", "pass:secret"});
     ASSERT_EQ(pkcs8.status, 0) << pkcs8.err;
     const auto traditional = run_tool({"openssl", "rsa", "-in", path("private.pem"), "-aes256",
                                        "-traditional", "-passout", "pass:secret"});
@@ -268,15 +267,11 @@ TEST_F(RsaPluginTest, KeyThatIsNotPemFailsBeforeAnyFileIsOpenedAndLogsNothing) {
     write_file(dir / "enc", std::string(256, 'x'));
     const std::string not_public = "The key is not an RSA public key in PEM format.";
     const std::string not_private = "The key is not an unencrypted RSA private key in PEM format.";
-    for (const std::string& key : {std::string("not a key"), std::string(),
-                                   pair_2048.public_key.substr(0, 100)}) {
-        EXPECT_EQ(failure_of([&] {
-                      rsa->encrypt_file(path("plain"), path("out"), bytes_of(key));
-                  }),
+    for (const std::string& key :
+         {std::string("not a key"), std::string(), pair_2048.public_key.substr(0, 100)}) {
+        EXPECT_EQ(failure_of([&] { rsa->encrypt_file(path("plain"), path("out"), bytes_of(key)); }),
                   not_public);
-        EXPECT_EQ(failure_of([&] {
-                      rsa->decrypt_file(path("enc"), path("out"), bytes_of(key));
-                  }),
+        EXPECT_EQ(failure_of([&] { rsa->decrypt_file(path("enc"), path("out"), bytes_of(key)); }),
                   not_private);
     }
     // A public key cannot decrypt.
