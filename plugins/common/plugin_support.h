@@ -1,0 +1,237 @@
+#pragma once
+
+// Helpers the cipher plugin modules share. Header-only on purpose: every module compiles its own
+// copy, so a module links nothing but libcrypto and zlib.
+
+#include <openssl/crypto.h>
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace orvane::plugin_support {
+
+// Wipes each buffer before handing it back, so keys do not linger on the heap.
+template <class T>
+struct WipingAllocator {
+    using value_type = T;
+    WipingAllocator() noexcept = default;
+    template <class U>
+    WipingAllocator(const WipingAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return std::allocator<T>{}.allocate(n); }
+    void deallocate(T* p, std::size_t n) noexcept {
+        OPENSSL_cleanse(p, n * sizeof(T));
+        std::allocator<T>{}.deallocate(p, n);
+    }
+    template <class U>
+    bool operator==(const WipingAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+using WipedBytes = std::vector<unsigned char, WipingAllocator<unsigned char>>;
+
+// The library's queued error description, or `fallback` when the queue is empty. Clears the queue.
+inline std::string openssl_error(const std::string& fallback) {
+    std::string text;
+    unsigned long code = 0;
+    while ((code = ERR_get_error()) != 0) {
+        char buffer[256];
+        ERR_error_string_n(code, buffer, sizeof buffer);
+        text = buffer;  // the last one queued is the most specific
+    }
+    return text.empty() ? fallback : fallback + ": " + text;
+}
+
+inline void fill_random(unsigned char* out, std::size_t size) {
+    if (size > static_cast<std::size_t>(INT_MAX) || RAND_bytes(out, static_cast<int>(size)) != 1) {
+        throw std::runtime_error(openssl_error("Could not draw random bytes"));
+    }
+}
+
+template <class Buffer = std::vector<unsigned char>>
+Buffer random_bytes(std::size_t size) {
+    Buffer out(size);
+    fill_random(out.data(), size);
+    return out;
+}
+
+inline long long iteration_count(std::optional<long long> iterations, long long fallback) {
+    const long long count = iterations.value_or(fallback);
+    if (count < 1 || count > INT_MAX) {
+        throw std::invalid_argument("Iterations must be between 1 and 2147483647, got " +
+                                    std::to_string(count) + ".");
+    }
+    return count;
+}
+
+// PBKDF2-HMAC-SHA256 over the UTF-8 bytes of the password.
+inline WipedBytes pbkdf2_sha256(const std::string& password, const unsigned char* salt,
+                                std::size_t salt_size, long long iterations, std::size_t key_size) {
+    WipedBytes key(key_size);
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt,
+                          static_cast<int>(salt_size), static_cast<int>(iterations), EVP_sha256(),
+                          static_cast<int>(key_size), key.data()) != 1) {
+        throw std::runtime_error(openssl_error("Key derivation failed"));
+    }
+    return key;
+}
+
+// The digest an integrity name selects; nullptr for every other name.
+inline const EVP_MD* integrity_digest(const std::string& name) {
+    if (name == "sha256") return EVP_sha256();
+    if (name == "sha512") return EVP_sha512();
+    return nullptr;
+}
+
+// Streaming hash; a null digest yields the empty hash.
+class Digest {
+public:
+    explicit Digest(const EVP_MD* md) : md_(md), ctx_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
+        if (!md_) return;
+        if (!ctx_ || EVP_DigestInit_ex(ctx_.get(), md_, nullptr) != 1) {
+            throw std::runtime_error(openssl_error("Could not start the hash"));
+        }
+    }
+    void update(const unsigned char* data, std::size_t size) {
+        if (md_ && size > 0 && EVP_DigestUpdate(ctx_.get(), data, size) != 1) {
+            throw std::runtime_error(openssl_error("Hashing failed"));
+        }
+    }
+    std::vector<unsigned char> finish() {
+        if (!md_) return {};
+        std::vector<unsigned char> out(EVP_MAX_MD_SIZE);
+        unsigned int size = 0;
+        if (EVP_DigestFinal_ex(ctx_.get(), out.data(), &size) != 1) {
+            throw std::runtime_error(openssl_error("Hashing failed"));
+        }
+        out.resize(size);
+        return out;
+    }
+
+private:
+    const EVP_MD* md_;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx_;
+};
+
+inline std::vector<unsigned char> hash_of(const EVP_MD* md, const unsigned char* data,
+                                          std::size_t size) {
+    Digest digest(md);
+    digest.update(data, size);
+    return digest.finish();
+}
+
+// Equal length and equal bytes, in time that does not depend on where they differ.
+inline bool same_bytes(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+    return a.size() == b.size() && (a.empty() || CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0);
+}
+
+// "None" for an absent whole number, as the description texts show it.
+inline std::string number_or_none(std::optional<long long> value) {
+    return value ? std::to_string(*value) : std::string("None");
+}
+
+// A file opened for reading or for writing, closed when it goes out of scope.
+class File {
+public:
+    static File open_for_reading(const std::string& path) { return File(path, "rb"); }
+    // Creates the file or truncates an existing one.
+    static File create(const std::string& path) { return File(path, "wb"); }
+
+    File(File&& other) noexcept : path_(std::move(other.path_)), file_(other.file_) {
+        other.file_ = nullptr;
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+    File& operator=(File&&) = delete;
+    ~File() {
+        if (file_) std::fclose(file_);
+    }
+
+    std::uint64_t size() const {
+        struct stat info {};
+        if (fstat(fileno(file_), &info) != 0) fail("Cannot read the size of");
+        return static_cast<std::uint64_t>(info.st_size);
+    }
+
+    // Reads up to `size` bytes; fewer only at the end of the file.
+    std::size_t read(unsigned char* out, std::size_t size) {
+        if (size == 0) return 0;
+        const std::size_t got = std::fread(out, 1, size, file_);
+        if (got < size && std::ferror(file_)) fail("Cannot read");
+        return got;
+    }
+
+    std::vector<unsigned char> read_all() {
+        std::vector<unsigned char> data;
+        const std::uint64_t expected = size();
+        data.reserve(static_cast<std::size_t>(expected));
+        unsigned char buffer[65536];
+        std::size_t got = 0;
+        while ((got = read(buffer, sizeof buffer)) > 0)
+            data.insert(data.end(), buffer, buffer + got);
+        return data;
+    }
+
+    void seek(std::uint64_t offset) {
+        if (offset > static_cast<std::uint64_t>(LLONG_MAX) ||
+            fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
+            fail("Cannot seek in");
+        }
+    }
+
+    void write(const unsigned char* data, std::size_t size) {
+        if (size > 0 && std::fwrite(data, 1, size, file_) != size) fail("Cannot write");
+    }
+    template <class Container>
+    void write(const Container& data) {
+        write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    }
+
+    void close() {
+        std::FILE* file = file_;
+        file_ = nullptr;
+        if (std::fclose(file) != 0) fail("Cannot close");
+    }
+
+private:
+    File(const std::string& path, const char* mode)
+        : path_(path), file_(std::fopen(path.c_str(), mode)) {
+        if (!file_) fail("Cannot open");
+    }
+    [[noreturn]] void fail(const char* what) const {
+        throw std::runtime_error(std::string(what) + " '" + path_ + "': " + std::strerror(errno));
+    }
+
+    std::string path_;
+    std::FILE* file_;
+};
+
+// Leaves the file at `path` empty; used when a failed decryption must not leave plaintext behind.
+inline void empty_file(const std::string& path) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(path, ignored))
+        std::filesystem::resize_file(path, 0, ignored);
+}
+
+inline void report_progress(const std::function<void(std::uint64_t, std::uint64_t)>& callback,
+                            std::uint64_t done, std::uint64_t total) {
+    if (callback) callback(done, total);
+}
+
+}  // namespace orvane::plugin_support

@@ -1,0 +1,116 @@
+// The "Fernet" plugin: stores a whole file as one Fernet token.
+
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "plugin_host/encryptor_plugin.h"
+#include "plugins/common/plugin_support.h"
+#include "plugins/fernet_plugin/fernet_token.h"
+
+namespace orvane {
+namespace {
+
+namespace ps = plugin_support;
+
+fernet::FernetKey key_from(const std::optional<PluginBytes>& key) {
+    if (!key) throw fernet::InvalidKey();
+    return fernet::parse_key(
+        std::string_view(reinterpret_cast<const char*>(key->data()), key->size()));
+}
+
+class FernetPlugin : public EncryptorPlugin {
+public:
+    FernetPlugin()
+        : EncryptorPlugin(PluginAttributes{
+              .name = "Fernet",
+              .key_length = 256LL,
+              .nonce_length = 128LL,
+              .cipher_mode = "GCM",
+              .padding_scheme = "N/A",
+              .compression_supported = false,
+              .integrity_supported = true,
+              .kdf_supported = false,
+              .key_derivation_functions = {},
+              .salt_length_bytes = std::string("N/A"),
+              .key_usage_options = {"Encryption", "Decryption"},
+          }) {}
+
+    // password, iterations, compression and integrity_check are accepted and ignored.
+    void encrypt_file(const std::string& input_filepath, const std::string& output_filepath,
+                      const std::optional<PluginBytes>& key, const std::optional<std::string>&,
+                      const ProgressCallback& progress_callback, std::optional<long long>,
+                      const std::optional<std::string>&,
+                      const std::optional<std::string>&) override {
+        const fernet::FernetKey fernet_key = key_from(key);
+        try {
+            ps::File in = ps::File::open_for_reading(input_filepath);
+            const std::vector<unsigned char> data = in.read_all();
+            in.close();
+            const auto iv = ps::random_bytes(fernet::IV_SIZE);
+            const std::string token =
+                fernet::encrypt(fernet_key, data.data(), data.size(), iv.data(), current_time());
+            ps::File out = ps::File::create(output_filepath);
+            out.write(token);
+            out.close();
+            log(PluginLogLevel::Info,
+                "Fernet: Encrypted '" + input_filepath + "' to '" + output_filepath + "'");
+            ps::report_progress(progress_callback, data.size(), data.size());
+        } catch (const std::exception& e) {
+            log(PluginLogLevel::Error,
+                "Fernet encryption failed for '" + input_filepath + "': " + e.what());
+            throw;
+        }
+    }
+
+    void decrypt_file(const std::string& input_filepath, const std::string& output_filepath,
+                      const std::optional<PluginBytes>& key, const std::optional<std::string>&,
+                      const ProgressCallback& progress_callback, std::optional<long long>,
+                      const std::optional<std::string>&,
+                      const std::optional<std::string>&) override {
+        const fernet::FernetKey fernet_key = key_from(key);
+        bool output_created = false;
+        try {
+            ps::File in = ps::File::open_for_reading(input_filepath);
+            const std::vector<unsigned char> token = in.read_all();
+            in.close();
+            const ps::WipedBytes plaintext = fernet::decrypt(
+                fernet_key,
+                std::string_view(reinterpret_cast<const char*>(token.data()), token.size()));
+            // The output comes into being only for a token that authenticated.
+            ps::File out = ps::File::create(output_filepath);
+            output_created = true;
+            out.write(plaintext);
+            out.close();
+            log(PluginLogLevel::Info,
+                "Fernet: Decrypted '" + input_filepath + "' to '" + output_filepath + "'");
+            ps::report_progress(progress_callback, token.size(), token.size());
+        } catch (const std::exception& e) {
+            if (output_created) {
+                std::error_code ignored;
+                std::filesystem::remove(output_filepath, ignored);
+            }
+            log(PluginLogLevel::Error,
+                "Fernet decryption failed for '" + input_filepath + "': " + e.what());
+            throw;
+        }
+    }
+
+    GeneratedKey generate_key(std::optional<long long>, const std::optional<std::string>&,
+                              std::optional<long long>,
+                              const std::optional<std::vector<std::string>>&) override {
+        const std::string text = fernet::generate_key_text();
+        return PluginBytes(text.begin(), text.end());
+    }
+
+private:
+    static std::uint64_t current_time() {
+        const std::time_t now = std::time(nullptr);
+        return now < 0 ? 0 : static_cast<std::uint64_t>(now);
+    }
+};
+
+}  // namespace
+}  // namespace orvane
+
+ORVANE_EXPORT_PLUGIN(orvane::FernetPlugin)
