@@ -3,6 +3,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <iomanip>
+#include <locale>
+#include <sstream>
 #include <cstdio>
 #include <stdexcept>
 #include <system_error>
@@ -231,11 +234,10 @@ std::string fixed_point_text(double value, int precision, bool upper) {
         return std::string(value < 0 ? "-" : "") + (upper ? "INF" : "inf");
     }
     // printf rounds the exact binary value to the nearest, ties to even, as the catalogue wants.
-    const int size = std::snprintf(nullptr, 0, "%.*f", precision, value);
-    std::string text(static_cast<std::size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), "%.*f", precision, value);
-    text.resize(static_cast<std::size_t>(size));
-    return text;
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << std::fixed << std::setprecision(precision) << value;
+    return text.str();
 }
 
 std::string plain_text(const CatalogueValue::Variant& value) {

@@ -86,7 +86,7 @@ std::optional<std::string> requested_decompression(const SidecarJson& sidecar) {
 }
 
 struct DecryptedFile {
-    std::string fingerprint;
+    std::optional<std::string> fingerprint;  // only when the sidecar holds one to compare with
 };
 
 DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_path,
@@ -107,9 +107,10 @@ DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_
     } cleanup{created};
 
     StagedFile output(output_folder / file_name_of(base));
-    Sha256 fingerprint;
+    std::optional<Sha256> fingerprint;
+    if (sidecar_text_member(sidecar, "original_checksum")) fingerprint.emplace();
     auto write_out = [&](const unsigned char* data, std::size_t size) {
-        fingerprint.update(data, size);
+        if (fingerprint) fingerprint->update(data, size);
         output.write(data, size);
     };
 
@@ -154,7 +155,9 @@ DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_
     output.commit();
     sync_directory(output_folder);
     cleanup.keep = true;
-    return DecryptedFile{fingerprint.hex_digest()};
+    DecryptedFile decrypted;
+    if (fingerprint) decrypted.fingerprint = fingerprint->hex_digest();
+    return decrypted;
 }
 
 }  // namespace
