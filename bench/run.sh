@@ -14,7 +14,12 @@ cmake -S "$here" -B "$here/build" -DCMAKE_BUILD_TYPE=Release -DORVANE_BUILD_TEST
 cmake --build "$here/build" --parallel "$(nproc)" --target orvane >/dev/null
 orvane="$here/build/orvane"
 
-work="$(mktemp -d "${BENCH_DIR:-/tmp}/orvane-bench-XXXXXX")"
+# In memory by default, so the figures measure this program rather than the disk of the machine;
+# BENCH_DIR=/some/disk/folder measures on a disk instead.
+default_dir=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && default_dir=/dev/shm
+work="$(mktemp -d "${BENCH_DIR:-$default_dir}/orvane-bench-XXXXXX")"
+echo "working folder: $work"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export XDG_DATA_HOME="$work/data"
@@ -81,7 +86,7 @@ report "200x4KiB password encrypt / (200 derivations / $cores cores)" \
 rm -rf small small-enc
 
 # ---- compression of a 64 MiB compressible file, against the standard tools --------------------
-seq 1 100000000 | head -c 67108864 >text.txt
+{ seq 1 100000000 || true; } | head -c 67108864 >text.txt
 for pair in "Gzip:gzip -9" "Bzip2:bzip2 -9" "LZMA:xz -6"; do
     name=${pair%%:*}; tool=${pair#*:}
     ours=$(timed "$orvane" encrypt -i text.txt -o "c-$name" -a AES -c "$name" --key-file sym.key)

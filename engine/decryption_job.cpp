@@ -5,6 +5,7 @@
 #include "app/localization.h"
 #include "app/logger.h"
 #include "engine/batch.h"
+#include "engine/chunk_pipeline.h"
 #include "engine/codecs.h"
 #include "engine/file_io.h"
 #include "engine/file_metadata.h"
@@ -19,7 +20,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kChunkSize = 1u << 20;
 
 struct JobFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -127,18 +127,21 @@ DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_
     }
     const bool compressed = decoder || decompression_error;
 
-    std::vector<unsigned char> in(kChunkSize), out(kChunkSize);
-    while (const std::size_t n = reader.read(in.data(), in.size())) {
-        opener.update(in.data(), n, out.data());
-        if (!compressed) {
-            write_out(out.data(), n);
-        } else if (!decompression_error) {
+    if (!compressed) {
+        ChunkPipeline(reader, &output).run([&](unsigned char* data, std::size_t size) {
+            opener.update(data, size, data);
+            if (fingerprint) fingerprint->update(data, size);
+        });
+    } else {
+        ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
+            opener.update(data, size, data);
+            if (decompression_error) return;
             try {
-                decoder->write(out.data(), n);
+                decoder->write(data, size);
             } catch (const CodecError& e) {
                 decompression_error = e.what();
             }
-        }
+        });
     }
     opener.finish();
     if (decoder && !decompression_error) {

@@ -5,6 +5,7 @@
 #include "app/localization.h"
 #include "app/logger.h"
 #include "engine/batch.h"
+#include "engine/chunk_pipeline.h"
 #include "engine/codecs.h"
 #include "engine/file_io.h"
 #include "engine/file_metadata.h"
@@ -20,7 +21,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t kChunkSize = 1u << 20;
 constexpr const char* kNoCompression = "No Compression";
 
 struct JobFailure : std::runtime_error {
@@ -41,10 +41,9 @@ void verify_written_payload(const fs::path& payload_path, const SecretBytes& key
                             const SidecarJson& sidecar) {
     PayloadOpener opener(sidecar, key);
     FileReader reader(payload_path);
-    std::vector<unsigned char> in(kChunkSize), out(kChunkSize);
-    while (const std::size_t n = reader.read(in.data(), in.size())) {
-        opener.update(in.data(), n, out.data());
-    }
+    ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
+        opener.update(data, size, data);
+    });
     try {
         opener.finish();
     } catch (const AuthenticationError&) {
@@ -84,7 +83,7 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     std::optional<Sha256> fingerprint;
     if (params.perform_checksum) fingerprint.emplace();
 
-    std::vector<unsigned char> sealed(kChunkSize);
+    std::vector<unsigned char> sealed;
     auto seal_and_write = [&](const unsigned char* data, std::size_t size) {
         if (sealed.size() < size) sealed.resize(size);
         sealer.update(data, size, sealed.data());
@@ -92,34 +91,24 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     };
 
     const bool compress = params.compression_algo != kNoCompression;
-    std::unique_ptr<StreamEncoder> encoder;
     auto compression_failed = [&](const std::exception& e) {
         logger().error("Error compressing file " + file_path + ": " + e.what());
         return JobFailure("Compression failed.");
     };
-    if (compress) {
+    if (!compress) {
+        ChunkPipeline(reader, &payload).run([&](unsigned char* data, std::size_t size) {
+            if (fingerprint) fingerprint->update(data, size);
+            sealer.update(data, size, data);
+        });
+    } else {
+        // The compressor's output is sealed and written as it comes.
+        std::unique_ptr<StreamEncoder> encoder;
         try {
             encoder = make_encoder(params.compression_algo, params.compression_level, seal_and_write);
-        } catch (const CodecError& e) {
-            throw compression_failed(e);
-        }
-    }
-
-    std::vector<unsigned char> chunk(kChunkSize);
-    while (const std::size_t n = reader.read(chunk.data(), chunk.size())) {
-        if (fingerprint) fingerprint->update(chunk.data(), n);
-        if (!encoder) {
-            seal_and_write(chunk.data(), n);
-            continue;
-        }
-        try {
-            encoder->write(chunk.data(), n);
-        } catch (const CodecError& e) {
-            throw compression_failed(e);
-        }
-    }
-    if (encoder) {
-        try {
+            ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
+                if (fingerprint) fingerprint->update(data, size);
+                encoder->write(data, size);
+            });
             encoder->finish();
         } catch (const CodecError& e) {
             throw compression_failed(e);

@@ -148,6 +148,68 @@ TEST_F(CommandLine, ReportsProblemsWithTheirLinesAndExitStatus) {
     }
 }
 
+TEST_F(CommandLine, PrintsTheLinesOfRemovalFailuresAndFingerprintMismatches) {
+    write_file(cwd() / "k.key", "a2tra2tra2tra2tra2tra2tra2tra2tra2tra2tra2s=");
+    write_file(cwd() / "plain" / "p.txt", "plain removal");
+    write_file(cwd() / "shred" / "s.txt", "shredded");
+    write_file(cwd() / "blocked" / "b.txt", "blocked");
+    fs::create_directories(cwd() / "out-blocked" / "b.txt.enc");
+    write_file(cwd() / "sum" / "c.txt", "fingerprinted");
+
+    const std::vector<std::string> key = {"--key-file", "k.key"};
+    auto args = [&](std::vector<std::string> head) {
+        head.insert(head.end(), key.begin(), key.end());
+        return head;
+    };
+    ASSERT_EQ(run(args({"encrypt", "-i", "sum", "-o", "out-sum", "-a", "AES", "--checksum"})).status, 0);
+    const fs::path sidecar = cwd() / "out-sum" / "c.txt.enc.meta";
+    std::string text = read_file(sidecar);
+    const auto at = text.find("\"original_checksum\": \"") + 22;
+    text[at] = text[at] == '0' ? '1' : '0';
+    write_file(sidecar, text);
+
+    struct Case {
+        std::vector<std::string> args;
+        int status;
+        std::vector<std::string> lines;  // in this order within the transcript
+    };
+    const Case cases[] = {
+        {args({"encrypt", "-i", "plain", "-o", "out-plain", "-a", "AES", "--delete-original"}),
+         0,
+         {"INFO - Deleting original file...", "Deleting original file...",
+          "INFO - Original file deleted.", "Original file deleted.", "Encrypted: p.txt"}},
+        {args({"encrypt", "-i", "shred", "-o", "out-shred", "-a", "AES", "--delete-original",
+               "--shred-passes", "2"}),
+         0,
+         {"Securely shredding original file...", "INFO - Securely shredded file: shred/s.txt",
+          "Original file securely shredded.", "Encrypted: s.txt"}},
+        {args({"encrypt", "-i", "blocked", "-o", "out-blocked", "-a", "AES"}),
+         1,
+         {"ERROR - Error encrypting b.txt: Is a directory: 'out-blocked/b.txt.enc'",
+          "Error encrypting b.txt: Is a directory: 'out-blocked/b.txt.enc'",
+          "Encryption finished. Successfully encrypted 0/1 files."}},
+        {args({"decrypt", "-i", "out-sum", "-o", "back-sum"}),
+         1,
+         {"WARNING - Checksum mismatch for c.txt.enc! File may be corrupted.",
+          "WARNING: Checksum mismatch for c.txt.enc! File may be corrupted.", "Decrypted: c.txt.enc",
+          "Decryption finished. Successfully decrypted 1/1 files."}},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result = run(c.args);
+        EXPECT_EQ(result.status, c.status) << result.out;
+        const auto lines = transcript(result);
+        auto from = lines.begin();
+        for (const auto& expected : c.lines) {
+            from = std::find(from, lines.end(), expected);
+            EXPECT_NE(from, lines.end()) << "missing or out of order: " << expected << "\n" << result.out;
+        }
+    }
+    EXPECT_FALSE(fs::exists(cwd() / "plain" / "p.txt"));
+    EXPECT_FALSE(fs::exists(cwd() / "shred" / "s.txt"));
+    EXPECT_TRUE(fs::exists(cwd() / "blocked" / "b.txt"));
+    EXPECT_EQ(read_file(cwd() / "back-sum" / "c.txt"), "fingerprinted");
+}
+
 TEST_F(CommandLine, RefusesMalformedCommandLinesWithStatusTwoBeforeLoadingAnything) {
     const std::vector<std::vector<std::string>> cases = {
         {"encrypt", "-i", "a", "-o", "b", "-a", "AES"},
