@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "engine/base64.h"
+
+namespace orvane {
+namespace {
+
+std::string text_of(const SecretBytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+TEST(Base64, EncodesBothAlphabetsWithPaddingAndNoLineBreaks) {
+    struct Case {
+        std::string data, standard, url_safe;
+    };
+    const Case cases[] = {
+        {"", "", ""},
+        {"f", "Zg==", "Zg=="},
+        {"fo", "Zm8=", "Zm8="},
+        {"foo", "Zm9v", "Zm9v"},
+        {"\xfb\xff\xbf", "+/+/", "-_-_"},
+        {std::string(60, 'x'),  // long input: still a single line
+         "eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4",
+         "eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4eHh4"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(base64_encode(c.data), c.standard);
+        EXPECT_EQ(base64_encode(c.data, Base64Alphabet::UrlSafe), c.url_safe);
+        EXPECT_EQ(text_of(base64_decode(c.standard)), c.data);
+        EXPECT_EQ(text_of(base64_decode(c.url_safe, Base64Alphabet::UrlSafe)), c.data);
+    }
+}
+
+TEST(Base64, DecodingSkipsForeignCharactersAndRefusesIncompletePadding) {
+    struct Case {
+        std::string text;
+        std::optional<std::string> decoded;  // nullopt: refused
+    };
+    const Case cases[] = {
+        {"Zm9v\n", "foo"},
+        {" Zm\r\n9v YmFy\n", "foobar"},
+        {"Zm9v*YmE=", "fooba"},
+        {"Zg==trailing", "f"},  // the padding that completes a group ends the data
+        {"Zg", std::nullopt},
+        {"Zm9", std::nullopt},
+        {"Zg=", std::nullopt},
+        {"Z", std::nullopt},
+        {"Zm9vY", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        if (c.decoded) {
+            EXPECT_EQ(text_of(base64_decode(c.text)), *c.decoded) << c.text;
+        } else {
+            EXPECT_THROW(base64_decode(c.text), Base64Error) << c.text;
+        }
+    }
+    // The URL-safe characters are foreign to the standard alphabet, and the other way round.
+    EXPECT_EQ(text_of(base64_decode("-_-_+/+/", Base64Alphabet::UrlSafe)), "\xfb\xff\xbf");
+}
+
+}  // namespace
+}  // namespace orvane
