@@ -1,37 +1,4 @@
-// A minimal plugin for the registry tests.
-#include <stdexcept>
+// A plugin for the registry tests.
+#include "tests/plugin_host/modules/test_plugin.h"
 
-#include "plugin_host/encryptor_plugin.h"
-
-namespace {
-
-class AlphaPlugin : public orvane::EncryptorPlugin {
-public:
-    AlphaPlugin()
-        : EncryptorPlugin(
-              {"Alpha", 256LL, 96LL, "Test", "None", false, false, false, {}, 16LL, {}}) {}
-
-    void encrypt_file(const std::string&, const std::string&,
-                      const std::optional<orvane::PluginBytes>&, const std::optional<std::string>&,
-                      const orvane::ProgressCallback&, std::optional<long long>,
-                      const std::optional<std::string>&,
-                      const std::optional<std::string>&) override {
-        throw std::runtime_error("not supported");
-    }
-    void decrypt_file(const std::string&, const std::string&,
-                      const std::optional<orvane::PluginBytes>&, const std::optional<std::string>&,
-                      const orvane::ProgressCallback&, std::optional<long long>,
-                      const std::optional<std::string>&,
-                      const std::optional<std::string>&) override {
-        throw std::runtime_error("not supported");
-    }
-    orvane::GeneratedKey generate_key(std::optional<long long>, const std::optional<std::string>&,
-                                      std::optional<long long>,
-                                      const std::optional<std::vector<std::string>>&) override {
-        return std::string("none");
-    }
-};
-
-}  // namespace
-
-ORVANE_EXPORT_PLUGIN(AlphaPlugin)
+ORVANE_TEST_PLUGIN_MODULE("Alpha")

@@ -1,36 +1,4 @@
-// A minimal plugin for the registry tests whose name is empty.
-#include <stdexcept>
+// A plugin for the registry tests whose name is empty.
+#include "tests/plugin_host/modules/test_plugin.h"
 
-#include "plugin_host/encryptor_plugin.h"
-
-namespace {
-
-class NamelessPlugin : public orvane::EncryptorPlugin {
-public:
-    NamelessPlugin()
-        : EncryptorPlugin({"", 256LL, 96LL, "Test", "None", false, false, false, {}, 16LL, {}}) {}
-
-    void encrypt_file(const std::string&, const std::string&,
-                      const std::optional<orvane::PluginBytes>&, const std::optional<std::string>&,
-                      const orvane::ProgressCallback&, std::optional<long long>,
-                      const std::optional<std::string>&,
-                      const std::optional<std::string>&) override {
-        throw std::runtime_error("not supported");
-    }
-    void decrypt_file(const std::string&, const std::string&,
-                      const std::optional<orvane::PluginBytes>&, const std::optional<std::string>&,
-                      const orvane::ProgressCallback&, std::optional<long long>,
-                      const std::optional<std::string>&,
-                      const std::optional<std::string>&) override {
-        throw std::runtime_error("not supported");
-    }
-    orvane::GeneratedKey generate_key(std::optional<long long>, const std::optional<std::string>&,
-                                      std::optional<long long>,
-                                      const std::optional<std::vector<std::string>>&) override {
-        return std::string("none");
-    }
-};
-
-}  // namespace
-
-ORVANE_EXPORT_PLUGIN(NamelessPlugin)
+ORVANE_TEST_PLUGIN_MODULE("")
