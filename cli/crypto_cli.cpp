@@ -22,12 +22,13 @@ std::string join_path(const std::string& folder, const std::string& name) {
 }
 
 // Key source and password-or-key-file from the --password / --key-file pair.
+// A password read from standard input that turns out empty counts as an empty --password.
 void fill_key_choice(const ParsedArgs& args, BatchParams& params) {
-    const std::optional<std::string> password = args.text("password");
-    if (password && !password->empty()) {
+    const std::optional<std::string> given = args.text("password");
+    const SecretString password = resolve_password_argument(given.value_or(""));
+    if (!password.empty()) {
         params.key_source = "password";
-        const SecretString resolved = resolve_password_argument(*password);
-        params.password_or_key_file.assign(resolved.begin(), resolved.end());
+        params.password_or_key_file = password;
     } else {
         params.key_source = "file";
         params.password_or_key_file = args.text("key_file").value_or("");

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/secret.h"
+
 namespace orvane {
 
 // The parameters of one encryption or decryption job.
@@ -11,7 +13,8 @@ struct BatchParams {
     std::string input_path;
     std::string output_path;
     std::string key_source;  // "password" or "file"
-    std::string password_or_key_file;
+    SecretString password_or_key_file;  // a password is a secret; a key file path is not, but
+                                        // one member serves both
     std::string algo_name;
     std::string compression_algo = "No Compression";
     int compression_level = -1;

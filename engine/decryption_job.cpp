@@ -180,7 +180,7 @@ std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& 
     std::optional<KeyMaterial> material;
     if (params.key_source == "file") {
         try {
-            material = _load_key_from_file(params.password_or_key_file);
+            material = _load_key_from_file(std::string(params.password_or_key_file.view()));
             if (check_key_type) check_for_decryption(*material);
         } catch (const std::exception& e) {
             throw KeyFileError(e.what());
@@ -191,7 +191,7 @@ std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& 
 
     // The password text is passed whatever the key source: a key-file job opens password pairs
     // with the key file's path. Derivations run ahead on every core.
-    const SecretString password(params.password_or_key_file);
+    const SecretString& password = params.password_or_key_file;
     OrderedPrefetcher<PreparedPayload> prepared_payloads(
         payloads.size(),
         [&](std::size_t i) { return prepare(payloads[i], password.view()); },

@@ -129,7 +129,7 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     if (compress) metadata.compression = params.compression_algo;
     metadata.original_checksum = checksum;
     metadata.key_source = params.key_source;
-    if (params.key_source == "file") metadata.key_path = params.password_or_key_file;
+    if (params.key_source == "file") metadata.key_path = std::string(params.password_or_key_file.view());
 
     payload.sync();
     StagedFile sidecar(sidecar_path);
@@ -157,13 +157,13 @@ std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& 
 
     const bool use_key_file = params.key_source == "file";
     std::optional<KeyMaterial> material;
-    if (use_key_file) material = load_encryption_key(params.password_or_key_file);
+    if (use_key_file) material = load_encryption_key(std::string(params.password_or_key_file.view()));
 
     reporter.on_batch_started(total_files);
 
     // Password keys take a PBKDF2 run each: derive the next files' keys on the other cores while
     // the current file streams.
-    const SecretString password(use_key_file ? std::string() : params.password_or_key_file);
+    const SecretString password = use_key_file ? SecretString() : params.password_or_key_file;
     OrderedPrefetcher<SealKey> keys(
         files.size(),
         [&](std::size_t) {

@@ -41,6 +41,14 @@ public:
     SecretString& operator=(const SecretString&) = default;
     SecretString& operator=(SecretString&&) noexcept = default;
     explicit SecretString(const std::string& text) : Base(text.begin(), text.end()) {}
+    SecretString& operator=(const std::string& text) {
+        assign(text.begin(), text.end());
+        return *this;
+    }
+    SecretString& operator=(const char* text) {
+        assign(text);
+        return *this;
+    }
     ~SecretString() { OPENSSL_cleanse(this->data(), this->capacity()); }
     std::string_view view() const { return {data(), size()}; }
 };
