@@ -19,6 +19,16 @@ namespace {
 // The libraries count input in unsigned int; larger writes are fed in slices of this size.
 constexpr std::size_t MAX_SLICE = 1u << 30;
 
+template <class Feed>
+void in_slices(const unsigned char* data, std::size_t size, Feed feed) {
+    while (size > 0) {
+        const std::size_t slice = std::min(size, MAX_SLICE);
+        feed(data, slice);
+        data += slice;
+        size -= slice;
+    }
+}
+
 constexpr int GZIP_DEFAULT_LEVEL = 9;
 constexpr int BZIP2_DEFAULT_LEVEL = 9;
 constexpr int LZMA_DEFAULT_PRESET = 6;
@@ -118,14 +128,11 @@ public:
     void write(const unsigned char* data, std::size_t size) override {
         life_.run([&] {
             emit_header();
-            while (size > 0) {
-                const std::size_t slice = std::min(size, MAX_SLICE);
-                crc_ = crc32(crc_, data, static_cast<uInt>(slice));
-                length_ += static_cast<std::uint32_t>(slice);
-                deflate_all(data, slice, Z_NO_FLUSH);
-                data += slice;
-                size -= slice;
-            }
+            in_slices(data, size, [&](const unsigned char* slice, std::size_t slice_size) {
+                crc_ = crc32(crc_, slice, static_cast<uInt>(slice_size));
+                length_ += static_cast<std::uint32_t>(slice_size);
+                deflate_all(slice, slice_size, Z_NO_FLUSH);
+            });
         });
     }
 
@@ -188,12 +195,9 @@ public:
 
     void write(const unsigned char* data, std::size_t size) override {
         life_.run([&] {
-            while (size > 0) {
-                const std::size_t slice = std::min(size, MAX_SLICE);
-                feed(data, slice);
-                data += slice;
-                size -= slice;
-            }
+            in_slices(data, size, [&](const unsigned char* slice, std::size_t slice_size) {
+                feed(slice, slice_size);
+            });
         });
     }
 
@@ -280,12 +284,9 @@ public:
 
     void write(const unsigned char* data, std::size_t size) override {
         life_.run([&] {
-            while (size > 0) {
-                const std::size_t slice = std::min(size, MAX_SLICE);
-                compress(data, slice, BZ_RUN);
-                data += slice;
-                size -= slice;
-            }
+            in_slices(data, size, [&](const unsigned char* slice, std::size_t slice_size) {
+                compress(slice, slice_size, BZ_RUN);
+            });
         });
     }
 
@@ -330,12 +331,9 @@ public:
 
     void write(const unsigned char* data, std::size_t size) override {
         life_.run([&] {
-            while (size > 0) {
-                const std::size_t slice = std::min(size, MAX_SLICE);
-                feed(data, slice);
-                data += slice;
-                size -= slice;
-            }
+            in_slices(data, size, [&](const unsigned char* slice, std::size_t slice_size) {
+                feed(slice, slice_size);
+            });
         });
     }
 
