@@ -12,6 +12,7 @@
 #include <string>
 
 #include "plugin_host/encryptor_plugin.h"
+#include "plugins/common/file_plugin.h"
 #include "plugins/common/plugin_support.h"
 #include "plugins/common/zlib_codec.h"
 
@@ -28,8 +29,6 @@ constexpr long long DEFAULT_ITERATIONS = 100000;
 // The integrity hash starts here whatever the header length.
 constexpr std::uint64_t HASHED_FROM = 32;
 const std::string NONE = "None";
-const std::string INTEGRITY_FAILED =
-    "Integrity check failed: Data may have been tampered with or key is incorrect.";
 
 const EVP_CIPHER* cbc_cipher_for(std::size_t key_size) {
     switch (key_size) {
@@ -116,10 +115,10 @@ private:
     std::uint64_t offset_ = 0;
 };
 
-class AesCbcPlugin : public EncryptorPlugin {
+class AesCbcPlugin : public ps::FilePlugin {
 public:
     AesCbcPlugin()
-        : EncryptorPlugin(PluginAttributes{
+        : FilePlugin(PluginAttributes{
               .name = "AES-256-CBC",
               .key_length = 256LL,
               .nonce_length = 128LL,
@@ -151,9 +150,7 @@ public:
         const auto iv = ps::random_bytes(IV_SIZE);
         CbcCipher cipher(aes_key, iv.data(), true);
 
-        try {
-            ps::File in = ps::File::open_for_reading(input_filepath);
-            ps::File out = ps::File::create(output_filepath);
+        run_encryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
             const std::uint64_t input_size = in.size();
             const EVP_MD* md = ps::integrity_digest(integrity_name);
             HashingWriter writer(out, md);
@@ -191,15 +188,9 @@ public:
                 out.write(hash);
             }
             out.close();
-            log(PluginLogLevel::Info, name + ": Encrypted '" + input_filepath + "' to '" +
-                                          output_filepath + "' with compression '" +
-                                          compression_name + "' and integrity '" + integrity_name +
-                                          "'");
-        } catch (const std::exception& e) {
-            log(PluginLogLevel::Error,
-                name + " encryption failed for '" + input_filepath + "': " + e.what());
-            throw;
-        }
+            log_done(Operation::Encryption, input_filepath, output_filepath, compression_name,
+                     integrity_name);
+        });
     }
 
     void decrypt_file(const std::string& input_filepath, const std::string& output_filepath,
@@ -211,11 +202,8 @@ public:
                       const std::optional<std::string>& integrity_check) override {
         const std::string decompression_name = decompression.value_or(NONE);
         const std::string integrity_name = integrity_check.value_or(NONE);
-        bool output_created = false;
-        try {
-            ps::File in = ps::File::open_for_reading(input_filepath);
-            ps::File out = ps::File::create(output_filepath);
-            output_created = true;
+        // CBC output is unauthenticated: what was written before a failure must go.
+        run_decryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
             const std::uint64_t file_size = in.size();
 
             const bool with_password = password && !password->empty();
@@ -281,17 +269,9 @@ public:
             if (inflater) inflater->finish();
             ps::report_progress(progress_callback, total, total);
             out.close();
-            log(PluginLogLevel::Info, name + ": Decrypted '" + input_filepath + "' to '" +
-                                          output_filepath + "' with decompression '" +
-                                          decompression_name + "' and integrity '" +
-                                          integrity_name + "'");
-        } catch (const std::exception& e) {
-            // CBC output is unauthenticated: whatever was written before the failure goes.
-            if (output_created) ps::empty_file(output_filepath);
-            log(PluginLogLevel::Error,
-                name + " decryption failed for '" + input_filepath + "': " + e.what());
-            throw;
-        }
+            log_done(Operation::Decryption, input_filepath, output_filepath, decompression_name,
+                     integrity_name);
+        });
     }
 
     GeneratedKey generate_key(std::optional<long long> length,
@@ -302,10 +282,7 @@ public:
             log(PluginLogLevel::Warning,
                 name + " plugin only supports 256-bit keys for direct use.");
         }
-        if (kdf && !kdf->empty() && *kdf != NONE) {
-            return "Password-based key (KDF: " + *kdf +
-                   ", Salt Length: " + ps::number_or_none(salt_len) + " bytes)";
-        }
+        if (auto description = ps::password_key_description(kdf, salt_len)) return *description;
         return ps::random_bytes<PluginBytes>(32);
     }
 
@@ -317,15 +294,15 @@ private:
                                          const std::string& integrity_name) {
         const EVP_MD* md = ps::integrity_digest(integrity_name);
         const std::uint64_t hash_size = md ? static_cast<std::uint64_t>(EVP_MD_get_size(md)) : 0;
-        if (file_size < 1 + hash_size) throw std::runtime_error(INTEGRITY_FAILED);
+        if (file_size < 1 + hash_size) throw std::runtime_error(ps::INTEGRITY_FAILED);
         const std::uint64_t trailer_start = file_size - 1 - hash_size;
         if (trailer_start < header_size || trailer_start < HASHED_FROM) {
-            throw std::runtime_error(INTEGRITY_FAILED);
+            throw std::runtime_error(ps::INTEGRITY_FAILED);
         }
         std::vector<unsigned char> trailer(static_cast<std::size_t>(1 + hash_size));
         in.seek(trailer_start);
         if (in.read(trailer.data(), trailer.size()) < trailer.size() || trailer[0] != hash_size) {
-            throw std::runtime_error(INTEGRITY_FAILED);
+            throw std::runtime_error(ps::INTEGRITY_FAILED);
         }
         const std::vector<unsigned char> stored(trailer.begin() + 1, trailer.end());
 
@@ -335,11 +312,13 @@ private:
         for (std::uint64_t left = trailer_start - HASHED_FROM; left > 0;) {
             const std::size_t want =
                 static_cast<std::size_t>(std::min<std::uint64_t>(chunk.size(), left));
-            if (in.read(chunk.data(), want) < want) throw std::runtime_error(INTEGRITY_FAILED);
+            if (in.read(chunk.data(), want) < want) throw std::runtime_error(ps::INTEGRITY_FAILED);
             digest.update(chunk.data(), want);
             left -= want;
         }
-        if (!ps::same_bytes(digest.finish(), stored)) throw std::runtime_error(INTEGRITY_FAILED);
+        if (!ps::same_bytes(digest.finish(), stored)) {
+            throw std::runtime_error(ps::INTEGRITY_FAILED);
+        }
         return trailer_start;
     }
 };

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "plugin_host/encryptor_plugin.h"
+#include "plugins/common/file_plugin.h"
 #include "plugins/common/plugin_support.h"
 #include "plugins/common/zlib_codec.h"
 
@@ -97,10 +98,10 @@ private:
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx_;
 };
 
-class ChaCha20Poly1305Plugin : public EncryptorPlugin {
+class ChaCha20Poly1305Plugin : public ps::FilePlugin {
 public:
     ChaCha20Poly1305Plugin()
-        : EncryptorPlugin(PluginAttributes{
+        : FilePlugin(PluginAttributes{
               .name = "ChaCha20-Poly1305",
               .key_length = 256LL,
               .nonce_length = 96LL,
@@ -131,9 +132,7 @@ public:
         const auto nonce = ps::random_bytes(nonce_size());
         ChaChaCipher cipher(cipher_key, nonce, true);
 
-        try {
-            ps::File in = ps::File::open_for_reading(input_filepath);
-            ps::File out = ps::File::create(output_filepath);
+        run_encryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
             std::vector<unsigned char> data = in.read_all();
             const std::uint64_t input_size = data.size();
 
@@ -159,15 +158,9 @@ public:
             out.write(sealed);
             ps::report_progress(progress_callback, input_size, input_size);
             out.close();
-            log(PluginLogLevel::Info, name + ": Encrypted '" + input_filepath + "' to '" +
-                                          output_filepath + "' with compression '" +
-                                          compression_name + "' and integrity '" + integrity_name +
-                                          "'");
-        } catch (const std::exception& e) {
-            log(PluginLogLevel::Error,
-                name + " encryption failed for '" + input_filepath + "': " + e.what());
-            throw;
-        }
+            log_done(Operation::Encryption, input_filepath, output_filepath, compression_name,
+                     integrity_name);
+        });
     }
 
     void decrypt_file(const std::string& input_filepath, const std::string& output_filepath,
@@ -179,11 +172,7 @@ public:
                       const std::optional<std::string>& integrity_check) override {
         const std::string requested = decompression.value_or(NONE);
         const std::string integrity_name = integrity_check.value_or(NONE);
-        bool output_created = false;
-        try {
-            ps::File in = ps::File::open_for_reading(input_filepath);
-            ps::File out = ps::File::create(output_filepath);
-            output_created = true;
+        run_decryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
             const std::uint64_t input_size = in.size();
 
             const bool with_password = password && !password->empty();
@@ -223,9 +212,7 @@ public:
                 const auto hash =
                     ps::hash_of(ps::integrity_digest(integrity_name), data.data(), data.size());
                 if (!ps::same_bytes(hash, stored_hash)) {
-                    throw std::runtime_error(
-                        "Integrity check failed: Data may have been tampered with or key is "
-                        "incorrect.");
+                    throw std::runtime_error(ps::INTEGRITY_FAILED);
                 }
                 log(PluginLogLevel::Info, "Integrity check passed for '" + input_filepath + "'.");
             }
@@ -254,25 +241,16 @@ public:
             out.write(data);
             ps::report_progress(progress_callback, input_size, input_size);
             out.close();
-            log(PluginLogLevel::Info, name + ": Decrypted '" + input_filepath + "' to '" +
-                                          output_filepath + "' with decompression '" + requested +
-                                          "' and integrity '" + integrity_name + "'");
-        } catch (const std::exception& e) {
-            if (output_created) ps::empty_file(output_filepath);
-            log(PluginLogLevel::Error,
-                name + " decryption failed for '" + input_filepath + "': " + e.what());
-            throw;
-        }
+            log_done(Operation::Decryption, input_filepath, output_filepath, requested,
+                     integrity_name);
+        });
     }
 
     GeneratedKey generate_key(std::optional<long long> length,
                               const std::optional<std::string>& kdf,
                               std::optional<long long> salt_len,
                               const std::optional<std::vector<std::string>>&) override {
-        if (kdf && !kdf->empty() && *kdf != NONE) {
-            return "Password-based key (KDF: " + *kdf +
-                   ", Salt Length: " + ps::number_or_none(salt_len) + " bytes)";
-        }
+        if (auto description = ps::password_key_description(kdf, salt_len)) return *description;
         if (length && floor_div(*length, 8) != static_cast<long long>(key_bytes())) {
             log(PluginLogLevel::Warning, name + " key generation ignores length parameter " +
                                              std::to_string(*length) + "; always generates " +

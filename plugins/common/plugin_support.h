@@ -26,6 +26,10 @@
 
 namespace orvane::plugin_support {
 
+// The failure text of every stored-hash mismatch.
+constexpr char INTEGRITY_FAILED[] =
+    "Integrity check failed: Data may have been tampered with or key is incorrect.";
+
 // Wipes each buffer before handing it back, so keys do not linger on the heap.
 template <class T>
 struct WipingAllocator {
@@ -144,6 +148,16 @@ inline bool same_bytes(const std::vector<unsigned char>& a, const std::vector<un
 // "None" for an absent whole number, as the description texts show it.
 inline std::string number_or_none(std::optional<long long> value) {
     return value ? std::to_string(*value) : std::string("None");
+}
+
+// What generate_key returns when a key derivation is named: such a key comes from a password at
+// encryption time, so there is only its description to give. Nothing when `kdf` is absent, empty
+// or "None".
+inline std::optional<std::string> password_key_description(const std::optional<std::string>& kdf,
+                                                           std::optional<long long> salt_len) {
+    if (!kdf || kdf->empty() || *kdf == "None") return std::nullopt;
+    return "Password-based key (KDF: " + *kdf + ", Salt Length: " + number_or_none(salt_len) +
+           " bytes)";
 }
 
 // A file opened for reading or for writing, closed when it goes out of scope.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "plugin_host/encryptor_plugin.h"
+#include "plugins/common/file_plugin.h"
 #include "plugins/common/plugin_support.h"
 #include "plugins/fernet_plugin/fernet_token.h"
 
@@ -19,10 +20,10 @@ fernet::FernetKey key_from(const std::optional<PluginBytes>& key) {
         std::string_view(reinterpret_cast<const char*>(key->data()), key->size()));
 }
 
-class FernetPlugin : public EncryptorPlugin {
+class FernetPlugin : public ps::FilePlugin {
 public:
     FernetPlugin()
-        : EncryptorPlugin(PluginAttributes{
+        : FilePlugin(PluginAttributes{
               .name = "Fernet",
               .key_length = 256LL,
               .nonce_length = 128LL,
@@ -43,7 +44,7 @@ public:
                       const std::optional<std::string>&,
                       const std::optional<std::string>&) override {
         const fernet::FernetKey fernet_key = key_from(key);
-        try {
+        run_logged(Operation::Encryption, input_filepath, [&] {
             ps::File in = ps::File::open_for_reading(input_filepath);
             const std::vector<unsigned char> data = in.read_all();
             in.close();
@@ -53,14 +54,9 @@ public:
             ps::File out = ps::File::create(output_filepath);
             out.write(token);
             out.close();
-            log(PluginLogLevel::Info,
-                "Fernet: Encrypted '" + input_filepath + "' to '" + output_filepath + "'");
+            log_done(Operation::Encryption, input_filepath, output_filepath);
             ps::report_progress(progress_callback, data.size(), data.size());
-        } catch (const std::exception& e) {
-            log(PluginLogLevel::Error,
-                "Fernet encryption failed for '" + input_filepath + "': " + e.what());
-            throw;
-        }
+        });
     }
 
     void decrypt_file(const std::string& input_filepath, const std::string& output_filepath,
@@ -70,7 +66,12 @@ public:
                       const std::optional<std::string>&) override {
         const fernet::FernetKey fernet_key = key_from(key);
         bool output_created = false;
-        try {
+        const auto remove_output = [&] {
+            if (!output_created) return;
+            std::error_code ignored;
+            std::filesystem::remove(output_filepath, ignored);
+        };
+        run_logged(Operation::Decryption, input_filepath, remove_output, [&] {
             ps::File in = ps::File::open_for_reading(input_filepath);
             const std::vector<unsigned char> token = in.read_all();
             in.close();
@@ -82,18 +83,9 @@ public:
             output_created = true;
             out.write(plaintext);
             out.close();
-            log(PluginLogLevel::Info,
-                "Fernet: Decrypted '" + input_filepath + "' to '" + output_filepath + "'");
+            log_done(Operation::Decryption, input_filepath, output_filepath);
             ps::report_progress(progress_callback, token.size(), token.size());
-        } catch (const std::exception& e) {
-            if (output_created) {
-                std::error_code ignored;
-                std::filesystem::remove(output_filepath, ignored);
-            }
-            log(PluginLogLevel::Error,
-                "Fernet decryption failed for '" + input_filepath + "': " + e.what());
-            throw;
-        }
+        });
     }
 
     GeneratedKey generate_key(std::optional<long long>, const std::optional<std::string>&,

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "plugin_host/encryptor_plugin.h"
+#include "plugins/common/file_plugin.h"
 #include "plugins/common/plugin_support.h"
 
 namespace orvane {
@@ -93,10 +94,10 @@ std::string pem_text(BIO* bio) {
     return std::string(data, static_cast<std::size_t>(size));
 }
 
-class RsaPlugin : public EncryptorPlugin {
+class RsaPlugin : public ps::FilePlugin {
 public:
     RsaPlugin()
-        : EncryptorPlugin(PluginAttributes{
+        : FilePlugin(PluginAttributes{
               .name = "RSA",
               .key_length = std::string("Variable"),
               .nonce_length = std::string("N/A"),
@@ -117,9 +118,7 @@ public:
                       const std::optional<std::string>&,
                       const std::optional<std::string>&) override {
         const PKey public_key = public_key_from(key);
-        try {
-            ps::File in = ps::File::open_for_reading(input_filepath);
-            ps::File out = ps::File::create(output_filepath);
+        run_encryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
             const std::vector<unsigned char> data = in.read_all();
             const long long max_chunk_size = EVP_PKEY_get_size(public_key.get()) - OAEP_OVERHEAD;
             if (static_cast<long long>(data.size()) > max_chunk_size) {
@@ -142,13 +141,8 @@ public:
             out.write(ciphertext);
             ps::report_progress(progress_callback, data.size(), data.size());
             out.close();
-            log(PluginLogLevel::Info,
-                "RSA: Encrypted '" + input_filepath + "' to '" + output_filepath + "'");
-        } catch (const std::exception& e) {
-            log(PluginLogLevel::Error,
-                "RSA encryption failed for '" + input_filepath + "': " + e.what());
-            throw;
-        }
+            log_done(Operation::Encryption, input_filepath, output_filepath);
+        });
     }
 
     void decrypt_file(const std::string& input_filepath, const std::string& output_filepath,
@@ -157,11 +151,7 @@ public:
                       const std::optional<std::string>&,
                       const std::optional<std::string>&) override {
         const PKey private_key = private_key_from(key);
-        bool output_created = false;
-        try {
-            ps::File in = ps::File::open_for_reading(input_filepath);
-            ps::File out = ps::File::create(output_filepath);
-            output_created = true;
+        run_decryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
             const std::vector<unsigned char> ciphertext = in.read_all();
             const PKeyContext ctx = oaep_context(private_key.get(), false);
             ps::WipedBytes plaintext(
@@ -177,14 +167,8 @@ public:
             out.write(plaintext);
             ps::report_progress(progress_callback, ciphertext.size(), ciphertext.size());
             out.close();
-            log(PluginLogLevel::Info,
-                "RSA: Decrypted '" + input_filepath + "' to '" + output_filepath + "'");
-        } catch (const std::exception& e) {
-            if (output_created) ps::empty_file(output_filepath);
-            log(PluginLogLevel::Error,
-                "RSA decryption failed for '" + input_filepath + "': " + e.what());
-            throw;
-        }
+            log_done(Operation::Decryption, input_filepath, output_filepath);
+        });
     }
 
     GeneratedKey generate_key(std::optional<long long> length, const std::optional<std::string>&,

@@ -14,18 +14,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::bytes_of;
+using testing::check_generated_keys;
+using testing::CipherFileTest;
 using testing::compressible_content;
+using testing::GenerateKeyCase;
 using testing::hex_of;
+using testing::INTEGRITY_FAILED;
 using testing::LoadedPlugin;
 using testing::ProgressLog;
 using testing::random_content;
 using testing::read_file;
 using testing::run_tool;
-using testing::TempDir;
 using testing::write_file;
-
-const std::string INTEGRITY_FAILED =
-    "Integrity check failed: Data may have been tampered with or key is incorrect.";
 
 std::size_t padded(std::size_t size) { return (size / 16 + 1) * 16; }
 
@@ -35,23 +35,11 @@ std::string sha256_of(const std::string& data) {
     return hash.hex_digest();
 }
 
-class AesPluginTest : public ::testing::Test {
+class AesPluginTest : public CipherFileTest {
 protected:
-    std::string path(const std::string& name) const { return (dir / name).string(); }
+    AesPluginTest() : CipherFileTest("aes_plugin") {}
 
-    // Encrypts `content` from "plain" into "enc" and returns the encrypted file.
-    std::string encrypt(const std::string& content, const std::optional<std::string>& password,
-                        const std::string& compression = "None",
-                        const std::string& integrity = "None") {
-        write_file(dir / "plain", content);
-        aes->encrypt_file(path("plain"), path("enc"), key, password, nullptr, 1000, compression,
-                          integrity);
-        return read_file(dir / "enc");
-    }
-
-    TempDir dir;
-    LoadedPlugin aes{"aes_plugin"};
-    PluginBytes key = bytes_of(random_content(32));
+    LoadedPlugin& aes = plugin;
 };
 
 struct RoundTripCase {
@@ -374,14 +362,7 @@ TEST_F(AesPluginTest, MissingInputIsLoggedAndCreatesNoOutput) {
 }
 
 TEST(AesPluginKeys, GenerateKeyWarnsOnOtherLengthsAndDescribesPasswordKeys) {
-    struct Case {
-        std::optional<long long> length;
-        std::optional<std::string> kdf;
-        std::optional<long long> salt_len;
-        std::optional<std::string> text;  // absent: 32 random bytes
-        bool warns;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<GenerateKeyCase> cases = {
         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
         {256, std::nullopt, std::nullopt, std::nullopt, false},
         {128, std::nullopt, std::nullopt, std::nullopt, true},
@@ -395,22 +376,10 @@ TEST(AesPluginKeys, GenerateKeyWarnsOnOtherLengthsAndDescribesPasswordKeys) {
         {std::nullopt, "", 16, std::nullopt, false},
     };
     LoadedPlugin aes("aes_plugin");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.length.value_or(-1));
-        SCOPED_TRACE(c.kdf.value_or("<absent>"));
-        aes.clear_records();
-        const GeneratedKey generated = aes->generate_key(c.length, c.kdf, c.salt_len);
-        if (c.text) {
-            ASSERT_TRUE(std::holds_alternative<std::string>(generated));
-            EXPECT_EQ(std::get<std::string>(generated), *c.text);
-        } else {
-            ASSERT_TRUE(std::holds_alternative<PluginBytes>(generated));
-            EXPECT_EQ(std::get<PluginBytes>(generated).size(), 32u);
-        }
-        const std::vector<std::string> warning = {
-            "WARNING - AES-256-CBC plugin only supports 256-bit keys for direct use."};
-        EXPECT_EQ(aes.records(), c.warns ? warning : std::vector<std::string>{});
-    }
+    ASSERT_NO_FATAL_FAILURE(
+        check_generated_keys(aes, cases, [](const GenerateKeyCase&) -> std::string {
+            return "WARNING - AES-256-CBC plugin only supports 256-bit keys for direct use.";
+        }));
     const auto first = std::get<PluginBytes>(aes->generate_key());
     EXPECT_NE(first, std::get<PluginBytes>(aes->generate_key()));
 }

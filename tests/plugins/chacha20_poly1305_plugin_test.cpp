@@ -13,30 +13,21 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::bytes_of;
+using testing::check_generated_keys;
+using testing::CipherFileTest;
 using testing::compressible_content;
+using testing::GenerateKeyCase;
+using testing::INTEGRITY_FAILED;
 using testing::LoadedPlugin;
 using testing::ProgressLog;
 using testing::random_content;
 using testing::read_file;
 using testing::run_tool;
-using testing::TempDir;
 using testing::write_file;
 
-const std::string INTEGRITY_FAILED =
-    "Integrity check failed: Data may have been tampered with or key is incorrect.";
-
-class ChaChaPluginTest : public ::testing::Test {
+class ChaChaPluginTest : public CipherFileTest {
 protected:
-    std::string path(const std::string& name) const { return (dir / name).string(); }
-
-    std::string encrypt(const std::string& content, const std::optional<std::string>& password,
-                        const std::string& compression = "None",
-                        const std::string& integrity = "None") {
-        write_file(dir / "plain", content);
-        chacha->encrypt_file(path("plain"), path("enc"), key, password, nullptr, 1000, compression,
-                             integrity);
-        return read_file(dir / "enc");
-    }
+    ChaChaPluginTest() : CipherFileTest("chacha20_poly1305_plugin") {}
 
     // Decrypts "enc" into "out", expecting a failure; returns its message.
     std::string failing_decrypt(const std::optional<std::string>& password,
@@ -62,9 +53,7 @@ protected:
         return "ERROR - ChaCha20-Poly1305 decryption failed for '" + path("enc") + "': " + message;
     }
 
-    TempDir dir;
-    LoadedPlugin chacha{"chacha20_poly1305_plugin"};
-    PluginBytes key = bytes_of(random_content(32));
+    LoadedPlugin& chacha = plugin;
 };
 
 struct RoundTripCase {
@@ -364,14 +353,7 @@ TEST_F(ChaChaPluginTest, MissingInputIsLogged) {
 }
 
 TEST(ChaChaPluginKeys, GenerateKeyNamesTheKdfBeforeLookingAtTheLength) {
-    struct Case {
-        std::optional<long long> length;
-        std::optional<std::string> kdf;
-        std::optional<long long> salt_len;
-        std::optional<std::string> text;  // absent: 32 random bytes
-        bool warns;
-    };
-    const std::vector<Case> cases = {
+    const std::vector<GenerateKeyCase> cases = {
         {std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
         {256, std::nullopt, std::nullopt, std::nullopt, false},
         {263, std::nullopt, std::nullopt, std::nullopt, false},
@@ -385,27 +367,10 @@ TEST(ChaChaPluginKeys, GenerateKeyNamesTheKdfBeforeLookingAtTheLength) {
         {128, "None", 16, std::nullopt, true},
     };
     LoadedPlugin chacha("chacha20_poly1305_plugin");
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.length.value_or(-1));
-        SCOPED_TRACE(c.kdf.value_or("<absent>"));
-        chacha.clear_records();
-        const GeneratedKey generated = chacha->generate_key(c.length, c.kdf, c.salt_len);
-        if (c.text) {
-            ASSERT_TRUE(std::holds_alternative<std::string>(generated));
-            EXPECT_EQ(std::get<std::string>(generated), *c.text);
-        } else {
-            ASSERT_TRUE(std::holds_alternative<PluginBytes>(generated));
-            EXPECT_EQ(std::get<PluginBytes>(generated).size(), 32u);
-        }
-        std::vector<std::string> expected;
-        if (c.warns) {
-            expected.push_back(
-                "WARNING - ChaCha20-Poly1305 key generation ignores length "
-                "parameter " +
-                std::to_string(*c.length) + "; always generates 256-bit key.");
-        }
-        EXPECT_EQ(chacha.records(), expected);
-    }
+    ASSERT_NO_FATAL_FAILURE(check_generated_keys(chacha, cases, [](const GenerateKeyCase& c) {
+        return "WARNING - ChaCha20-Poly1305 key generation ignores length parameter " +
+               std::to_string(*c.length) + "; always generates 256-bit key.";
+    }));
 }
 
 }  // namespace

@@ -1,18 +1,23 @@
 #pragma once
 
 // Loads a built plugin module the way the host does (dlopen, then the EncryptorPlugin factory)
-// and records what the plugin logs and reports as progress.
+// and records what the plugin logs and reports as progress; and what the tests of several plugins
+// share.
 
 #include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "plugin_host/encryptor_plugin.h"
@@ -126,6 +131,65 @@ inline std::string compressible_content(std::size_t size) {
     }
     out.resize(size);
     return out;
+}
+
+// The failure text of a stored hash that does not match.
+inline const std::string INTEGRITY_FAILED =
+    "Integrity check failed: Data may have been tampered with or key is incorrect.";
+
+// For the plugins that take a raw key or a password: a temporary folder, the loaded module and a
+// random 32-byte key.
+class CipherFileTest : public ::testing::Test {
+protected:
+    explicit CipherFileTest(const std::string& module_name) : plugin(module_name) {}
+
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    // Encrypts `content` from "plain" into "enc" and returns the encrypted file.
+    std::string encrypt(const std::string& content, const std::optional<std::string>& password,
+                        const std::string& compression = "None",
+                        const std::string& integrity = "None") {
+        write_file(dir / "plain", content);
+        plugin->encrypt_file(path("plain"), path("enc"), key, password, nullptr, 1000, compression,
+                             integrity);
+        return read_file(dir / "enc");
+    }
+
+    TempDir dir;
+    LoadedPlugin plugin;
+    PluginBytes key = bytes_of(random_content(32));
+};
+
+// One generate_key call and what it must give.
+struct GenerateKeyCase {
+    std::optional<long long> length;
+    std::optional<std::string> kdf;
+    std::optional<long long> salt_len;
+    std::optional<std::string> text;  // absent: 32 random bytes
+    bool warns;
+};
+
+// Runs each case on a cleared log; a case that warns must leave exactly the record `warning`
+// gives for it, any other case none. Call it under ASSERT_NO_FATAL_FAILURE.
+inline void check_generated_keys(
+    const LoadedPlugin& plugin, const std::vector<GenerateKeyCase>& cases,
+    const std::function<std::string(const GenerateKeyCase&)>& warning) {
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length.value_or(-1));
+        SCOPED_TRACE(c.kdf.value_or("<absent>"));
+        plugin.clear_records();
+        const GeneratedKey generated = plugin->generate_key(c.length, c.kdf, c.salt_len);
+        if (c.text) {
+            ASSERT_TRUE(std::holds_alternative<std::string>(generated));
+            EXPECT_EQ(std::get<std::string>(generated), *c.text);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<PluginBytes>(generated));
+            EXPECT_EQ(std::get<PluginBytes>(generated).size(), 32u);
+        }
+        std::vector<std::string> expected;
+        if (c.warns) expected.push_back(warning(c));
+        EXPECT_EQ(plugin.records(), expected);
+    }
 }
 
 }  // namespace orvane::testing
