@@ -32,9 +32,9 @@ timed() {
     awk '{print $2}' "$work/time" >"$work/rss"
     awk '{print $1}' "$work/time"
 }
-best_of() {  # best of three runs: the figure least disturbed by the rest of the machine
+best_of() {  # best of $RUNS runs (3 by default): the figure least disturbed by the rest of the machine
     local best=""
-    for _ in 1 2 3; do
+    for _ in $(seq 1 "${RUNS:-3}"); do
         local t; t=$("$@")
         best=$(awk -v a="$t" -v b="$best" 'BEGIN{print (b=="" || a<b) ? a : b}')
     done
@@ -80,7 +80,7 @@ for i in $(seq 1 200); do head -c 4096 /dev/urandom >"small/f$i"; done
 derive_one=$(best_of timed openssl kdf -keylen 32 -kdfopt digest:SHA256 -kdfopt pass:benchmark \
     -kdfopt hexsalt:000102030405060708090a0b0c0d0e0f -kdfopt iter:480000 PBKDF2)
 cores=$(nproc)
-small_ours=$(timed "$orvane" encrypt -i small -o small-enc -a AES --password benchmark)
+small_ours=$(best_of timed "$orvane" encrypt -i small -o small-enc -a AES --password benchmark)
 report "200x4KiB password encrypt / (200 derivations / $cores cores)" \
     "$(awk -v a="$small_ours" -v d="$derive_one" -v c="$cores" 'BEGIN{print a/(200*d/c)}')" 1.15
 rm -rf small small-enc
@@ -89,8 +89,8 @@ rm -rf small small-enc
 { seq 1 100000000 || true; } | head -c 67108864 >text.txt
 for pair in "Gzip:gzip -9" "Bzip2:bzip2 -9" "LZMA:xz -6"; do
     name=${pair%%:*}; tool=${pair#*:}
-    ours=$(timed "$orvane" encrypt -i text.txt -o "c-$name" -a AES -c "$name" --key-file sym.key)
-    theirs=$(timed sh -c "$tool -c text.txt > text.out")
+    ours=$(RUNS=2 best_of timed "$orvane" encrypt -i text.txt -o "c-$name" -a AES -c "$name" --key-file sym.key)
+    theirs=$(RUNS=2 best_of timed sh -c "$tool -c text.txt > text.out")
     report "64MiB $name encrypt / $tool" "$(awk -v a="$ours" -v b="$theirs" 'BEGIN{print a/b}')" 1.1
     rm -rf "c-$name" text.out
 done
