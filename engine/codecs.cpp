@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <climits>
 #include <ctime>
+#include <thread>
 #include <vector>
 
 namespace orvane {
@@ -465,8 +466,16 @@ protected:
 class LzmaEncoder final : public StreamEncoder, private LzmaCodec {
 public:
     LzmaEncoder(int preset, ChunkSink sink) : LzmaCodec(std::move(sink)) {
+        // xz is by far the slowest of the three: compress blocks on every core. The result is a
+        // standard multi-block xz stream that every xz reader takes.
+        lzma_mt options{};
+        options.threads = std::max(1u, std::thread::hardware_concurrency());
+        options.preset = static_cast<std::uint32_t>(preset);
+        options.check = LZMA_CHECK_CRC64;
         const lzma_ret rc =
-            lzma_easy_encoder(&s_, static_cast<std::uint32_t>(preset), LZMA_CHECK_CRC64);
+            options.threads > 1
+                ? lzma_stream_encoder_mt(&s_, &options)
+                : lzma_easy_encoder(&s_, static_cast<std::uint32_t>(preset), LZMA_CHECK_CRC64);
         if (rc != LZMA_OK) throw CodecError(lzma_failure(rc));
     }
 
