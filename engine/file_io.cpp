@@ -68,7 +68,9 @@ constexpr std::uint64_t kWritebackStep = 8u << 20;
 
 StagedFile::StagedFile(std::filesystem::path target, mode_t mode) : target_(std::move(target)) {
     const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
-    std::string pattern = (folder / ("." + target_.filename().string() + ".part-XXXXXX")).string();
+    // The temporary name must fit in a folder entry even when the target's name nearly fills one.
+    const std::string name = target_.filename().string().substr(0, 200);
+    std::string pattern = (folder / ("." + name + ".part-XXXXXX")).string();
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) throw_file_error(errno, target_);
     temporary_ = pattern;

@@ -288,6 +288,19 @@ TEST(BatchEncryption, ShreddingReportsItsOwnTexts) {
     EXPECT_FALSE(fs::exists(dir / "in" / "a.txt"));
 }
 
+TEST(BatchJobs, NamesThatNearlyFillAFolderEntryRoundTrip) {
+    TempDir dir;
+    const std::string name(245, 'n');  // ".enc.meta" brings the sidecar to 254 bytes
+    write_file(dir / "in" / name, "long");
+    const std::string key = write_key_file(dir);
+    RecordingReporter encrypting, decrypting;
+    EXPECT_EQ(_perform_batch_encryption(key_file_job(dir / "in", dir / "enc", key), encrypting),
+              "1 file(s) encrypted successfully!");
+    EXPECT_EQ(_perform_batch_decryption(key_file_job(dir / "enc", dir / "dec", key), decrypting, true),
+              "1 file(s) decrypted successfully!");
+    EXPECT_EQ(read_file(dir / "dec" / name), "long");
+}
+
 TEST(FileListing, WalksFilesFirstThenSubfoldersAndSkipsFolderLinks) {
     TempDir dir;
     write_file(dir / "t" / "sub" / "inner.txt", "x");
