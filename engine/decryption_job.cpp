@@ -195,7 +195,7 @@ std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& 
     OrderedPrefetcher<PreparedPayload> prepared_payloads(
         payloads.size(),
         [&](std::size_t i) { return prepare(payloads[i], password.view()); },
-        password.empty() ? 0 : derivation_workers(), 2 * derivation_workers());
+        password.empty() ? 0 : derivation_workers(), kKeysAhead);
 
     int successful = 0;
     int processed = 0;

@@ -169,7 +169,7 @@ std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& 
         [&](std::size_t) {
             return use_key_file ? file_seal_key(*material) : password_seal_key(password.view());
         },
-        use_key_file ? 0 : derivation_workers(), 2 * derivation_workers());
+        use_key_file ? 0 : derivation_workers(), kKeysAhead);
 
     int successful = 0;
     int processed = 0;

@@ -97,6 +97,10 @@ private:
     std::vector<std::thread> threads_;
 };
 
+// How far key derivation may run ahead of the file being written: enough to ride out a slow
+// flush to the device, few enough that unused keys stay a handful.
+inline constexpr std::size_t kKeysAhead = 16;
+
 // How many derivations to run side by side: one per core.
 inline unsigned derivation_workers() {
     const unsigned cores = std::thread::hardware_concurrency();
