@@ -123,16 +123,9 @@ TEST_F(SettingsFile, UnusableFileGivesTheDefaultsAndIsKeptAsBackup) {
         LogCapture log;
         AppSettings settings = load_settings(file);
         EXPECT_EQ(settings.dump(), default_settings().dump()) << c.content;
-        const auto records = log.records();
-        ASSERT_EQ(records.size(), 2u) << c.content;
-        const std::string prefix = "ERROR - Failed to load settings: ";
-        if (c.error == "...") {
-            EXPECT_EQ(records[0].rfind(prefix, 0), 0u) << records[0];
-            EXPECT_GT(records[0].size(), prefix.size());
-        } else {
-            EXPECT_EQ(records[0], prefix + c.error);
-        }
-        EXPECT_EQ(records[1], "WARNING - Unreadable file kept as " + backup.string() + ".");
+        SCOPED_TRACE(c.content);
+        testing::expect_unreadable_file_records(log.records(), "ERROR - Failed to load settings: ",
+                                                c.error, backup);
         EXPECT_EQ(read_file(file), c.content) << "loading must not touch the file";
         EXPECT_EQ(read_file(backup), c.content);
 

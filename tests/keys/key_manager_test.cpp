@@ -206,16 +206,9 @@ TEST_F(KeyStore, UnusableFileIsKeptAsBackupAndReplacedByTheNextChange) {
         LogCapture log;
         KeyManager store(file);
         EXPECT_TRUE(store.get_keys().empty()) << c.content;
-        const auto records = log.records();
-        ASSERT_EQ(records.size(), 2u) << c.content;
-        const std::string prefix = "ERROR - Failed to load key store: ";
-        if (c.error == "...") {
-            EXPECT_EQ(records[0].rfind(prefix, 0), 0u) << records[0];
-            EXPECT_GT(records[0].size(), prefix.size());
-        } else {
-            EXPECT_EQ(records[0], prefix + c.error);
-        }
-        EXPECT_EQ(records[1], "WARNING - Unreadable file kept as " + backup.string() + ".");
+        SCOPED_TRACE(c.content);
+        testing::expect_unreadable_file_records(log.records(), "ERROR - Failed to load key store: ",
+                                                c.error, backup);
         EXPECT_EQ(read_file(backup), c.content);
         EXPECT_EQ(read_file(file), c.content) << "loading must not touch the file";
 

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -148,6 +150,19 @@ std::vector<std::string> lines_of(const std::string& text) {
 std::string strip_log_time(const std::string& line) {
     static const std::regex stamp(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3} - )");
     return std::regex_replace(line, stamp, "", std::regex_constants::format_first_only);
+}
+
+void expect_unreadable_file_records(const std::vector<std::string>& records,
+                                    const std::string& prefix, const std::string& error,
+                                    const std::filesystem::path& backup) {
+    ASSERT_EQ(records.size(), 2u);
+    if (error == "...") {
+        EXPECT_EQ(records[0].rfind(prefix, 0), 0u) << records[0];
+        EXPECT_GT(records[0].size(), prefix.size());
+    } else {
+        EXPECT_EQ(records[0], prefix + error);
+    }
+    EXPECT_EQ(records[1], "WARNING - Unreadable file kept as " + backup.string() + ".");
 }
 
 class LogCapture::Output : public LogOutput {

@@ -55,6 +55,12 @@ std::vector<std::string> lines_of(const std::string& text);
 // other lines stay as they are.
 std::string strip_log_time(const std::string& line);
 
+// Checks the two records of a file that failed to load: the ERROR made of `prefix` and `error`
+// (an `error` of "..." accepts any non-empty reason), then the WARNING naming its backup copy.
+void expect_unreadable_file_records(const std::vector<std::string>& records,
+                                    const std::string& prefix, const std::string& error,
+                                    const std::filesystem::path& backup);
+
 // Collects log records ("LEVEL - message") of the application logger while it lives.
 class LogCapture {
 public:
