@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "engine/base64.h"
@@ -299,6 +301,65 @@ TEST(BatchJobs, NamesThatNearlyFillAFolderEntryRoundTrip) {
     EXPECT_EQ(_perform_batch_decryption(key_file_job(dir / "enc", dir / "dec", key), decrypting, true),
               "1 file(s) decrypted successfully!");
     EXPECT_EQ(read_file(dir / "dec" / name), "long");
+}
+
+// Makes every write past `limit` bytes of a file fail (EFBIG) while it lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        const rlimit limited{limit, saved_.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() { ::setrlimit(RLIMIT_FSIZE, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+TEST(BatchJobs, AWriterThatFailsMidwayLeavesNothingBehindAndKeepsTheOriginal) {
+    TempDir dir;
+    const std::string content = testing::random_content(8 << 20);
+    write_file(dir / "in" / "big.bin", content);
+    write_file(dir / "in" / "small.txt", "fits");
+    const std::string key = write_key_file(dir);
+    BatchParams params = key_file_job(dir / "in", dir / "out", key);
+    params.delete_original = true;
+    RecordingReporter reporter;
+    {
+        const FileSizeLimit limit(3 << 20);
+        EXPECT_EQ(_perform_batch_encryption(params, reporter), "1 file(s) encrypted successfully!");
+    }
+    const std::string failure = "failed big.bin: File too large: '" +
+                                (dir / "out" / "big.bin.enc").string() + "'";
+    EXPECT_EQ(std::count(reporter.events.begin(), reporter.events.end(), failure), 1)
+        << ::testing::PrintToString(reporter.events);
+    EXPECT_EQ(read_file(dir / "in" / "big.bin"), content);
+    EXPECT_FALSE(fs::exists(dir / "in" / "small.txt"));
+    std::vector<std::string> written;
+    for (const auto& entry : fs::directory_iterator(dir / "out")) {
+        written.push_back(entry.path().filename().string());
+    }
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(written, (std::vector<std::string>{"small.txt.enc", "small.txt.enc.meta"}));
+
+    // The same limit on decryption: the output never appears under its name.
+    fs::rename(dir / "out", dir / "enc");
+    params = key_file_job(dir / "in" / "big.bin", dir / "enc", key);
+    params.delete_original = false;
+    RecordingReporter encrypting;
+    ASSERT_EQ(_perform_batch_encryption(params, encrypting), "1 file(s) encrypted successfully!");
+    RecordingReporter decrypting;
+    {
+        const FileSizeLimit limit(3 << 20);
+        _perform_batch_decryption(key_file_job(dir / "enc", dir / "dec", key), decrypting, true);
+    }
+    EXPECT_FALSE(fs::exists(dir / "dec" / "big.bin"));
+    EXPECT_EQ(read_file(dir / "dec" / "small.txt"), "fits");
+    for (const auto& entry : fs::directory_iterator(dir / "dec")) {
+        EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos);
+    }
 }
 
 TEST(FileListing, WalksFilesFirstThenSubfoldersAndSkipsFolderLinks) {
