@@ -77,12 +77,22 @@ rm -rf enc dec big.bin
 # ---- 200 files of 4 KiB with a password, against 200 derivations spread over the cores -------
 mkdir small
 for i in $(seq 1 200); do head -c 4096 /dev/urandom >"small/f$i"; done
-derive_one=$(best_of timed openssl kdf -keylen 32 -kdfopt digest:SHA256 -kdfopt pass:benchmark \
-    -kdfopt hexsalt:000102030405060708090a0b0c0d0e0f -kdfopt iter:480000 PBKDF2)
+kdf_loop='for i in $(seq 1 10); do openssl kdf -keylen 32 -kdfopt digest:SHA256 \
+    -kdfopt pass:benchmark -kdfopt hexsalt:000102030405060708090a0b0c0d0e0f -kdfopt iter:480000 \
+    PBKDF2; done'
 cores=$(nproc)
+# One derivation: the mean of ten in a row on one core (a single 0.2 s run is too short to average
+# out the clock changes of a shared machine) ...
+derive_one=$(awk -v t="$(best_of timed sh -c "$kdf_loop")" 'BEGIN{print t/10}')
+# ... and the same with every core deriving at once, as the job's cores do (a loaded machine runs
+# each core slower than a lone one).
+derive_loaded=$(awk -v t="$(best_of timed sh -c "for c in \$(seq 1 $cores); do ($kdf_loop) & done; wait")" \
+    'BEGIN{print t/10}')
 small_ours=$(best_of timed "$orvane" encrypt -i small -o small-enc -a AES --password benchmark)
-report "200x4KiB password encrypt / (200 derivations / $cores cores)" \
+report "200x4KiB password encrypt / (200 x derivation / $cores cores)" \
     "$(awk -v a="$small_ours" -v d="$derive_one" -v c="$cores" 'BEGIN{print a/(200*d/c)}')" 1.15
+report "  the same, derivation timed with all cores busy" \
+    "$(awk -v a="$small_ours" -v d="$derive_loaded" -v c="$cores" 'BEGIN{print a/(200*d/c)}')" 1.15
 rm -rf small small-enc
 
 # ---- compression of a 64 MiB compressible file, against the standard tools --------------------
