@@ -52,19 +52,28 @@ age-keygen -o age.key 2>/dev/null
 recipient=$(age-keygen -y age.key)
 cat big.bin >/dev/null
 
-enc_ours=$(best_of timed "$orvane" encrypt -i big.bin -o enc -a AES-256-GCM --key-file sym.key)
-rss_enc=$(cat "$work/rss")
-dec_ours=$(best_of timed "$orvane" decrypt -i enc -o dec --key-file sym.key)
-rss_dec=$(cat "$work/rss")
-cmp -s big.bin dec/big.bin || { echo "decrypted file differs" >&2; exit 1; }
-enc_age=$(best_of timed age -r "$recipient" -o big.age big.bin)
-dec_age=$(best_of timed age -d -i age.key -o big.age.out big.age)
+# Interleaved, best of five per side: this machine's page allocation time comes in bursts, and
+# interleaving spreads them over both sides alike.
+enc_ours="" dec_ours="" enc_age="" dec_age=""
+keep_min() { awk -v a="$1" -v b="$2" 'BEGIN{print (b=="" || a<b) ? a : b}'; }
+keep_max() { awk -v a="$1" -v b="$2" 'BEGIN{print (b=="" || a>b) ? a : b}'; }
+rss_enc="" rss_dec=""
+for _ in 1 2 3 4 5; do
+    rm -rf enc dec big.age big.age.out
+    enc_ours=$(keep_min "$(timed "$orvane" encrypt -i big.bin -o enc -a AES-256-GCM --key-file sym.key)" "$enc_ours")
+    rss_enc=$(keep_max "$(cat "$work/rss")" "$rss_enc")
+    enc_age=$(keep_min "$(timed age -r "$recipient" -o big.age big.bin)" "$enc_age")
+    dec_ours=$(keep_min "$(timed "$orvane" decrypt -i enc -o dec --key-file sym.key)" "$dec_ours")
+    rss_dec=$(keep_max "$(cat "$work/rss")" "$rss_dec")
+    dec_age=$(keep_min "$(timed age -d -i age.key -o big.age.out big.age)" "$dec_age")
+    cmp -s big.bin dec/big.bin || { echo "decrypted file differs" >&2; exit 1; }
+done
 
 gcm_kbps=$(openssl speed -evp aes-256-gcm -bytes 16384 -seconds 3 2>/dev/null |
     awk '/^(AES-256-GCM|aes-256-gcm)/ {v=$NF; sub(/k$/,"",v); print v}')
-cat_time=$(best_of timed sh -c 'cat big.bin > copy.bin')
+cat_time=$(best_of timed sh -c 'cat big.bin > "copy.$$"')  # a new file each time, like the others
 floor=$(awk -v k="$gcm_kbps" -v c="$cat_time" 'BEGIN{print 1073741824/(k*1000) + c}')
-rm -f copy.bin big.age big.age.out
+rm -f copy.* big.age big.age.out
 
 report "1GiB key-file encrypt / age encrypt" "$(awk -v a="$enc_ours" -v b="$enc_age" 'BEGIN{print a/b}')" 0.5
 report "1GiB key-file decrypt / age decrypt" "$(awk -v a="$dec_ours" -v b="$dec_age" 'BEGIN{print a/b}')" 0.5
