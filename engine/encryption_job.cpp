@@ -140,7 +140,8 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     sync_directory(output_folder);
 
     if (params.delete_original) {
-        verify_written_payload(payload_path, key.key, parse_sidecar(sidecar_text(metadata)));
+        verify_written_payload(payload_path, key.key,
+                               SidecarJson{{"iv", metadata.iv}, {"tag", metadata.tag}});
         remove_original(params, file_path, reporter);
     }
 }
