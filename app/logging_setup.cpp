@@ -16,6 +16,13 @@ const AppSettings* member(const AppSettings& settings, const char* key) {
     return it == settings.end() ? nullptr : &*it;
 }
 
+bool is_truthy(const AppSettings& value) {
+    if (value.is_boolean()) return value.get<bool>();
+    if (value.is_number()) return value.get<double>() != 0;
+    if (value.is_null()) return false;
+    return !value.empty();  // text, arrays and objects: empty is false
+}
+
 std::string number_text(const AppSettings& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
@@ -28,9 +35,8 @@ void configure_logging(const AppSettings& settings) {
     const AppSettings* size_member = member(settings, "max_log_size_mb");
     const AppSettings* rotation_member = member(settings, "enable_log_rotation");
     const AppSettings size_value = size_member ? *size_member : AppSettings(5);
-    const bool rotation = rotation_member && rotation_member->is_boolean()
-                              ? rotation_member->get<bool>()
-                              : (rotation_member == nullptr || !rotation_member->is_null());
+    // A missing member means on; a present one counts by its truth (false, null, 0, "" are off).
+    const bool rotation = !rotation_member || is_truthy(*rotation_member);
 
     if (!rotation) {
         logger().info("Log rotation disabled.");

@@ -49,12 +49,16 @@ SealKey file_seal_key(const KeyMaterial& material) {
     throw PayloadError("Unsupported key file type for encryption.");
 }
 
+namespace {
+
 SealKey make_seal_key(std::string_view key_source, std::string_view password,
                       const KeyMaterial* material) {
     if (key_source == "password") return password_seal_key(password);
     if (!material) throw PayloadError("Key file not provided for encryption.");
     return file_seal_key(*material);
 }
+
+}  // namespace
 
 PayloadSealer::PayloadSealer(const SealKey& key)
     : nonce_(random_bytes(kNonceSize)), sealer_(key.key, nonce_) {}

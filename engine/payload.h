@@ -30,8 +30,6 @@ struct SealKey {
 SealKey password_seal_key(std::string_view password);
 // Key source "file": a fresh file key wrapped for an RSA public key, or the symmetric bytes.
 SealKey file_seal_key(const KeyMaterial& material);
-SealKey make_seal_key(std::string_view key_source, std::string_view password,
-                      const KeyMaterial* material);
 
 // Streams data into a payload under a fresh nonce.
 class PayloadSealer {

@@ -49,7 +49,6 @@ public:
     std::vector<KeyRecord> _load_keys();
     void _save_keys();
 
-    const std::filesystem::path& store_file() const { return store_file_; }
 
 private:
     std::filesystem::path store_file_;
