@@ -29,6 +29,7 @@ AppPaths resolve_app_paths() {
     paths.log_file = paths.log_dir / "orvane_encryptor_suite.log";
     paths.settings_file = paths.settings_dir / "settings.json";
     paths.key_store_file = paths.keys_dir / "key_store.json";
+    paths.user_plugins_dir = paths.app_specific_dir / PLUGINS_DIR;
     return paths;
 }
 
@@ -40,6 +41,27 @@ const AppPaths& app_paths() {
 void create_app_folders(const AppPaths& paths) {
     std::filesystem::create_directories(paths.log_dir);
     std::filesystem::create_directories(paths.keys_dir);
+    std::filesystem::create_directories(paths.user_plugins_dir);
 }
+
+std::filesystem::path executable_dir() {
+    static const std::filesystem::path folder = [] {
+        std::error_code error;
+        const auto self = std::filesystem::read_symlink("/proc/self/exe", error);
+        return error ? std::filesystem::path() : self.parent_path();
+    }();
+    return folder;
+}
+
+std::vector<std::filesystem::path> plugin_search_dirs() {
+    std::vector<std::filesystem::path> dirs;
+    if (const auto folder = executable_dir(); !folder.empty()) dirs.push_back(folder / PLUGINS_DIR);
+    dirs.push_back(app_paths().user_plugins_dir);
+    return dirs;
+}
+
+std::filesystem::path icon_path() { return executable_dir() / ICON_FILENAME; }
+
+std::filesystem::path logo_path() { return executable_dir() / ASSETS_DIR / ORVANE_LOGO_FILENAME; }
 
 }  // namespace orvane

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace orvane {
 
@@ -25,6 +26,7 @@ struct AppPaths {
     std::filesystem::path log_file;
     std::filesystem::path settings_file;
     std::filesystem::path key_store_file;
+    std::filesystem::path user_plugins_dir;  // plugins the user installed for themselves
 };
 
 // Resolves the paths from XDG_DATA_HOME or the home folder (HOME, else the password database).
@@ -33,7 +35,21 @@ AppPaths resolve_app_paths();
 // The paths of this process, resolved on first use and fixed afterwards.
 const AppPaths& app_paths();
 
-// Creates LOG_DIR and KEYS_DIR with their parents; throws std::filesystem::filesystem_error.
+// Creates LOG_DIR, KEYS_DIR and the per-user plugins folder with their parents; throws
+// std::filesystem::filesystem_error.
 void create_app_folders(const AppPaths& paths);
+
+// The folder holding the running executable (through /proc/self/exe). Plugins and images are
+// looked up there and never in the working folder: whoever controls the folder a user stands in
+// must not be able to run code in our process or change what the window shows.
+std::filesystem::path executable_dir();
+
+// PLUGINS_DIR beside the executable, then the per-user plugins folder.
+std::vector<std::filesystem::path> plugin_search_dirs();
+
+// The window icon (ICON_FILENAME) and the logo (ASSETS_DIR/ORVANE_LOGO_FILENAME) beside the
+// executable.
+std::filesystem::path icon_path();
+std::filesystem::path logo_path();
 
 }  // namespace orvane

@@ -163,6 +163,28 @@ constexpr BuiltInEntry ENGLISH_ENTRIES[] = {
     {"use_key_file", "Use Key File"},
     {"key_file_path", "Key File Path:"},
     {"select_key_file", "Select Key File"},
+    // Added by the window: stopping a job, asking twice for a password, ending with errors.
+    {"cancel_operation", "Cancel"},
+    {"confirm_password", "Confirm Password:"},
+    {"passwords_do_not_match", "Passwords do not match."},
+    {"files_not_processed", "{count} file(s) could not be processed; see the log panel."},
+    // The command line's report lines.
+    {"cli_no_files_encrypt", "No files found to encrypt."},
+    {"cli_no_files_decrypt", "No encrypted files found to decrypt."},
+    {"cli_starting_encryption", "Starting encryption of {total_files} file(s)..."},
+    {"cli_starting_decryption", "Starting decryption of {total_files} file(s)..."},
+    {"cli_processing", "Processing ({index}/{total_files}): {name}"},
+    {"cli_checksum_mismatch", "WARNING: Checksum mismatch for {name}! File may be corrupted."},
+    {"cli_encrypted", "Encrypted: {name}"},
+    {"cli_decrypted", "Decrypted: {name}"},
+    {"cli_encrypt_failed", "Error encrypting {name}: {text}"},
+    {"cli_decrypt_failed", "Error decrypting {name}: {text}"},
+    {"cli_metadata_not_found", "Warning: Metadata file not found for {name}. Skipping."},
+    {"cli_invalid_password_or_corrupt", "Invalid password or corrupted file."},
+    {"cli_encryption_finished",
+     "Encryption finished. Successfully encrypted {successful_count}/{total_files} files."},
+    {"cli_decryption_finished",
+     "Decryption finished. Successfully decrypted {successful_count}/{total_files} files."},
 };
 
 // The shortest text that reads back as the same double, laid out the way Python's str() does:

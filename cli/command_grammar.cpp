@@ -3,6 +3,7 @@
 #include <string>
 
 #include "app/constants.h"
+#include "engine/compression.h"
 
 namespace orvane {
 
@@ -33,8 +34,8 @@ ArgParser build_command_parser(std::string_view prog) {
                         .required = true});
     encrypt.add_option({.flags = {"-c", "--compression"},
                         .help = "Compression algorithm",
-                        .choices = {"Gzip", "Bzip2", "LZMA", "No Compression"},
-                        .default_value = std::string("No Compression")});
+                        .choices = compression_choices(),
+                        .default_value = std::string(NO_COMPRESSION)});
     encrypt.add_option({.flags = {"-l", "--compression-level"},
                         .kind = OptionKind::Integer,
                         .help = "Compression level (-1 for default, 1-9)",

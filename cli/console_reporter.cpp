@@ -1,11 +1,21 @@
 #include "cli/console_reporter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "app/logger.h"
+#include "cli/interrupt.h"
 #include "engine/job_paths.h"
 
 namespace orvane {
+
+namespace {
+
+// Smaller files go by too fast for a progress line to help.
+constexpr std::uint64_t kProgressLineThreshold = 64ull << 20;
+
+}  // namespace
 
 void print_line(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
@@ -18,54 +28,93 @@ void log_and_print(const std::string& text) {
     print_line(text);
 }
 
+ConsoleReporter::ConsoleReporter(bool is_encrypt_mode)
+    : is_encrypt_mode_(is_encrypt_mode), progress_on_terminal_(::isatty(STDERR_FILENO) == 1) {}
+
+std::string ConsoleReporter::text(const char* encrypt_key, const char* decrypt_key,
+                                  const CatalogueArgs& values) const {
+    return loc().get_string(is_encrypt_mode_ ? encrypt_key : decrypt_key, values);
+}
+
+bool ConsoleReporter::is_cancelled() { return interrupt_signal() != 0; }
+
 void ConsoleReporter::on_no_files() {
-    log_and_print(is_encrypt_mode_ ? "No files found to encrypt."
-                                   : "No encrypted files found to decrypt.");
+    log_and_print(text("cli_no_files_encrypt", "cli_no_files_decrypt"));
 }
 
 void ConsoleReporter::on_batch_started(int total_files) {
-    log_and_print(std::string(is_encrypt_mode_ ? "Starting encryption of " : "Starting decryption of ") +
-                  std::to_string(total_files) + " file(s)...");
+    log_and_print(text("cli_starting_encryption", "cli_starting_decryption",
+                       {{"total_files", total_files}}));
 }
 
 void ConsoleReporter::on_file_started(int index, int total_files, const std::string& file_path) {
-    log_and_print("Processing (" + std::to_string(index) + "/" + std::to_string(total_files) +
-                  "): " + file_name_of(file_path));
+    current_name_ = file_name_of(file_path);
+    file_started_at_ = std::chrono::steady_clock::now();
+    log_and_print(loc().get_string(
+        "cli_processing",
+        {{"index", index}, {"total_files", total_files}, {"name", current_name_}}));
 }
 
-void ConsoleReporter::on_file_status(const std::string& text) { log_and_print(text); }
+void ConsoleReporter::on_file_status(const std::string& status) {
+    clear_progress_line();
+    log_and_print(status);
+}
 
 void ConsoleReporter::on_checksum_verified(const std::string& name) {
-    print_line("Checksum verified for " + name + ".");
+    print_line(loc().get_string("checksum_verified", {{"filename", name}}));
 }
 
 void ConsoleReporter::on_checksum_mismatch(const std::string& name) {
     had_problems_ = true;
-    print_line("WARNING: Checksum mismatch for " + name + "! File may be corrupted.");
+    print_line(loc().get_string("cli_checksum_mismatch", {{"name", name}}));
 }
 
 void ConsoleReporter::on_file_succeeded(const std::string& name) {
-    print_line((is_encrypt_mode_ ? "Encrypted: " : "Decrypted: ") + name);
+    clear_progress_line();
+    print_line(text("cli_encrypted", "cli_decrypted", {{"name", name}}));
 }
 
-void ConsoleReporter::on_file_failed(const std::string& name, const std::string& text) {
+void ConsoleReporter::on_file_failed(const std::string& name, const std::string& failure) {
+    clear_progress_line();
     had_problems_ = true;
     const std::string line =
-        (is_encrypt_mode_ ? "Error encrypting " : "Error decrypting ") + name + ": " + text;
+        text("cli_encrypt_failed", "cli_decrypt_failed", {{"name", name}, {"text", failure}});
     logger().error(line);
     print_line(line);
 }
 
 void ConsoleReporter::on_file_skipped(const std::string& name) {
     had_problems_ = true;
-    print_line("Warning: Metadata file not found for " + name + ". Skipping.");
+    print_line(loc().get_string("cli_metadata_not_found", {{"name", name}}));
+}
+
+std::string ConsoleReporter::authentication_failure_text() {
+    return loc().get_string("cli_invalid_password_or_corrupt");
 }
 
 void ConsoleReporter::on_batch_finished(int successful_count, int total_files) {
-    const std::string counts = std::to_string(successful_count) + "/" + std::to_string(total_files);
-    log_and_print(is_encrypt_mode_
-                      ? "Encryption finished. Successfully encrypted " + counts + " files."
-                      : "Decryption finished. Successfully decrypted " + counts + " files.");
+    clear_progress_line();
+    log_and_print(text("cli_encryption_finished", "cli_decryption_finished",
+                       {{"successful_count", successful_count}, {"total_files", total_files}}));
+}
+
+void ConsoleReporter::on_file_bytes(std::uint64_t done, std::uint64_t total) {
+    if (!progress_on_terminal_ || total <= kProgressLineThreshold) return;
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - file_started_at_).count();
+    const double mib_per_second = seconds > 0 ? static_cast<double>(done) / (1 << 20) / seconds : 0;
+    std::fprintf(stderr, "\r\033[K%s  %3d%%  %.1f MiB/s", current_name_.c_str(),
+                 static_cast<int>(static_cast<double>(done) * 100 / static_cast<double>(total)),
+                 mib_per_second);
+    std::fflush(stderr);
+    progress_shown_ = true;
+}
+
+void ConsoleReporter::clear_progress_line() {
+    if (!progress_shown_) return;
+    std::fputs("\r\033[K", stderr);
+    std::fflush(stderr);
+    progress_shown_ = false;
 }
 
 }  // namespace orvane

@@ -1,17 +1,22 @@
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <string>
 
+#include "app/localization.h"
 #include "engine/batch.h"
 
 namespace orvane {
 
 // Writes every report of a job as a log record and then as a plain line on standard output.
+// A signal (see install_interrupt_handlers) cancels the job. While a file larger than 64 MiB
+// streams and standard error is a terminal, one self-erasing line there shows its progress.
 class ConsoleReporter : public BatchReporter {
 public:
-    explicit ConsoleReporter(bool is_encrypt_mode) : is_encrypt_mode_(is_encrypt_mode) {}
+    explicit ConsoleReporter(bool is_encrypt_mode);
 
-    bool is_cancelled() override { return false; }
+    bool is_cancelled() override;
     void on_no_files() override;
     void on_batch_started(int total_files) override;
     void on_file_started(int index, int total_files, const std::string& file_path) override;
@@ -21,16 +26,26 @@ public:
     void on_file_succeeded(const std::string& name) override;
     void on_file_failed(const std::string& name, const std::string& text) override;
     void on_file_skipped(const std::string& name) override;
-    std::string authentication_failure_text() override { return "Invalid password or corrupted file."; }
+    std::string authentication_failure_text() override;
     void on_progress(int) override {}
     void on_batch_finished(int successful_count, int total_files) override;
+    void on_file_bytes(std::uint64_t done, std::uint64_t total) override;
 
     // True once a file failed, was skipped or did not match its fingerprint.
     bool had_problems() const { return had_problems_; }
 
 private:
+    // The catalogue text of this job's direction.
+    std::string text(const char* encrypt_key, const char* decrypt_key,
+                     const CatalogueArgs& values = {}) const;
+    void clear_progress_line();
+
     const bool is_encrypt_mode_;
+    const bool progress_on_terminal_;
     bool had_problems_ = false;
+    bool progress_shown_ = false;
+    std::string current_name_;
+    std::chrono::steady_clock::time_point file_started_at_{};
 };
 
 // Prints one line on standard output.

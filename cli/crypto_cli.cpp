@@ -1,14 +1,13 @@
 #include "cli/crypto_cli.h"
 
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
 #include "app/logger.h"
 #include "cli/command_grammar.h"
 #include "cli/console_reporter.h"
+#include "cli/interrupt.h"
 #include "cli/password_input.h"
-#include "engine/atomic_file.h"
 #include "engine/batch.h"
 #include "keys/key_generation.h"
 
@@ -16,23 +15,11 @@ namespace orvane {
 
 namespace {
 
-std::string join_path(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
-}
-
-// Key source and password-or-key-file from the --password / --key-file pair.
-// A password read from standard input that turns out empty counts as an empty --password.
-void fill_key_choice(const ParsedArgs& args, BatchParams& params) {
-    const std::optional<std::string> given = args.text("password");
-    const SecretString password = resolve_password_argument(given.value_or(""));
-    if (!password.empty()) {
-        params.key_source = "password";
-        params.password_or_key_file = password;
-    } else {
-        params.key_source = "file";
-        params.password_or_key_file = args.text("key_file").value_or("");
-    }
+// A password given as "-" is read from standard input; when encrypting at a terminal it is asked
+// for twice.
+void fill_key_choice(const ParsedArgs& args, BatchParams& params, bool confirm) {
+    set_key_choice(params, resolve_password_argument(args.text("password").value_or(""), confirm),
+                   args.text("key_file").value_or(""));
 }
 
 int report_key_file_error(const char* prefix, const KeyFileError& e) {
@@ -40,6 +27,17 @@ int report_key_file_error(const char* prefix, const KeyFileError& e) {
     logger().error(line);
     print_line(line);
     return 1;
+}
+
+// The status of a job the reporter has seen through: 128 + the signal when one stopped it.
+int job_status(const ConsoleReporter& reporter) {
+    if (const int signal_number = interrupt_signal()) {
+        const std::string line = loc().get_string("operation_cancelled");
+        logger().warning(line);
+        print_line(line);
+        return 128 + signal_number;
+    }
+    return reporter.had_problems() ? 1 : 0;
 }
 
 }  // namespace
@@ -60,7 +58,12 @@ int CryptoCLI::_cli_encrypt() {
     BatchParams params;
     params.input_path = args.text("input").value_or("");
     params.output_path = args.text("output").value_or("");
-    fill_key_choice(args, params);
+    try {
+        fill_key_choice(args, params, true);
+    } catch (const PasswordMismatch& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     params.algo_name = args.text("algorithm").value_or("");
     params.compression_algo = args.text("compression").value_or("No Compression");
     params.compression_level = static_cast<int>(args.integer("compression_level"));
@@ -68,54 +71,41 @@ int CryptoCLI::_cli_encrypt() {
     params.delete_original = args.flag("delete_original");
     params.secure_shredding_passes = static_cast<int>(args.integer("shred_passes"));
     ConsoleReporter reporter(true);
+    install_interrupt_handlers();
     try {
         _perform_batch_encryption(params, reporter);
     } catch (const KeyFileError& e) {
         return report_key_file_error("CLI Encryption Error: ", e);
     }
-    return reporter.had_problems() ? 1 : 0;
+    return job_status(reporter);
 }
 
 int CryptoCLI::_cli_decrypt() {
     BatchParams params;
     params.input_path = args.text("input").value_or("");
     params.output_path = args.text("output").value_or("");
-    fill_key_choice(args, params);
+    fill_key_choice(args, params, false);
     ConsoleReporter reporter(false);
+    install_interrupt_handlers();
     try {
         _perform_batch_decryption(params, reporter, false);
     } catch (const KeyFileError& e) {
         return report_key_file_error("CLI Decryption Error: ", e);
     }
-    return reporter.had_problems() ? 1 : 0;
+    return job_status(reporter);
 }
 
 int CryptoCLI::_cli_gen_rsa() {
     try {
-        std::optional<std::string> password;
-        if (const auto given = args.text("password"); given && !given->empty()) {
-            const SecretString resolved = resolve_password_argument(*given);
-            if (!resolved.empty()) password = std::string(resolved.begin(), resolved.end());
-        }
-        const auto [private_pem, public_pem] = generate_rsa_key_pair(password);
-        if (password) OPENSSL_cleanse(password->data(), password->size());
-        const std::string output = args.text("output").value_or("");
-        const std::string private_path = join_path(output, "private_key.pem");
-        const std::string public_path = join_path(output, "public_key.pem");
-        write_private_file(private_path, private_pem);
-        write_file_atomically(public_path, public_pem);
-        for (const std::string& line :
-             {std::string("RSA key pair generated successfully:"), "  Private Key: " + private_path,
-              "  Public Key: " + public_path}) {
-            logger().info(line);
-        }
-        print_line("RSA key pair generated successfully:");
-        print_line("  Private Key: " + private_path);
-        print_line("  Public Key: " + public_path);
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                                 std::chrono::system_clock::now().time_since_epoch())
-                                 .count();
-        key_manager.add_key("CLI_Generated_RSA_" + std::to_string(seconds), "RSA", private_path);
+        const auto given = args.text("password");
+        const SecretString password =
+            given ? resolve_password_argument(*given) : SecretString();
+        const RsaKeyFiles files = write_rsa_key_files(args.text("output").value_or(""),
+                                                      password.view());
+        const std::vector<std::string> lines = files.report_lines();
+        for (const std::string& line : lines) logger().info(line);
+        for (const std::string& line : lines) print_line(line);
+        register_generated_rsa_key(key_manager, files.private_path);
         return 0;
     } catch (const std::exception& e) {
         const std::string line = std::string("Error generating RSA keys: ") + e.what();

@@ -17,13 +17,8 @@ SecretString read_line(std::FILE* in) {
     return line;
 }
 
-}  // namespace
-
-SecretString resolve_password_argument(const std::string& value) {
-    if (value != "-") return SecretString(value);
-    if (!::isatty(STDIN_FILENO)) return read_line(stdin);
-
-    std::fputs("Password: ", stderr);
+SecretString prompt_hidden(const char* prompt) {
+    std::fputs(prompt, stderr);
     std::fflush(stderr);
     termios saved{};
     const bool can_hide = ::tcgetattr(STDIN_FILENO, &saved) == 0;
@@ -35,6 +30,16 @@ SecretString resolve_password_argument(const std::string& value) {
     SecretString password = read_line(stdin);
     if (can_hide) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
     std::fputc('\n', stderr);
+    return password;
+}
+
+}  // namespace
+
+SecretString resolve_password_argument(const std::string& value, bool confirm) {
+    if (value != "-") return SecretString(value);
+    if (!::isatty(STDIN_FILENO)) return read_line(stdin);
+    SecretString password = prompt_hidden("Password: ");
+    if (confirm && prompt_hidden("Confirm password: ") != password) throw PasswordMismatch();
     return password;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,10 +24,16 @@ struct BatchParams {
     int secure_shredding_passes = 0;
 };
 
+// Key source "password" with the password when one is given and not empty; otherwise "file"
+// with the key file's path. The rule both faces use to fill the two key members.
+void set_key_choice(BatchParams& params, SecretString password, const std::string& key_file);
+
 // The job's channel to its face. Every call happens on the job's thread, in file order.
 class BatchReporter {
 public:
     virtual ~BatchReporter() = default;
+    // Read before each file and between the chunks of a file, so a cancelled job stops within a
+    // second even inside a huge file. It must be cheap and safe to set from another thread.
     virtual bool is_cancelled() = 0;
     virtual void on_no_files() = 0;
     virtual void on_batch_started(int total_files) = 0;
@@ -40,6 +47,12 @@ public:
     virtual std::string authentication_failure_text() = 0;
     virtual void on_progress(int percent) = 0;
     virtual void on_batch_finished(int successful_count, int total_files) = 0;
+    // Bytes of the current file streamed so far out of `total`, while it streams: a few dozen
+    // times a second at most, and once with done == total when it has been read through.
+    virtual void on_file_bytes(std::uint64_t done, std::uint64_t total) {
+        (void)done;
+        (void)total;
+    }
 };
 
 // The key file of a job cannot be used; raised before any file is touched.

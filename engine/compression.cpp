@@ -85,6 +85,11 @@ void copy_chunks(FileHandle& input, Write&& write) {
 
 }  // namespace
 
+const std::vector<std::string>& compression_choices() {
+    static const std::vector<std::string> choices = {"Gzip", "Bzip2", "LZMA", NO_COMPRESSION};
+    return choices;
+}
+
 bool compress_file(const std::string& input_filepath, const std::string& output_filepath,
                    const std::string& algorithm, int level) {
     try {

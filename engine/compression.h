@@ -1,8 +1,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace orvane {
+
+// The compression choices both faces offer, in the order the command line lists them: the three
+// algorithms, then NO_COMPRESSION.
+inline constexpr const char* NO_COMPRESSION = "No Compression";
+const std::vector<std::string>& compression_choices();
 
 // Compresses a file into a new file in the format of "Gzip", "Bzip2" or "LZMA" at the given level
 // (-1 for the format's default), streaming in fixed-size chunks. Logs the outcome; never throws.

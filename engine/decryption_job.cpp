@@ -13,6 +13,7 @@
 #include "engine/key_file.h"
 #include "engine/ordered_prefetcher.h"
 #include "engine/payload.h"
+#include "engine/stream_watch.h"
 
 namespace orvane {
 
@@ -90,8 +91,10 @@ struct DecryptedFile {
 };
 
 DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_path,
-                          const SidecarJson& sidecar, const SecretBytes& key) {
+                          const SidecarJson& sidecar, const SecretBytes& key,
+                          BatchReporter& reporter) {
     FileReader reader(payload_path);
+    StreamWatch watch(reporter, reader.size());
     PayloadOpener opener(sidecar, key);
 
     const std::string base = payload_path.substr(0, payload_path.size() - 4);
@@ -129,11 +132,13 @@ DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_
 
     if (!compressed) {
         ChunkPipeline(reader, &output).run([&](unsigned char* data, std::size_t size) {
+            watch.advance(size);
             opener.update(data, size, data);
             if (fingerprint) fingerprint->update(data, size);
         });
     } else {
         ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
+            watch.advance(size);
             opener.update(data, size, data);
             if (decompression_error) return;
             try {
@@ -218,7 +223,8 @@ std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& 
             const SecretBytes key =
                 open_key(sidecar, password.view(), material ? &*material : nullptr,
                          prepared.derived_key ? &*prepared.derived_key : nullptr);
-            const DecryptedFile decrypted = decrypt_one(params, payload_path, sidecar, key);
+            const DecryptedFile decrypted =
+                decrypt_one(params, payload_path, sidecar, key, reporter);
             if (const auto expected = sidecar_text_member(sidecar, "original_checksum")) {
                 const auto values = CatalogueArgs{{"filename", name}};
                 if (decrypted.fingerprint == *expected) {
@@ -232,6 +238,8 @@ std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& 
             ++successful;
             logger().info("Successfully decrypted: " + name);
             reporter.on_file_succeeded(name);
+        } catch (const JobCancelled&) {
+            return loc().get_string("operation_cancelled");
         } catch (const AuthenticationError&) {
             reporter.on_file_failed(name, reporter.authentication_failure_text());
         } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include "engine/batch.h"
 #include "engine/chunk_pipeline.h"
 #include "engine/codecs.h"
+#include "engine/compression.h"
 #include "engine/file_io.h"
 #include "engine/file_metadata.h"
 #include "engine/job_paths.h"
@@ -14,14 +15,13 @@
 #include "engine/ordered_prefetcher.h"
 #include "engine/payload.h"
 #include "engine/shredder.h"
+#include "engine/stream_watch.h"
 
 namespace orvane {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr const char* kNoCompression = "No Compression";
 
 struct JobFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -38,10 +38,11 @@ KeyMaterial load_encryption_key(const std::string& key_file_path) {
 // Reads the written payload back and checks its tag, so an original is only ever removed when
 // its pair is known to open.
 void verify_written_payload(const fs::path& payload_path, const SecretBytes& key,
-                            const SidecarJson& sidecar) {
+                            const SidecarJson& sidecar, const StreamWatch& watch) {
     PayloadOpener opener(sidecar, key);
     FileReader reader(payload_path);
     ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
+        watch.check_cancelled();
         opener.update(data, size, data);
     });
     try {
@@ -78,6 +79,7 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     const fs::path sidecar_path = output_folder / (name + ".enc.meta");
 
     FileReader reader(file_path);
+    StreamWatch watch(reporter, reader.size());
     StagedFile payload(payload_path);
     PayloadSealer sealer(key);
     std::optional<Sha256> fingerprint;
@@ -90,13 +92,14 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
         payload.write(sealed.data(), size);
     };
 
-    const bool compress = params.compression_algo != kNoCompression;
+    const bool compress = params.compression_algo != NO_COMPRESSION;
     auto compression_failed = [&](const std::exception& e) {
         logger().error("Error compressing file " + file_path + ": " + e.what());
         return JobFailure("Compression failed.");
     };
     if (!compress) {
         ChunkPipeline(reader, &payload).run([&](unsigned char* data, std::size_t size) {
+            watch.advance(size);
             if (fingerprint) fingerprint->update(data, size);
             sealer.update(data, size, data);
         });
@@ -106,6 +109,7 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
         try {
             encoder = make_encoder(params.compression_algo, params.compression_level, seal_and_write);
             ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
+                watch.advance(size);
                 if (fingerprint) fingerprint->update(data, size);
                 encoder->write(data, size);
             });
@@ -141,7 +145,7 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
 
     if (params.delete_original) {
         verify_written_payload(payload_path, key.key,
-                               SidecarJson{{"iv", metadata.iv}, {"tag", metadata.tag}});
+                               SidecarJson{{"iv", metadata.iv}, {"tag", metadata.tag}}, watch);
         remove_original(params, file_path, reporter);
     }
 }
@@ -185,6 +189,8 @@ std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& 
             ++successful;
             logger().info("Successfully encrypted: " + name);
             reporter.on_file_succeeded(name);
+        } catch (const JobCancelled&) {
+            return loc().get_string("operation_cancelled");
         } catch (const std::exception& e) {
             reporter.on_file_failed(name, e.what());
         }

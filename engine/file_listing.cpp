@@ -47,8 +47,4 @@ std::vector<std::string> _get_files_in_path(const std::string& path) {
     return files;
 }
 
-int progress_percent(int processed, int total_files) {
-    return static_cast<int>(static_cast<double>(processed) / total_files * 100);
-}
-
 }  // namespace orvane

@@ -8,6 +8,7 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
+#include <chrono>
 #include <climits>
 #include <memory>
 
@@ -15,6 +16,7 @@
 #include "engine/base64.h"
 #include "engine/crypto.h"
 #include "engine/secret.h"
+#include "keys/key_manager.h"
 
 namespace orvane {
 
@@ -45,12 +47,18 @@ std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> generate_rsa_key() {
 }
 
 // Copies a memory BIO's content. The private key goes through a BIO_s_secmem, whose buffer is
-// wiped when freed.
-std::string bio_text(BIO* bio) {
+// wiped when freed, into a wiping string.
+template <class Text>
+Text bio_text(BIO* bio) {
     char* data = nullptr;
     const long size = BIO_get_mem_data(bio, &data);
     if (size < 0 || (size > 0 && !data)) fail("PEM output is unavailable");
-    return std::string(data, static_cast<std::size_t>(size));
+    return Text(data, static_cast<std::size_t>(size));
+}
+
+std::string join_path(const std::string& folder, const std::string& name) {
+    if (folder.empty()) return name;
+    return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 void write_encrypted_private_key(BIO* bio, EVP_PKEY* key, std::string_view password) {
@@ -76,16 +84,15 @@ void write_encrypted_private_key(BIO* bio, EVP_PKEY* key, std::string_view passw
 
 }  // namespace
 
-std::pair<std::string, std::string> generate_rsa_key_pair(
-    const std::optional<std::string>& password) {
+RsaKeyPair generate_rsa_key_pair(std::string_view password) {
     const auto key = generate_rsa_key();
 
     BioPtr private_bio(BIO_new(BIO_s_secmem()), BIO_free);
     BioPtr public_bio(BIO_new(BIO_s_mem()), BIO_free);
     if (!private_bio || !public_bio) fail("memory for PEM output is unavailable");
 
-    if (password && !password->empty()) {
-        write_encrypted_private_key(private_bio.get(), key.get(), *password);
+    if (!password.empty()) {
+        write_encrypted_private_key(private_bio.get(), key.get(), password);
     } else if (PEM_write_bio_PKCS8PrivateKey(private_bio.get(), key.get(), nullptr, nullptr, 0,
                                              nullptr, nullptr) != 1) {
         fail("private key could not be written");
@@ -93,16 +100,39 @@ std::pair<std::string, std::string> generate_rsa_key_pair(
     if (PEM_write_bio_PUBKEY(public_bio.get(), key.get()) != 1) {
         fail("public key could not be written");
     }
-    return {bio_text(private_bio.get()), bio_text(public_bio.get())};
+    return {bio_text<SecretString>(private_bio.get()), bio_text<std::string>(public_bio.get())};
 }
 
-std::string generate_symmetric_key() {
+SecretString generate_symmetric_key() {
     const SecretBytes key = random_secret(SYMMETRIC_KEY_BYTES);
-    return base64_encode(key);
+    std::string text = base64_encode(key);
+    SecretString secret(text);
+    OPENSSL_cleanse(text.data(), text.size());
+    return secret;
 }
 
 void write_private_file(const std::filesystem::path& path, std::string_view content) {
     write_file_atomically(path, content, 0600);
+}
+
+std::vector<std::string> RsaKeyFiles::report_lines() const {
+    return {"RSA key pair generated successfully:", "  Private Key: " + private_path,
+            "  Public Key: " + public_path};
+}
+
+RsaKeyFiles write_rsa_key_files(const std::string& folder, std::string_view password) {
+    const RsaKeyPair pair = generate_rsa_key_pair(password);
+    RsaKeyFiles files{join_path(folder, "private_key.pem"), join_path(folder, "public_key.pem")};
+    write_private_file(files.private_path, pair.private_pem.view());
+    write_file_atomically(files.public_path, pair.public_pem);
+    return files;
+}
+
+std::string register_generated_rsa_key(KeyManager& key_manager, const std::string& private_path) {
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                             std::chrono::system_clock::now().time_since_epoch())
+                             .count();
+    return key_manager.add_key("CLI_Generated_RSA_" + std::to_string(seconds), "RSA", private_path);
 }
 
 }  // namespace orvane

@@ -26,32 +26,33 @@ std::string last_loader_error(const char* fallback) {
 
 }  // namespace
 
-PluginManager::PluginManager(AppSettings& settings, std::filesystem::path plugins_dir)
-    : settings_(settings), plugins_dir_(std::move(plugins_dir)) {
+PluginManager::PluginManager(AppSettings& settings, std::vector<std::filesystem::path> plugin_dirs)
+    : settings_(settings), plugin_dirs_(std::move(plugin_dirs)) {
     load_plugins();
 }
 
 void PluginManager::load_plugins() {
     encryption_plugins_.clear();
-
-    std::vector<std::filesystem::path> modules;
-    try {
-        if (!std::filesystem::exists(plugins_dir_)) {
-            std::filesystem::create_directories(plugins_dir_);
-            return;
+    for (const auto& folder : plugin_dirs_) {
+        std::vector<std::filesystem::path> modules;
+        try {
+            if (!std::filesystem::is_directory(folder)) continue;
+            // Listing order on purpose: it decides which of two plugins with the same name stays.
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                if (is_plugin_module(entry.path().filename().string())) {
+                    modules.push_back(entry.path());
+                }
+            }
+        } catch (const std::exception& e) {
+            logger().error(std::string("Cannot read the plugins folder: ") + e.what());
+            continue;
         }
-        // Listing order on purpose: it decides which of two plugins with the same name stays.
-        for (const auto& entry : std::filesystem::directory_iterator(plugins_dir_)) {
-            if (is_plugin_module(entry.path().filename().string())) modules.push_back(entry.path());
-        }
-    } catch (const std::exception& e) {
-        logger().error(std::string("Cannot read the plugins folder: ") + e.what());
-        return;
+        const std::size_t first_own = encryption_plugins_.size();
+        for (const auto& module : modules) load_module(module, first_own);
     }
-    for (const auto& module : modules) load_module(module);
 }
 
-void PluginManager::load_module(const std::filesystem::path& file) {
+void PluginManager::load_module(const std::filesystem::path& file, std::size_t first_own) {
     const std::string filename = file.filename().string();
     // Declared outside the try block: an exception thrown by the module may need the module's
     // code until the handler is done with it.
@@ -79,6 +80,11 @@ void PluginManager::load_module(const std::filesystem::path& file) {
         const std::string name = plugin->name;
         const auto existing = std::find_if(encryption_plugins_.begin(), encryption_plugins_.end(),
                                            [&](const auto& entry) { return entry.first == name; });
+        if (existing != encryption_plugins_.end() &&
+            static_cast<std::size_t>(existing - encryption_plugins_.begin()) < first_own) {
+            throw std::runtime_error("the name '" + name +
+                                     "' is taken by a plugin installed with the program");
+        }
         if (existing != encryption_plugins_.end()) {
             existing->second = std::move(plugin);
         } else {

@@ -19,16 +19,21 @@ using PluginPtr = std::shared_ptr<EncryptorPlugin>;
 // Plugin name to plugin object, in loading order.
 using PluginList = std::vector<std::pair<std::string, PluginPtr>>;
 
-// Loads the plugin modules ("*.so" not starting with "__") of a folder and records in the shared
-// settings which plugins the user has enabled (member "enabled_plugins"). Never throws: a module
-// that fails is logged at ERROR and left out. The settings must be an object or null; the
+// Loads the plugin modules ("*.so" not starting with "__") of its folders and records in the
+// shared settings which plugins the user has enabled (member "enabled_plugins"). Never throws: a
+// module that fails is logged at ERROR and left out. The settings must be an object or null; the
 // registry never saves them.
 class PluginManager {
 public:
-    explicit PluginManager(AppSettings& settings, std::filesystem::path plugins_dir = PLUGINS_DIR);
+    // The folders are searched in order; by default the one beside the executable, then the
+    // per-user one. Never the working folder.
+    explicit PluginManager(AppSettings& settings,
+                           std::vector<std::filesystem::path> plugin_dirs = plugin_search_dirs());
 
-    // Drops every plugin and loads the folder again, in the folder's listing order. A missing
-    // folder is created and yields no plugins.
+    // Drops every plugin and loads the folders again, each in its listing order. Within a folder
+    // a later module with a taken name replaces the earlier one; a module of a later folder may
+    // not take the name of a plugin from an earlier one (a user's module never stands in for a
+    // shipped one). A missing folder yields no plugins and is not created.
     void load_plugins();
 
     // Names of the loaded plugins that are enabled, in the order of "enabled_plugins". Loaded
@@ -42,11 +47,12 @@ public:
     void set_plugin_status(const std::string& name, bool is_enabled);
 
 private:
-    void load_module(const std::filesystem::path& file);
+    // `first_own` is where the plugins of the folder being loaded begin in the mapping.
+    void load_module(const std::filesystem::path& file, std::size_t first_own);
     AppSettings& enabled_plugins();
 
     AppSettings& settings_;
-    std::filesystem::path plugins_dir_;
+    std::vector<std::filesystem::path> plugin_dirs_;
     PluginList encryption_plugins_;
 };
 

@@ -61,7 +61,8 @@ TEST(Catalogue, EveryTextFillsWithTheValuesItsCallersGive) {
     const CatalogueArgs all = {{"count", 1},       {"algo_name", "RSA"}, {"path", "/p"},
                                {"algo", "AES"},    {"e", "boom"},        {"filename", "f.txt"},
                                {"version", "2.1"}, {"name", "k"},        {"current_file_index", 1},
-                               {"total_files", 2}};
+                               {"total_files", 2}, {"index", 1},     {"text", "why"},
+                               {"successful_count", 1}};
     for (const auto& [key, text] : loc()._default_english_translations->entries()) {
         std::string filled;
         ASSERT_NO_THROW(filled = fill_placeholders(text, all)) << key;
@@ -300,6 +301,25 @@ TEST(EnglishTable, HoldsTheLookedUpKeysInOrder) {
         "use_key_file",
         "key_file_path",
         "select_key_file",
+        // The window's additions, then the command line's report lines.
+        "cancel_operation",
+        "confirm_password",
+        "passwords_do_not_match",
+        "files_not_processed",
+        "cli_no_files_encrypt",
+        "cli_no_files_decrypt",
+        "cli_starting_encryption",
+        "cli_starting_decryption",
+        "cli_processing",
+        "cli_checksum_mismatch",
+        "cli_encrypted",
+        "cli_decrypted",
+        "cli_encrypt_failed",
+        "cli_decrypt_failed",
+        "cli_metadata_not_found",
+        "cli_invalid_password_or_corrupt",
+        "cli_encryption_finished",
+        "cli_decryption_finished",
     };
     std::vector<std::string> actual;
     for (const auto& entry : loc()._default_english_translations->entries()) {

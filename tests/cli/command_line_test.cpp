@@ -37,10 +37,15 @@ protected:
         return testing::run_orvane(args, options);
     }
 
-    // Standard output with the time stamps of log records removed.
+    // Standard output with the time stamps of log records removed, from the first line after
+    // the records of the shipped plugins (whose order is the plugin folder's listing order).
     static std::vector<std::string> transcript(const ProcessResult& result) {
         std::vector<std::string> lines;
-        for (const auto& line : lines_of(result.out)) lines.push_back(strip_log_time(line));
+        for (const auto& line : lines_of(result.out)) {
+            const std::string plain = strip_log_time(line);
+            if (lines.empty() && plain.rfind("INFO - Loaded plugin: ", 0) == 0) continue;
+            lines.push_back(plain);
+        }
         return lines;
     }
 
@@ -73,7 +78,7 @@ TEST_F(CommandLine, EncryptsAndDecryptsAFileWithAPasswordReadFromStandardInput) 
               }));
     // The password never shows up anywhere.
     EXPECT_EQ(encrypted.out.find("s3cret"), std::string::npos);
-    EXPECT_TRUE(fs::is_directory(cwd() / "plugins"));
+    EXPECT_FALSE(fs::exists(cwd() / "plugins"));
 
     const ProcessResult decrypted =
         run({"decrypt", "--input=out", "--output", "back", "--pass", "-"}, "s3cret");
@@ -302,20 +307,51 @@ TEST_F(CommandLine, GeneratesRsaKeysUsableForKeyFileJobs) {
     EXPECT_FALSE(fs::exists(cwd() / "nowhere"));
 }
 
-TEST_F(CommandLine, LoadsTheShippedPluginsFirst) {
-    fs::create_directories(cwd() / "plugins");
-    for (const auto& entry : fs::directory_iterator(ORVANE_PLUGIN_BUILD_DIR)) {
-        fs::copy_file(entry.path(), cwd() / "plugins" / entry.path().filename());
+std::vector<std::string> sorted_plugin_records(const ProcessResult& result) {
+    std::vector<std::string> records;
+    for (const auto& line : lines_of(result.out)) {
+        const std::string plain = strip_log_time(line);
+        if (plain.rfind("INFO - Loaded plugin: ", 0) == 0) records.push_back(plain);
     }
-    const ProcessResult result = run({"encrypt", "-i", "none", "-o", "o", "-a", "AES", "--password", "p"});
-    auto lines = transcript(result);
-    ASSERT_GE(lines.size(), 4u);
-    std::vector<std::string> first(lines.begin(), lines.begin() + 4);
-    std::sort(first.begin(), first.end());
-    EXPECT_EQ(first, (std::vector<std::string>{
-                         "INFO - Loaded plugin: AES-256-CBC", "INFO - Loaded plugin: ChaCha20-Poly1305",
-                         "INFO - Loaded plugin: Fernet", "INFO - Loaded plugin: RSA"}));
-    EXPECT_EQ(lines[4], "INFO - No files found to encrypt.");
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+const std::vector<std::string> SHIPPED_PLUGIN_RECORDS = {
+    "INFO - Loaded plugin: AES-256-CBC", "INFO - Loaded plugin: ChaCha20-Poly1305",
+    "INFO - Loaded plugin: Fernet", "INFO - Loaded plugin: RSA"};
+
+// Plugins come from beside the executable, wherever it lies and whatever folder it runs in, and
+// never from the working folder: a module placed there is not even opened.
+TEST_F(CommandLine, LoadsPluginsBesideTheProgramAndNeverFromTheWorkingFolder) {
+    fs::create_directories(cwd() / "plugins");
+    fs::copy_file(fs::path(ORVANE_TEST_MODULES_DIR) / "writes_marker.so",
+                  cwd() / "plugins" / "writes_marker.so");
+    const fs::path marker = dir_ / "marker";
+
+    const fs::path elsewhere = dir_ / "installed";
+    fs::create_directories(elsewhere / "plugins");
+    fs::copy_file(ORVANE_BINARY, elsewhere / "orvane");
+    for (const auto& entry : fs::directory_iterator(ORVANE_PLUGIN_BUILD_DIR)) {
+        fs::copy_file(entry.path(), elsewhere / "plugins" / entry.path().filename());
+    }
+
+    for (const fs::path& binary : {fs::path(ORVANE_BINARY), elsewhere / "orvane"}) {
+        testing::ProcessOptions options;
+        options.working_dir = cwd();
+        options.environment["XDG_DATA_HOME"] = data_home().string();
+        options.environment["ORVANE_TEST_MARKER"] = marker.string();
+        const ProcessResult result = testing::run_process(
+            {binary.string(), "encrypt", "-i", "none", "-o", "o", "-a", "AES", "--password", "p"},
+            options);
+        EXPECT_EQ(sorted_plugin_records(result), SHIPPED_PLUGIN_RECORDS) << binary;
+        const auto lines = lines_of(result.out);
+        ASSERT_EQ(lines.size(), 6u) << result.out;
+        EXPECT_EQ(strip_log_time(lines[4]), "INFO - No files found to encrypt.");
+        EXPECT_FALSE(fs::exists(marker)) << binary;
+    }
+    // The per-user plugins folder exists from the first start on, beside logs and keys.
+    EXPECT_TRUE(fs::is_directory(data_home() / "Orvane Encryptor Suite" / "plugins"));
 }
 
 TEST_F(CommandLine, OtherFirstWordsStartTheWindow) {

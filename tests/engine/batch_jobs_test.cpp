@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 
@@ -22,15 +23,22 @@ using testing::write_file;
 class RecordingReporter : public BatchReporter {
 public:
     std::vector<std::string> events;
-    int cancel_after_files = -1;
+    // Bytes-done reports of the current file, kept apart from the events: their number depends
+    // on timing.
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> bytes;
+    int cancel_after_files = -1;   // finished files before the job is cancelled
+    int cancel_after_checks = -1;  // or: questions answered before the job is cancelled
 
     bool is_cancelled() override {
-        return cancel_after_files >= 0 && started_ >= cancel_after_files;
+        if (cancel_after_checks >= 0 && checks_++ >= cancel_after_checks) return true;
+        return cancel_after_files >= 0 && finished_ >= cancel_after_files;
+    }
+    void on_file_bytes(std::uint64_t done, std::uint64_t total) override {
+        bytes.emplace_back(done, total);
     }
     void on_no_files() override { events.push_back("no files"); }
     void on_batch_started(int total) override { events.push_back("started " + std::to_string(total)); }
     void on_file_started(int index, int total, const std::string& path) override {
-        ++started_;
         events.push_back("file " + std::to_string(index) + "/" + std::to_string(total) + " " +
                          fs::path(path).filename().string());
     }
@@ -43,13 +51,17 @@ public:
     }
     void on_file_skipped(const std::string& name) override { events.push_back("skipped " + name); }
     std::string authentication_failure_text() override { return "AUTH FAILED"; }
-    void on_progress(int percent) override { events.push_back("progress " + std::to_string(percent)); }
+    void on_progress(int percent) override {
+        ++finished_;
+        events.push_back("progress " + std::to_string(percent));
+    }
     void on_batch_finished(int ok, int total) override {
         events.push_back("finished " + std::to_string(ok) + "/" + std::to_string(total));
     }
 
 private:
-    int started_ = 0;
+    int finished_ = 0;
+    int checks_ = 0;
 };
 
 std::string write_key_file(const TempDir& dir) {
@@ -157,6 +169,60 @@ TEST(BatchEncryption, CancellationStopsBeforeTheNextFile) {
               "Operation cancelled by user.");
     ASSERT_EQ(reporter.events.size(), 4u);
     EXPECT_EQ(reporter.events.back(), "progress 33");
+}
+
+// A cancellation read between two chunks stops a large file part-way: no success, no failure,
+// no temporary file, and the original (or the payload) untouched.
+TEST(BatchJobs, CancellationInsideAFileLeavesNothingHalfWritten) {
+    TempDir dir;
+    const std::string big = testing::random_content(6 << 20);
+    write_file(dir / "in" / "big.bin", big);
+    const std::string key = write_key_file(dir);
+
+    // The whole file first, to have a pair to decrypt and a full bytes sequence to look at.
+    RecordingReporter full;
+    _perform_batch_encryption(key_file_job(dir / "in", dir / "pairs", key), full);
+    ASSERT_FALSE(full.bytes.empty());
+    EXPECT_EQ(full.bytes.back(), std::make_pair(std::uint64_t(big.size()), std::uint64_t(big.size())));
+    EXPECT_TRUE(std::is_sorted(full.bytes.begin(), full.bytes.end()));
+
+    struct Case {
+        const char* what;
+        bool encrypt;
+        BatchParams params;
+        fs::path output_folder;
+    };
+    BatchParams encrypt_delete = key_file_job(dir / "in", dir / "enc", key);
+    encrypt_delete.delete_original = true;
+    encrypt_delete.secure_shredding_passes = 1;
+    const Case cases[] = {
+        {"encrypt", true, encrypt_delete, dir / "enc"},
+        {"decrypt", false, key_file_job(dir / "pairs", dir / "dec", key), dir / "dec"},
+    };
+    for (const auto& c : cases) {
+        RecordingReporter reporter;
+        // Asked before the file and once per 1 MiB chunk: this stops it in its third chunk.
+        reporter.cancel_after_checks = 3;
+        const std::string result = c.encrypt ? _perform_batch_encryption(c.params, reporter)
+                                             : _perform_batch_decryption(c.params, reporter, true);
+        EXPECT_EQ(result, "Operation cancelled by user.") << c.what;
+        EXPECT_EQ(reporter.events, (std::vector<std::string>{
+                                       "started 1", c.encrypt ? "file 1/1 big.bin"
+                                                              : "file 1/1 big.bin.enc"}))
+            << c.what;
+        if (!reporter.bytes.empty()) {
+            EXPECT_LT(reporter.bytes.back().first, big.size()) << c.what;
+        }
+        // Nothing at all below the output folder: no pair, no output, no temporary file.
+        std::vector<fs::path> left;
+        if (fs::exists(c.output_folder)) {
+            for (const auto& entry : fs::recursive_directory_iterator(c.output_folder)) {
+                if (!entry.is_directory()) left.push_back(entry.path());
+            }
+        }
+        EXPECT_TRUE(left.empty()) << c.what << ": " << (left.empty() ? "" : left.front().string());
+        EXPECT_EQ(read_file(dir / "in" / "big.bin"), big) << c.what;
+    }
 }
 
 TEST(BatchJobs, NestedTreeRoundTripsWithEveryCompression) {

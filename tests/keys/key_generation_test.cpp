@@ -55,13 +55,12 @@ std::string public_key_of(const std::filesystem::path& private_file, const std::
 
 TEST(RsaKeyPair, WithoutPasswordIsAnUnencryptedRsa2048Pkcs8Key) {
     TempDir dir;
-    for (const std::optional<std::string>& password :
-         {std::optional<std::string>{}, std::optional<std::string>{""}}) {
-        const auto [private_pem, public_pem] = generate_rsa_key_pair(password);
-        expect_pem(private_pem, "PRIVATE KEY");
+    {
+        const auto [private_pem, public_pem] = generate_rsa_key_pair("");
+        expect_pem(std::string(private_pem.view()), "PRIVATE KEY");
         expect_pem(public_pem, "PUBLIC KEY");
 
-        write_file(dir / "private.pem", private_pem);
+        write_file(dir / "private.pem", std::string(private_pem.view()));
         const auto text = run_process(
             {OPENSSL, "pkey", "-in", (dir / "private.pem").string(), "-noout", "-text"});
         ASSERT_EQ(text.status, 0) << text.err;
@@ -76,10 +75,10 @@ TEST(RsaKeyPair, WithPasswordIsPbes2Aes256CbcThatOpensslOpens) {
     // Both plain ASCII and a password whose UTF-8 bytes are what OpenSSL is given.
     for (const std::string password : {"correct horse", "p\u00e4ssw\u00f6rd \u2713"}) {
         const auto [private_pem, public_pem] = generate_rsa_key_pair(password);
-        expect_pem(private_pem, "ENCRYPTED PRIVATE KEY");
+        expect_pem(std::string(private_pem.view()), "ENCRYPTED PRIVATE KEY");
         expect_pem(public_pem, "PUBLIC KEY");
         const auto file = dir / "private.pem";
-        write_private_file(file, private_pem);
+        write_private_file(file, private_pem.view());
 
         const auto opened = run_process(
             {OPENSSL, "pkey", "-in", file.string(), "-passin", "pass:" + password, "-noout"});
@@ -99,16 +98,16 @@ TEST(RsaKeyPair, WithPasswordIsPbes2Aes256CbcThatOpensslOpens) {
 }
 
 TEST(RsaKeyPair, EveryCallMakesANewKey) {
-    const auto first = generate_rsa_key_pair(std::nullopt);
-    const auto second = generate_rsa_key_pair(std::nullopt);
+    const auto first = generate_rsa_key_pair("");
+    const auto second = generate_rsa_key_pair("");
     // The exponent is fixed, so different public keys mean different moduli.
-    EXPECT_NE(first.second, second.second);
-    EXPECT_NE(first.first, second.first);
+    EXPECT_NE(first.public_pem, second.public_pem);
+    EXPECT_NE(first.private_pem, second.private_pem);
 }
 
 TEST(SymmetricKey, Is44Base64CharactersOf32FreshBytes) {
-    const std::string first = generate_symmetric_key();
-    const std::string second = generate_symmetric_key();
+    const std::string first(generate_symmetric_key().view());
+    const std::string second(generate_symmetric_key().view());
     for (const auto& key : {first, second}) {
         EXPECT_EQ(key.size(), 44u);
         EXPECT_TRUE(std::regex_match(key, std::regex("[A-Za-z0-9+/]{43}="))) << key;

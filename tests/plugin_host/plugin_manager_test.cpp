@@ -42,10 +42,10 @@ protected:
     AppSettings settings = default_settings();
 };
 
-TEST_F(PluginRegistry, MissingFolderIsCreatedAndYieldsNothing) {
+TEST_F(PluginRegistry, MissingFolderYieldsNothingAndIsNotCreated) {
     LogCapture log;
-    PluginManager manager(settings, plugins);
-    EXPECT_TRUE(std::filesystem::is_directory(plugins));
+    PluginManager manager(settings, {plugins});
+    EXPECT_FALSE(std::filesystem::exists(plugins));
     EXPECT_TRUE(manager.get_all_plugins().empty());
     EXPECT_TRUE(manager.get_available_plugins().empty());
     EXPECT_EQ(settings["enabled_plugins"], AppSettings::object());
@@ -62,7 +62,7 @@ TEST_F(PluginRegistry, LoadsGoodModulesAndPassesOverTheRestQuietly) {
     write_file(plugins / "readme.txt", "not a module");
 
     LogCapture log;
-    PluginManager manager(settings, plugins);
+    PluginManager manager(settings, {plugins});
     const Names loaded = names_of(manager.get_all_plugins());
     EXPECT_EQ(loaded.size(), 2u);
     EXPECT_TRUE(std::is_permutation(loaded.begin(), loaded.end(), Names{"Alpha", "Beta"}.begin()));
@@ -95,7 +95,7 @@ TEST_F(PluginRegistry, FailingModuleIsLoggedAndTheOthersStillLoad) {
         install("good_beta");
         install(c.module);
         LogCapture log;
-        PluginManager manager(settings, plugins);
+        PluginManager manager(settings, {plugins});
         EXPECT_EQ(names_of(manager.get_all_plugins()), Names{"Beta"}) << c.module;
 
         const auto records = log.records();
@@ -124,7 +124,7 @@ TEST_F(PluginRegistry, LaterPluginWithATakenNameReplacesTheEarlierInItsPlace) {
     install("duplicate_alpha");
     install("good_beta");
     LogCapture log;
-    PluginManager manager(settings, plugins);
+    PluginManager manager(settings, {plugins});
 
     // The records give the loading order; each name sits where it was first loaded.
     Names first_seen;
@@ -153,10 +153,30 @@ TEST_F(PluginRegistry, LaterPluginWithATakenNameReplacesTheEarlierInItsPlace) {
     EXPECT_EQ(alpha.second->cipher_mode, duplicate_last ? "Second" : "Test");
 }
 
+TEST_F(PluginRegistry, UserFolderAddsPluginsButCannotTakeAShippedName) {
+    install("good_alpha");
+    const std::filesystem::path user_plugins = dir / "user" / "plugins";
+    std::filesystem::create_directories(user_plugins);
+    for (const char* module : {"duplicate_alpha", "good_beta"}) {
+        std::filesystem::copy_file(std::filesystem::path(ORVANE_TEST_MODULES_DIR) / (std::string(module) + ".so"),
+                                   user_plugins / (std::string(module) + ".so"));
+    }
+    LogCapture log;
+    PluginManager manager(settings, {plugins, user_plugins});
+
+    EXPECT_EQ(names_of(manager.get_all_plugins()), (Names{"Alpha", "Beta"}));
+    EXPECT_EQ(manager.get_all_plugins().front().second->cipher_mode, "Test");
+    const auto records = log.records();
+    EXPECT_NE(std::find(records.begin(), records.end(),
+                        "ERROR - Failed to load plugin 'duplicate_alpha.so': the name 'Alpha' is "
+                        "taken by a plugin installed with the program"),
+              records.end());
+}
+
 TEST_F(PluginRegistry, EveryPluginCountsAsEnabledUntilSwitchedOff) {
     install("good_alpha");
     install("good_beta");
-    PluginManager manager(settings, plugins);
+    PluginManager manager(settings, {plugins});
     const Names loaded = names_of(manager.get_all_plugins());
 
     EXPECT_EQ(manager.get_available_plugins(), loaded);
@@ -185,7 +205,7 @@ TEST_F(PluginRegistry, EveryPluginCountsAsEnabledUntilSwitchedOff) {
 TEST_F(PluginRegistry, EntriesOfMissingPluginsStayAndNewPluginsGoLast) {
     install("good_alpha");
     settings["enabled_plugins"] = {{"Gone", true}};
-    PluginManager manager(settings, plugins);
+    PluginManager manager(settings, {plugins});
     EXPECT_EQ(manager.get_available_plugins(), Names{"Alpha"});
     EXPECT_EQ(settings["enabled_plugins"].dump(), R"({"Gone":true,"Alpha":true})");
 
@@ -203,19 +223,19 @@ TEST_F(PluginRegistry, SettingsWithoutAUsableEntryGetAFreshOne) {
          {AppSettings(), AppSettings::object(), AppSettings{{"enabled_plugins", {"Beta"}}},
           AppSettings{{"enabled_plugins", nullptr}}}) {
         settings = start;
-        PluginManager manager(settings, plugins);
+        PluginManager manager(settings, {plugins});
         EXPECT_EQ(manager.get_available_plugins(), Names{"Beta"}) << start.dump();
         EXPECT_EQ(settings.dump(), R"({"enabled_plugins":{"Beta":true}})") << start.dump();
     }
     settings = AppSettings();
-    PluginManager manager(settings, plugins);
+    PluginManager manager(settings, {plugins});
     manager.set_plugin_status("Beta", false);
     EXPECT_EQ(settings.dump(), R"({"enabled_plugins":{"Beta":false}})");
 }
 
 TEST_F(PluginRegistry, ReloadReadsTheModulesAsTheyNowAre) {
     install("good_alpha", "cipher.so");
-    PluginManager manager(settings, plugins);
+    PluginManager manager(settings, {plugins});
     EXPECT_EQ(names_of(manager.get_all_plugins()), Names{"Alpha"});
 
     std::filesystem::remove(plugins / "cipher.so");
@@ -232,7 +252,7 @@ TEST_F(PluginRegistry, PluginObjectKeepsItsModuleLoaded) {
     install("good_alpha");
     PluginPtr kept;
     {
-        PluginManager manager(settings, plugins);
+        PluginManager manager(settings, {plugins});
         ASSERT_EQ(manager.get_all_plugins().size(), 1u);
         kept = manager.get_all_plugins().front().second;
     }

@@ -1,0 +1,19 @@
+#include "engine/batch.h"
+
+namespace orvane {
+
+void set_key_choice(BatchParams& params, SecretString password, const std::string& key_file) {
+    if (!password.empty()) {
+        params.key_source = "password";
+        params.password_or_key_file = std::move(password);
+    } else {
+        params.key_source = "file";
+        params.password_or_key_file = key_file;
+    }
+}
+
+int progress_percent(int processed, int total_files) {
+    return static_cast<int>(static_cast<double>(processed) / total_files * 100);
+}
+
+}  // namespace orvane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+#include "engine/batch.h"
+
+namespace orvane {
+
+// Thrown between chunks when the reporter asks the job to stop; the job catches it, so the file
+// in progress is reported neither as done nor as failed and its temporary outputs go away.
+struct JobCancelled {};
+
+// Follows one file as it streams: counts its bytes, reports them to the reporter at a bounded
+// rate and stops the stream when the job is cancelled. Called on the job's thread, once per chunk.
+class StreamWatch {
+public:
+    StreamWatch(BatchReporter& reporter, std::uint64_t total) : reporter_(reporter), total_(total) {}
+
+    void advance(std::uint64_t bytes) {
+        if (reporter_.is_cancelled()) throw JobCancelled{};
+        done_ += bytes;
+        const auto now = std::chrono::steady_clock::now();
+        if (done_ >= total_ || now - last_report_ >= kReportInterval) {
+            last_report_ = now;
+            reporter_.on_file_bytes(done_, total_ < done_ ? done_ : total_);
+        }
+    }
+
+    // For a stage that is not counted in bytes (the read-back check): only the cancellation.
+    void check_cancelled() const {
+        if (reporter_.is_cancelled()) throw JobCancelled{};
+    }
+
+private:
+    static constexpr std::chrono::milliseconds kReportInterval{40};
+    BatchReporter& reporter_;
+    std::uint64_t total_;
+    std::uint64_t done_ = 0;
+    std::chrono::steady_clock::time_point last_report_{};
+};
+
+}  // namespace orvane
