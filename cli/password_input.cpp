@@ -17,9 +17,8 @@ SecretString read_line(std::FILE* in) {
     return line;
 }
 
+// Echo goes off before the prompt appears, so nothing typed after it is ever shown.
 SecretString prompt_hidden(const char* prompt) {
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
     termios saved{};
     const bool can_hide = ::tcgetattr(STDIN_FILENO, &saved) == 0;
     if (can_hide) {
@@ -27,6 +26,8 @@ SecretString prompt_hidden(const char* prompt) {
         hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
     }
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
     SecretString password = read_line(stdin);
     if (can_hide) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
     std::fputc('\n', stderr);

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "engine/crypto.h"
+
 namespace orvane {
 
 void throw_file_error(int error_number, const std::filesystem::path& path) {
@@ -70,16 +72,25 @@ StagedFile::StagedFile(std::filesystem::path target, mode_t mode) : target_(std:
     const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
     // The temporary name must fit in a folder entry even when the target's name nearly fills one.
     const std::string name = target_.filename().string().substr(0, 200);
-    std::string pattern = (folder / ("." + name + ".part-XXXXXX")).string();
-    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
-    if (fd_ < 0) throw_file_error(errno, target_);
-    temporary_ = pattern;
-    // mkostemp creates 0600; widen to what a normal file would get unless a private mode is asked.
-    if (mode != 0600) {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::fchmod(fd_, mode & ~mask);
+    // Created with its final mode in one step (the kernel applies the umask), so a private file
+    // is never readable by others, and the process-wide umask is never touched: other threads
+    // create files at the same time.
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        unsigned char random[6];
+        fill_random(random, sizeof random);
+        std::string suffix;
+        for (const unsigned char byte : random) suffix += kLetters[byte % (sizeof kLetters - 1)];
+        const std::filesystem::path candidate = folder / ("." + name + ".part-" + suffix);
+        fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        if (fd_ >= 0) {
+            temporary_ = candidate;
+            return;
+        }
+        if (errno != EEXIST) throw_file_error(errno, target_);
     }
+    throw_file_error(EEXIST, target_);
 }
 
 StagedFile::~StagedFile() { discard(); }

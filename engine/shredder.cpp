@@ -29,8 +29,10 @@ struct ShredError : std::runtime_error {
 
 class Descriptor {
 public:
+    // Never through a link: a link that appears at the path after it was looked at makes the
+    // open fail instead of overwriting whatever the link points to.
     explicit Descriptor(const std::string& path) : path_(path) {
-        fd_ = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+        fd_ = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
         if (fd_ < 0) throw ShredError(errno, path_);
     }
     Descriptor(const Descriptor&) = delete;
@@ -87,6 +89,16 @@ bool secure_delete_file(const std::string& filepath, int passes) {
     if (::stat(filepath.c_str(), &info) != 0) {
         logger().warning("Attempted to shred non-existent file: " + filepath);
         return false;
+    }
+    // A link is removed, never written through: its target may be anyone's file anywhere.
+    if (::lstat(filepath.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        if (::unlink(filepath.c_str()) != 0) {
+            logger().error("Error during secure file shredding of " + filepath + ": " +
+                           ShredError(errno, filepath).what());
+            return false;
+        }
+        logger().info("Removed link " + filepath + "; the file it points to was left untouched.");
+        return true;
     }
     // The length is looked up on its own: a file that vanished since the check is the caller's
     // failure, not a missing file.

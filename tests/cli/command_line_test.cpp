@@ -215,6 +215,29 @@ TEST_F(CommandLine, PrintsTheLinesOfRemovalFailuresAndFingerprintMismatches) {
     EXPECT_EQ(read_file(cwd() / "back-sum" / "c.txt"), "fingerprinted");
 }
 
+// A link in the input tree is encrypted through, but deleting it (plainly or by shredding) removes
+// the link alone: the file it points to, outside the tree, keeps every byte.
+TEST_F(CommandLine, DeletingALinkNeverTouchesWhatItPointsTo) {
+    const std::string content = testing::random_content(50000);
+    write_file(cwd() / "outside" / "precious.bin", content);
+    for (const char* passes : {"0", "1"}) {
+        const fs::path in = cwd() / ("in" + std::string(passes));
+        fs::create_directories(in);
+        fs::create_symlink(cwd() / "outside" / "precious.bin", in / "link.bin");
+        const std::string out = std::string("out") + passes;
+        const ProcessResult encrypted =
+            run({"encrypt", "-i", in.filename().string(), "-o", out, "-a", "AES", "--password",
+                 "pw", "--delete-original", "--shred-passes", passes});
+        EXPECT_EQ(encrypted.status, 0) << passes << encrypted.out;
+        EXPECT_FALSE(fs::is_symlink(in / "link.bin")) << passes;
+        EXPECT_EQ(read_file(cwd() / "outside" / "precious.bin"), content) << passes;
+
+        const std::string back = std::string("back") + passes;
+        EXPECT_EQ(run({"decrypt", "-i", out, "-o", back, "--password", "pw"}).status, 0);
+        EXPECT_EQ(read_file(cwd() / back / "link.bin"), content) << passes;
+    }
+}
+
 TEST_F(CommandLine, RefusesMalformedCommandLinesWithStatusTwoBeforeLoadingAnything) {
     const std::vector<std::vector<std::string>> cases = {
         {"encrypt", "-i", "a", "-o", "b", "-a", "AES"},

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -96,6 +97,107 @@ TEST(KillSafety, AnOriginalIsNeverGoneWithoutAPairThatOpensToIt) {
             const bool recoverable = fs::exists(decrypted) && read_file(decrypted) == content;
             EXPECT_TRUE(intact || recoverable) << "trial " << trial << ": " << relative;
         }
+    }
+}
+
+// The temporary file a job is streaming into below `folder`, once it holds at least `bytes`.
+std::optional<fs::path> growing_temporary(const fs::path& folder, std::uintmax_t bytes) {
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ignored)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(".part-") != std::string::npos && entry.is_regular_file(ignored) &&
+            entry.file_size(ignored) >= bytes) {
+            return entry.path();
+        }
+    }
+    return std::nullopt;
+}
+
+std::vector<fs::path> files_below(const fs::path& folder) {
+    std::vector<fs::path> files;
+    std::error_code ignored;
+    for (const auto& entry : fs::recursive_directory_iterator(folder, ignored)) {
+        if (!entry.is_directory()) files.push_back(entry.path());
+    }
+    return files;
+}
+
+// SIGINT or SIGTERM in the middle of a large file: the command stops within a second with
+// 128 + the signal, leaves no temporary or half-written file and keeps the original as it was.
+TEST(KillSafety, ASignalStopsAJobCleanlyInsideALargeFile) {
+    TempDir dir;
+    const fs::path data_home = dir / "data";
+    const std::string key = (dir / "job.key").string();
+    write_file(key, base64_encode(std::string(32, 'K')));
+    // 192 MiB made of one random MiB: quick to write and to compare.
+    const std::string block = testing::random_content(1 << 20);
+    {
+        std::string big;
+        big.reserve(192u << 20);
+        for (int i = 0; i < 192; ++i) big += block;
+        write_file(dir / "in" / "big.bin", big);
+    }
+    auto original_intact = [&] {
+        const std::string now = read_file(dir / "in" / "big.bin");
+        if (now.size() != (192u << 20)) return false;
+        for (std::size_t at = 0; at < now.size(); at += block.size()) {
+            if (now.compare(at, block.size(), block) != 0) return false;
+        }
+        return true;
+    };
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        fs::path output;
+        int signal_number;
+    };
+    const Case cases[] = {
+        {"encrypt, SIGINT",
+         {"encrypt", "-i", "in", "-o", "out", "-a", "AES", "--key-file", key, "--delete-original",
+          "--shred-passes", "1"},
+         dir / "out",
+         SIGINT},
+        {"decrypt, SIGTERM",
+         {"decrypt", "-i", "pairs", "-o", "restored", "--key-file", key},
+         dir / "restored",
+         SIGTERM},
+    };
+    // The pair that the decryption case opens.
+    {
+        testing::ProcessOptions options;
+        options.working_dir = dir.path();
+        options.environment["XDG_DATA_HOME"] = data_home.string();
+        ASSERT_EQ(testing::run_orvane({"encrypt", "-i", "in", "-o", "pairs", "-a", "AES",
+                                       "--key-file", key},
+                                      options)
+                      .status,
+                  0);
+    }
+    for (const auto& c : cases) {
+        const pid_t pid = spawn_orvane(c.args, dir.path(), data_home);
+        std::optional<fs::path> temporary;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!(temporary = growing_temporary(c.output, 16u << 20)) &&
+               std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        ASSERT_TRUE(temporary) << c.what << ": the job never got going";
+        const std::uintmax_t written_at_signal = fs::file_size(*temporary);
+        const auto sent = std::chrono::steady_clock::now();
+        kill(pid, c.signal_number);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - sent);
+        const std::string moment = std::string(c.what) + ", signal after " +
+                                   std::to_string(written_at_signal) + " bytes";
+        ASSERT_TRUE(WIFEXITED(status)) << moment;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal_number) << moment;
+        EXPECT_LT(took.count(), 5000) << moment;
+        const auto left = files_below(c.output);
+        EXPECT_TRUE(left.empty()) << moment << ": " << left.front();
+        EXPECT_TRUE(original_intact()) << moment;
     }
 }
 

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <filesystem>
+#include <thread>
 
 #include "engine/base64.h"
 #include "engine/batch.h"
 #include "engine/file_metadata.h"
+#include "keys/key_generation.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -169,6 +173,32 @@ TEST(BatchEncryption, CancellationStopsBeforeTheNextFile) {
               "Operation cancelled by user.");
     ASSERT_EQ(reporter.events.size(), 4u);
     EXPECT_EQ(reporter.events.back(), "progress 33");
+}
+
+// Private files are created with their mode in one step, never by changing the process's umask:
+// a job's files keep the usual mode while another thread writes private files.
+TEST(BatchJobs, FilesGetTheUsualModeWhileAnotherThreadWritesPrivateFiles) {
+    TempDir dir;
+    for (int i = 0; i < 40; ++i) write_file(dir / "in" / ("f" + std::to_string(i)), "data");
+    std::atomic<bool> done{false};
+    std::thread private_writer([&] {
+        for (int i = 0; !done; ++i) write_private_file(dir / "private.key", "secret");
+    });
+    RecordingReporter reporter;
+    _perform_batch_encryption(key_file_job(dir / "in", dir / "out", write_key_file(dir)), reporter);
+    done = true;
+    private_writer.join();
+
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    for (const auto& entry : fs::directory_iterator(dir / "out")) {
+        struct stat info {};
+        ASSERT_EQ(::stat(entry.path().c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask) << entry.path();
+    }
+    struct stat info {};
+    ASSERT_EQ(::stat((dir / "private.key").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
 // A cancellation read between two chunks stops a large file part-way: no success, no failure,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
@@ -137,44 +138,45 @@ TEST(DecompressFile, UnsupportedNameIsLoggedWithItsOwnText) {
                                         ": Unsupported decompression algorithm: gzip"}));
 }
 
-TEST(DecompressFile, WrongFormatFailsButLeavesTheOutputFile) {
-    TempDir dir;
-    const std::string input = (dir / "in.txt").string();
-    const std::string packed = (dir / "in.gz").string();
-    const std::string output = (dir / "out.txt").string();
-    write_file(input, sample_content(5000));
-    ASSERT_TRUE(compress_file(input, packed, "Gzip"));
-    LogCapture log;
-    EXPECT_FALSE(decompress_file(packed, output, "Bzip2"));
-    EXPECT_TRUE(fs::exists(output));
-    EXPECT_EQ(log.records(),
-              (std::vector<std::string>{"ERROR - Error decompressing file " + packed +
-                                        ": Invalid Bzip2 data: not a bzip2 stream"}));
-}
-
-TEST(DecompressFile, TruncatedInputKeepsWhatWasDecompressedBeforeTheFailure) {
+// A failure part-way leaves no partial output: an earlier file at the target keeps its bytes and
+// no temporary file stays in the folder.
+TEST(DecompressFile, FailurePartWayLeavesNoPartialOutput) {
     TempDir dir;
     const std::string content = sample_content(3000000);
+    const std::string input = (dir / "in.txt").string();
+    const std::string packed = (dir / "packed").string();
+    const std::string output = (dir / "out.txt").string();
+    write_file(input, content);
+    struct Case {
+        std::string packed_with;
+        std::string opened_with;
+        bool truncate;
+        std::string error;
+    };
+    std::vector<Case> cases = {{"Gzip", "Bzip2", false, "Invalid Bzip2 data: not a bzip2 stream"}};
     for (const auto& format : FORMATS) {
-        const std::string input = (dir / "in.txt").string();
-        const std::string packed = (dir / "packed").string();
-        const std::string output = (dir / "out.txt").string();
-        write_file(input, content);
-        ASSERT_TRUE(compress_file(input, packed, format.algorithm, 1));
-        const std::string whole = read_file(packed);
-        write_file(packed, whole.substr(0, whole.size() * 3 / 4));
-
+        cases.push_back({format.algorithm, format.algorithm, true,
+                         std::string(format.algorithm) +
+                             " data ended before the end of the compressed stream"});
+    }
+    for (const auto& c : cases) {
+        ASSERT_TRUE(compress_file(input, packed, c.packed_with, 1));
+        if (c.truncate) {
+            const std::string whole = read_file(packed);
+            write_file(packed, whole.substr(0, whole.size() * 3 / 4));
+        }
+        write_file(output, "earlier output");
         LogCapture log;
-        EXPECT_FALSE(decompress_file(packed, output, format.algorithm)) << format.algorithm;
-        const std::string partial = read_file(output);
-        EXPECT_FALSE(partial.empty()) << format.algorithm;
-        EXPECT_LT(partial.size(), content.size()) << format.algorithm;
-        EXPECT_TRUE(content.compare(0, partial.size(), partial) == 0) << format.algorithm;
-        const auto records = log.records();
-        ASSERT_EQ(records.size(), 1u);
-        EXPECT_EQ(records[0], "ERROR - Error decompressing file " + packed + ": " +
-                                  format.algorithm +
-                                  " data ended before the end of the compressed stream");
+        EXPECT_FALSE(decompress_file(packed, output, c.opened_with)) << c.error;
+        EXPECT_EQ(read_file(output), "earlier output") << c.error;
+        EXPECT_EQ(log.records(), (std::vector<std::string>{"ERROR - Error decompressing file " +
+                                                           packed + ": " + c.error}));
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(dir.path())) {
+            names.push_back(entry.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"in.txt", "out.txt", "packed"})) << c.error;
     }
 }
 

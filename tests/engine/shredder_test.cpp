@@ -33,16 +33,20 @@ TEST(SecureDeleteFile, OverwritesAndRemovesFilesOfAnyLength) {
     }
 }
 
-TEST(SecureDeleteFile, ThroughALinkLeavesTheTargetZeroedAtItsLength) {
-    // Overwriting follows the link and removing takes the link, so the target shows the last pass.
+TEST(SecureDeleteFile, ALinkIsRemovedAndItsTargetNeverWritten) {
     TempDir dir;
-    const auto target = dir / "target.bin";
+    const auto target = dir / "outside" / "target.bin";
     const auto link = dir / "link.bin";
-    write_file(target, testing::random_content(100000));
+    const std::string content = testing::random_content(100000);
+    write_file(target, content);
     fs::create_symlink(target, link);
+    LogCapture log;
     EXPECT_TRUE(secure_delete_file(link.string()));
     EXPECT_FALSE(fs::is_symlink(link));
-    EXPECT_EQ(read_file(target), std::string(100000, '\0'));
+    EXPECT_EQ(read_file(target), content);
+    EXPECT_EQ(log.records(), (std::vector<std::string>{"INFO - Removed link " + link.string() +
+                                                       "; the file it points to was left "
+                                                       "untouched."}));
 }
 
 TEST(SecureDeleteFile, NothingAtThePathIsAWarning) {
@@ -76,7 +80,7 @@ TEST(SecureDeleteFile, FolderIsAnErrorAndStays) {
 }
 
 TEST(SecureDeleteFile, ReadOnlyFileIsAnErrorAndKeepsItsContent) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
+    if (testing::rerun_as_unprivileged_user()) return;
     TempDir dir;
     const auto path = dir / "readonly.txt";
     write_file(path, "original");

@@ -189,4 +189,22 @@ LogCapture::~LogCapture() { logger().remove_output(output_); }
 
 std::vector<std::string> LogCapture::records() const { return output_->records(); }
 
+bool rerun_as_unprivileged_user() {
+    if (::geteuid() != 0) return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    // A copy in a folder anyone may enter: the build folder may lie where nobody cannot reach.
+    TempDir copy_dir;
+    std::filesystem::permissions(copy_dir.path(), std::filesystem::perms(0755));
+    const std::filesystem::path self = copy_dir / "test";
+    std::filesystem::copy_file("/proc/self/exe", self);
+    std::filesystem::permissions(self, std::filesystem::perms(0755));
+    const std::string filter =
+        std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    const ProcessResult result = run_process({"/usr/bin/setpriv", "--reuid=65534", "--regid=65534",
+                                              "--clear-groups", self.string(), filter});
+    EXPECT_EQ(result.status, 0) << "as nobody:\n" << result.out << result.err;
+    EXPECT_NE(result.out.find("[  PASSED  ] 1 test"), std::string::npos) << result.out;
+    return true;
+}
+
 }  // namespace orvane::testing

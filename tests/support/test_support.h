@@ -45,6 +45,12 @@ struct ProcessOptions {
 // Runs a program and collects its output.
 ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
+// For a test that needs an ordinary user (file permissions do not bind the superuser): when the
+// process runs as root, runs the current test once more in a child process as "nobody" (through
+// setpriv), checks that it passed there and answers true; the caller then returns at once. As an
+// ordinary user it answers false and the test goes on in this process.
+bool rerun_as_unprivileged_user();
+
 // Runs the built orvane binary.
 ProcessResult run_orvane(const std::vector<std::string>& args, const ProcessOptions& options = {});
 

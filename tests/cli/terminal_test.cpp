@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+
+#include "test_support.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+// The program on a pseudo-terminal, as a person at a terminal runs it.
+class TerminalSession {
+public:
+    TerminalSession(const std::vector<std::string>& args, const fs::path& cwd,
+                    const fs::path& data_home) {
+        pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
+        if (pid_ == 0) {
+            if (chdir(cwd.c_str()) != 0) _exit(126);
+            setenv("XDG_DATA_HOME", data_home.c_str(), 1);
+            std::vector<std::string> argv{ORVANE_BINARY};
+            argv.insert(argv.end(), args.begin(), args.end());
+            std::vector<char*> pointers;
+            for (auto& a : argv) pointers.push_back(a.data());
+            pointers.push_back(nullptr);
+            execv(pointers[0], pointers.data());
+            _exit(127);
+        }
+    }
+    ~TerminalSession() {
+        if (master_ >= 0) close(master_);
+        if (pid_ > 0 && !waited_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    // Reads until the screen shows `text` (true) or 30 seconds pass (false).
+    bool wait_for(const std::string& text) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (screen_.find(text, seen_) == std::string::npos) {
+            if (std::chrono::steady_clock::now() > deadline || read_some(100) < 0) return false;
+        }
+        seen_ = screen_.find(text, seen_) + text.size();
+        return true;
+    }
+    void type(const std::string& text) {
+        if (write(master_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+            ADD_FAILURE() << "could not type";
+        }
+    }
+    // Reads to the end and answers the exit status.
+    int finish() {
+        while (read_some(30000) > 0) {
+        }
+        int status = 0;
+        waitpid(pid_, &status, 0);
+        waited_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    const std::string& screen() const { return screen_; }
+
+private:
+    // 1: read something; 0: nothing within the time; -1: the program has gone (EIO).
+    int read_some(int timeout_ms) {
+        pollfd fd{master_, POLLIN, 0};
+        const int ready = poll(&fd, 1, timeout_ms);
+        if (ready == 0) return 0;
+        if (ready < 0) return errno == EINTR ? 0 : -1;
+        char buffer[4096];
+        const ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0) return -1;
+        screen_.append(buffer, static_cast<std::size_t>(n));
+        return 1;
+    }
+
+    pid_t pid_ = -1;
+    int master_ = -1;
+    bool waited_ = false;
+    std::string screen_;
+    std::size_t seen_ = 0;
+};
+
+// At a terminal, encrypting with "--password -" asks twice without echo and refuses a mismatch
+// before any file is touched; decrypting asks once.
+TEST(Terminal, EncryptAsksForThePasswordTwiceAndRefusesAMismatch) {
+    TempDir dir;
+    write_file(dir / "in" / "a.txt", "at a terminal");
+    const std::vector<std::string> encrypt = {"encrypt", "-i", "in", "-o", "out", "-a", "AES",
+                                              "--password", "-"};
+    {
+        TerminalSession session(encrypt, dir.path(), dir / "data");
+        ASSERT_TRUE(session.wait_for("Password: ")) << session.screen();
+        session.type("first try\n");
+        ASSERT_TRUE(session.wait_for("Confirm password: ")) << session.screen();
+        session.type("first trx\n");
+        EXPECT_EQ(session.finish(), 1);
+        EXPECT_NE(session.screen().find("Passwords do not match."), std::string::npos);
+        EXPECT_EQ(session.screen().find("first tr"), std::string::npos) << "echoed";
+        EXPECT_FALSE(fs::exists(dir / "out"));
+    }
+    {
+        TerminalSession session(encrypt, dir.path(), dir / "data");
+        ASSERT_TRUE(session.wait_for("Password: ")) << session.screen();
+        session.type("same twice\n");
+        ASSERT_TRUE(session.wait_for("Confirm password: ")) << session.screen();
+        session.type("same twice\n");
+        EXPECT_EQ(session.finish(), 0) << session.screen();
+        EXPECT_EQ(session.screen().find("same twice"), std::string::npos) << "echoed";
+    }
+    {
+        TerminalSession session({"decrypt", "-i", "out", "-o", "back", "--password", "-"},
+                                dir.path(), dir / "data");
+        ASSERT_TRUE(session.wait_for("Password: ")) << session.screen();
+        session.type("same twice\n");
+        EXPECT_EQ(session.finish(), 0) << session.screen();
+        EXPECT_EQ(session.screen().find("Confirm password: "), std::string::npos);
+    }
+    EXPECT_EQ(read_file(dir / "back" / "a.txt"), "at a terminal");
+}
+
+}  // namespace
+}  // namespace orvane
