@@ -282,11 +282,11 @@ ArgParser::~ArgParser() = default;
 ArgParser::ArgParser(ArgParser&&) noexcept = default;
 ArgParser& ArgParser::operator=(ArgParser&&) noexcept = default;
 
-std::string ArgParser::add_option(OptionSpec spec) {
-    if (spec.flags.empty()) {
+std::string ArgParser::add_option(OptionDefinition definition) {
+    if (definition.flags.empty()) {
         throw std::invalid_argument("an option needs at least one flag");
     }
-    for (const auto& flag : spec.flags) {
+    for (const auto& flag : definition.flags) {
         if (flag.size() < 2 || flag[0] != '-' || flag == "--") {
             throw std::invalid_argument("not an option flag: " + flag);
         }
@@ -294,17 +294,17 @@ std::string ArgParser::add_option(OptionSpec spec) {
             throw std::invalid_argument("option flag defined twice: " + flag);
         }
     }
-    if (spec.dest.empty()) {
-        const auto long_flag = std::find_if(spec.flags.begin(), spec.flags.end(),
+    if (definition.dest.empty()) {
+        const auto long_flag = std::find_if(definition.flags.begin(), definition.flags.end(),
                                             [](const std::string& f) { return f[1] == '-'; });
-        const std::string& source = long_flag != spec.flags.end() ? *long_flag : spec.flags.front();
-        spec.dest = source.substr(source.find_first_not_of('-'));
-        std::replace(spec.dest.begin(), spec.dest.end(), '-', '_');
+        const std::string& source = long_flag != definition.flags.end() ? *long_flag : definition.flags.front();
+        definition.dest = source.substr(source.find_first_not_of('-'));
+        std::replace(definition.dest.begin(), definition.dest.end(), '-', '_');
     }
-    if (!spec.required && !spec.default_value && spec.kind == OptionKind::Flag) {
-        spec.default_value = false;
+    if (!definition.required && !definition.default_value && definition.kind == OptionKind::Flag) {
+        definition.default_value = false;
     }
-    options_.push_back(std::move(spec));
+    options_.push_back(std::move(definition));
     return options_.back().dest;
 }
 
@@ -313,7 +313,7 @@ void ArgParser::add_exclusive_group(const std::vector<std::string>& dests, bool 
     group.required = required;
     for (const auto& dest : dests) {
         const auto found = std::find_if(options_.begin(), options_.end(),
-                                        [&](const OptionSpec& s) { return s.dest == dest; });
+                                        [&](const OptionDefinition& defined) { return defined.dest == dest; });
         if (found == options_.end()) {
             throw std::invalid_argument("no option named " + dest);
         }
@@ -402,8 +402,8 @@ ArgParser::Token ArgParser::classify(const std::string& arg) const {
 
     if (looks_like_negative_number(arg)) {
         const bool has_numeric_options =
-            std::any_of(options_.begin(), options_.end(), [](const OptionSpec& s) {
-                return std::any_of(s.flags.begin(), s.flags.end(), looks_like_negative_number);
+            std::any_of(options_.begin(), options_.end(), [](const OptionDefinition& defined) {
+                return std::any_of(defined.flags.begin(), defined.flags.end(), looks_like_negative_number);
             });
         if (!has_numeric_options) {
             return {};
@@ -420,9 +420,9 @@ std::string ArgParser::option_name(std::size_t option) const {
 }
 
 void ArgParser::take_value(std::size_t option, const std::string& raw, ParsedArgs& out) const {
-    const OptionSpec& spec = options_[option];
+    const OptionDefinition& definition = options_[option];
     ParsedValue value;
-    if (spec.kind == OptionKind::Integer) {
+    if (definition.kind == OptionKind::Integer) {
         const auto number = parse_integer(raw);
         if (!number) {
             throw UsageError{
@@ -432,16 +432,16 @@ void ArgParser::take_value(std::size_t option, const std::string& raw, ParsedArg
     } else {
         value = raw;
     }
-    if (!spec.choices.empty() &&
-        std::find(spec.choices.begin(), spec.choices.end(), raw) == spec.choices.end()) {
+    if (!definition.choices.empty() &&
+        std::find(definition.choices.begin(), definition.choices.end(), raw) == definition.choices.end()) {
         std::vector<std::string> allowed;
-        for (const auto& choice : spec.choices) {
+        for (const auto& choice : definition.choices) {
             allowed.push_back(quoted(choice));
         }
         throw UsageError{this, "argument " + option_name(option) + ": invalid choice: " +
                                    quoted(raw) + " (choose from " + join(allowed, ", ") + ")"};
     }
-    out.values[spec.dest] = std::move(value);
+    out.values[definition.dest] = std::move(value);
 }
 
 void ArgParser::parse_into(const std::vector<std::string>& args, ParsedArgs& out,
@@ -465,12 +465,12 @@ void ArgParser::parse_into(const std::vector<std::string>& args, ParsedArgs& out
 
     std::vector<bool> seen(options_.size(), false);
     const auto record = [&](std::size_t option, const std::optional<std::string>& raw) {
-        const OptionSpec& spec = options_[option];
-        if (spec.kind == OptionKind::Help) {
+        const OptionDefinition& definition = options_[option];
+        if (definition.kind == OptionKind::Help) {
             throw HelpRequest{this};
         }
-        if (spec.kind == OptionKind::Flag) {
-            out.values[spec.dest] = true;
+        if (definition.kind == OptionKind::Flag) {
+            out.values[definition.dest] = true;
         } else {
             take_value(option, *raw, out);
         }
@@ -593,9 +593,9 @@ void ArgParser::parse_into(const std::vector<std::string>& args, ParsedArgs& out
         }
     }
     for (std::size_t k = 0; k < options_.size(); ++k) {
-        const OptionSpec& spec = options_[k];
-        if (!seen[k] && spec.default_value && !out.values.contains(spec.dest)) {
-            out.values[spec.dest] = *spec.default_value;
+        const OptionDefinition& definition = options_[k];
+        if (!seen[k] && definition.default_value && !out.values.contains(definition.dest)) {
+            out.values[definition.dest] = *definition.default_value;
         }
     }
 }
@@ -623,35 +623,35 @@ ParseOutcome ArgParser::parse(const std::vector<std::string>& args) const {
 // ---- usage and help -----------------------------------------------------------------------------
 
 std::string ArgParser::value_metavar(std::size_t option) const {
-    const OptionSpec& spec = options_[option];
-    if (!spec.metavar.empty()) {
-        return spec.metavar;
+    const OptionDefinition& definition = options_[option];
+    if (!definition.metavar.empty()) {
+        return definition.metavar;
     }
-    if (!spec.choices.empty()) {
-        return "{" + join(spec.choices, ",") + "}";
+    if (!definition.choices.empty()) {
+        return "{" + join(definition.choices, ",") + "}";
     }
-    std::string upper = spec.dest;
+    std::string upper = definition.dest;
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return upper;
 }
 
 std::string ArgParser::usage_part(std::size_t option) const {
-    const OptionSpec& spec = options_[option];
-    std::string part = spec.flags.front();
-    if (takes_value(spec.kind)) {
+    const OptionDefinition& definition = options_[option];
+    std::string part = definition.flags.front();
+    if (takes_value(definition.kind)) {
         part += " " + value_metavar(option);
     }
     return part;
 }
 
 std::string ArgParser::invocation(std::size_t option) const {
-    const OptionSpec& spec = options_[option];
-    if (!takes_value(spec.kind)) {
-        return join(spec.flags, ", ");
+    const OptionDefinition& definition = options_[option];
+    if (!takes_value(definition.kind)) {
+        return join(definition.flags, ", ");
     }
     std::vector<std::string> forms;
-    for (const auto& flag : spec.flags) {
+    for (const auto& flag : definition.flags) {
         forms.push_back(flag + " " + value_metavar(option));
     }
     return join(forms, ", ");

@@ -46,7 +46,7 @@ enum class OptionKind {
     Help,     // takes no value, prints the help and stops
 };
 
-struct OptionSpec {
+struct OptionDefinition {
     std::vector<std::string> flags{};  // "-i", "--input"; the first one names the option in usage
     std::string dest{};                // parsed name; derived from the first long flag when empty
     OptionKind kind = OptionKind::Text;
@@ -73,7 +73,7 @@ public:
     const std::string& prog() const { return prog_; }
 
     // Adds an option and returns its parsed name.
-    std::string add_option(OptionSpec spec);
+    std::string add_option(OptionDefinition definition);
 
     // Makes the options with these parsed names mutually exclusive; when `required`, exactly one
     // of them must be given.
@@ -112,7 +112,7 @@ private:
 
     std::string prog_;
     std::string description_;
-    std::vector<OptionSpec> options_;
+    std::vector<OptionDefinition> options_;
     std::vector<Group> groups_;
     std::string commands_dest_;
     std::string commands_help_;

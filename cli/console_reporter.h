@@ -18,6 +18,7 @@ public:
 
     bool is_cancelled() override;
     void on_no_files() override;
+    void on_input_missing(const std::string&) override { had_problems_ = true; }
     void on_batch_started(int total_files) override;
     void on_file_started(int index, int total_files, const std::string& file_path) override;
     void on_file_status(const std::string& text) override;

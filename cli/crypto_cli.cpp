@@ -15,11 +15,30 @@ namespace orvane {
 
 namespace {
 
+struct EmptyPassword : std::runtime_error {
+    EmptyPassword() : std::runtime_error("The password must not be empty.") {}
+};
+
 // A password given as "-" is read from standard input; when encrypting at a terminal it is asked
-// for twice.
+// for twice. An empty password is refused: it would lock files behind nothing.
 void fill_key_choice(const ParsedArgs& args, BatchParams& params, bool confirm) {
-    set_key_choice(params, resolve_password_argument(args.text("password").value_or(""), confirm),
-                   args.text("key_file").value_or(""));
+    const auto given = args.text("password");
+    SecretString password = given ? resolve_password_argument(*given, confirm) : SecretString();
+    if (given && password.empty()) throw EmptyPassword();
+    set_key_choice(params, std::move(password), args.text("key_file").value_or(""));
+}
+
+// Refusals of the password before any file is touched: the text on standard error, status 1.
+template <class Run>
+int with_key_choice(Run&& run) {
+    try {
+        return run();
+    } catch (const PasswordMismatch& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (const EmptyPassword& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    }
+    return 1;
 }
 
 int report_key_file_error(const char* prefix, const KeyFileError& e) {
@@ -58,12 +77,8 @@ int CryptoCLI::_cli_encrypt() {
     BatchParams params;
     params.input_path = args.text("input").value_or("");
     params.output_path = args.text("output").value_or("");
-    try {
-        fill_key_choice(args, params, true);
-    } catch (const PasswordMismatch& e) {
-        std::fprintf(stderr, "%s\n", e.what());
-        return 1;
-    }
+    return with_key_choice([&] {
+    fill_key_choice(args, params, true);
     params.algo_name = args.text("algorithm").value_or("");
     params.compression_algo = args.text("compression").value_or("No Compression");
     params.compression_level = static_cast<int>(args.integer("compression_level"));
@@ -78,21 +93,24 @@ int CryptoCLI::_cli_encrypt() {
         return report_key_file_error("CLI Encryption Error: ", e);
     }
     return job_status(reporter);
+    });
 }
 
 int CryptoCLI::_cli_decrypt() {
     BatchParams params;
     params.input_path = args.text("input").value_or("");
     params.output_path = args.text("output").value_or("");
-    fill_key_choice(args, params, false);
-    ConsoleReporter reporter(false);
-    install_interrupt_handlers();
-    try {
-        _perform_batch_decryption(params, reporter, false);
-    } catch (const KeyFileError& e) {
-        return report_key_file_error("CLI Decryption Error: ", e);
-    }
-    return job_status(reporter);
+    return with_key_choice([&] {
+        fill_key_choice(args, params, false);
+        ConsoleReporter reporter(false);
+        install_interrupt_handlers();
+        try {
+            _perform_batch_decryption(params, reporter, false);
+        } catch (const KeyFileError& e) {
+            return report_key_file_error("CLI Decryption Error: ", e);
+        }
+        return job_status(reporter);
+    });
 }
 
 int CryptoCLI::_cli_gen_rsa() {
@@ -105,8 +123,9 @@ int CryptoCLI::_cli_gen_rsa() {
         const std::vector<std::string> lines = files.report_lines();
         for (const std::string& line : lines) logger().info(line);
         for (const std::string& line : lines) print_line(line);
+        // The store has logged why it could not register the key; the key files stay.
         register_generated_rsa_key(key_manager, files.private_path);
-        return 0;
+        return key_manager.last_change_saved() ? 0 : 1;
     } catch (const std::exception& e) {
         const std::string line = std::string("Error generating RSA keys: ") + e.what();
         logger().error(line);

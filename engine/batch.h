@@ -36,6 +36,9 @@ public:
     // second even inside a huge file. It must be cheap and safe to set from another thread.
     virtual bool is_cancelled() = 0;
     virtual void on_no_files() = 0;
+    // Nothing exists at the job's input path; called just before on_no_files. A face that runs
+    // unattended (the command line) treats it as a failure: a typo must not look like success.
+    virtual void on_input_missing(const std::string& path) { (void)path; }
     virtual void on_batch_started(int total_files) = 0;
     virtual void on_file_started(int index, int total_files, const std::string& file_path) = 0;
     virtual void on_file_status(const std::string& text) = 0;
@@ -66,9 +69,24 @@ private:
     std::string detail_;
 };
 
-// The files a path stands for: the file itself, or every file below a folder, top-down in
-// listing order; nothing when the path does not exist.
+// One entry of a job's input: a file to process, or something found where a file was expected
+// that the job reports as a failed item (a folder it cannot read, a FIFO, a device, a socket).
+struct ListedInput {
+    std::string path;
+    std::string problem;  // empty for a file to process
+    bool unreadable_folder = false;
+};
+
+// What a path stands for: the file itself, or every entry below a folder, top-down in listing
+// order (the files of a folder first, then its subfolders); nothing when the path does not exist.
+// Links to folders are not entered; the writers' own temporary files are left out.
+std::vector<ListedInput> list_job_inputs(const std::string& path);
+
+// The files among list_job_inputs(path).
 std::vector<std::string> _get_files_in_path(const std::string& path);
+
+// Whether anything (a link included) exists at the path.
+bool input_exists(const std::string& path);
 
 // Percentage of processed files, cut toward zero.
 int progress_percent(int processed, int total_files);

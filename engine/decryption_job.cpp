@@ -9,6 +9,7 @@
 #include "engine/codecs.h"
 #include "engine/file_io.h"
 #include "engine/file_metadata.h"
+#include "engine/job_guards.h"
 #include "engine/job_paths.h"
 #include "engine/key_file.h"
 #include "engine/ordered_prefetcher.h"
@@ -21,10 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
-struct JobFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 bool ends_with(const std::string& text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
@@ -45,8 +42,10 @@ bool is_password_sidecar(const SidecarJson& sidecar) {
     return source == sidecar.end() || (source->is_string() && source->get<std::string>() == "password");
 }
 
-PreparedPayload prepare(const std::string& payload_path, std::string_view password) {
+PreparedPayload prepare(const ListedInput& input, std::string_view password) {
     PreparedPayload prepared;
+    if (!input.problem.empty()) return prepared;
+    const std::string& payload_path = input.path;
     const std::string sidecar_path = payload_path + ".meta";
     std::error_code ignored;
     prepared.has_sidecar = fs::exists(sidecar_path, ignored);
@@ -78,12 +77,12 @@ std::optional<std::string> requested_decompression(const SidecarJson& sidecar) {
     if (it == sidecar.end() || it->is_null()) return std::nullopt;
     if (it->is_string()) {
         std::string name = it->get<std::string>();
-        return name.empty() ? std::nullopt : std::optional<std::string>(name);
+        return name.empty() ? std::nullopt : std::optional<std::string>(shorten_for_message(name));
     }
     if (it->is_boolean() && !it->get<bool>()) return std::nullopt;
     if (it->is_number() && it->get<double>() == 0) return std::nullopt;
     if ((it->is_array() || it->is_object()) && it->empty()) return std::nullopt;
-    return it->dump();
+    return shorten_for_message(it->dump());
 }
 
 struct DecryptedFile {
@@ -92,14 +91,16 @@ struct DecryptedFile {
 
 DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_path,
                           const SidecarJson& sidecar, const SecretBytes& key,
-                          BatchReporter& reporter) {
+                          const JobInputs& inputs, BatchReporter& reporter) {
+    const std::string base = payload_path.substr(0, payload_path.size() - 4);
+    const fs::path output_folder =
+        mirrored_output_folder(params.input_path, payload_path, params.output_path);
+    const fs::path output_path = output_folder / file_name_of(base);
+    inputs.check_not_an_input(output_path);
     FileReader reader(payload_path);
     StreamWatch watch(reporter, reader.size());
     PayloadOpener opener(sidecar, key);
 
-    const std::string base = payload_path.substr(0, payload_path.size() - 4);
-    const fs::path output_folder =
-        mirrored_output_folder(params.input_path, payload_path, params.output_path);
     const std::vector<fs::path> created = create_folders(output_folder);
     struct FolderCleanup {
         const std::vector<fs::path>& created;
@@ -109,7 +110,9 @@ DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_
         }
     } cleanup{created};
 
-    StagedFile output(output_folder / file_name_of(base));
+    remove_stale_temporaries(output_path);
+    // Private until it is complete and authenticated: unverified plaintext is nobody else's.
+    StagedFile output(output_path, 0600);
     std::optional<Sha256> fingerprint;
     if (sidecar_text_member(sidecar, "original_checksum")) fingerprint.emplace();
     auto write_out = [&](const unsigned char* data, std::size_t size) {
@@ -160,6 +163,9 @@ DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_
         logger().error("Error decompressing file " + payload_path + ": " + *decompression_error);
         throw JobFailure("Decompression failed.");
     }
+    output.sync();
+    std::error_code ignored;
+    fs::permissions(output.temporary_path(), fs::perms(normal_file_mode()), ignored);
     output.commit();
     sync_directory(output_folder);
     cleanup.keep = true;
@@ -172,12 +178,17 @@ DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_
 
 std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& reporter,
                                       bool check_key_type) {
-    std::vector<std::string> payloads;
-    for (auto& path : _get_files_in_path(params.input_path)) {
-        if (ends_with(path, ".enc")) payloads.push_back(std::move(path));
+    std::vector<ListedInput> payloads;
+    JobInputs inputs;
+    for (auto& input : list_job_inputs(params.input_path)) {
+        inputs.add(input.path);
+        if (ends_with(input.path, ".enc") || input.unreadable_folder) {
+            payloads.push_back(std::move(input));
+        }
     }
     const int total_files = static_cast<int>(payloads.size());
     if (total_files == 0) {
+        if (!input_exists(params.input_path)) reporter.on_input_missing(params.input_path);
         reporter.on_no_files();
         return loc().get_string("decryption_complete", {{"count", 0}});
     }
@@ -206,10 +217,17 @@ std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& 
     int processed = 0;
     for (int index = 0; index < total_files; ++index) {
         if (reporter.is_cancelled()) return loc().get_string("operation_cancelled");
-        const std::string& payload_path = payloads[static_cast<std::size_t>(index)];
+        const ListedInput& payload = payloads[static_cast<std::size_t>(index)];
+        const std::string& payload_path = payload.path;
         reporter.on_file_started(index + 1, total_files, payload_path);
         const std::string name = file_name_of(payload_path);
         const PreparedPayload prepared = prepared_payloads.take(static_cast<std::size_t>(index));
+        if (!payload.problem.empty()) {
+            reporter.on_file_failed(name, payload.problem);
+            ++processed;
+            reporter.on_progress(progress_percent(processed, total_files));
+            continue;
+        }
         if (!prepared.has_sidecar) {
             logger().warning("Metadata file not found for " + name + ". Skipping.");
             reporter.on_file_skipped(name);
@@ -224,7 +242,7 @@ std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& 
                 open_key(sidecar, password.view(), material ? &*material : nullptr,
                          prepared.derived_key ? &*prepared.derived_key : nullptr);
             const DecryptedFile decrypted =
-                decrypt_one(params, payload_path, sidecar, key, reporter);
+                decrypt_one(params, payload_path, sidecar, key, inputs, reporter);
             if (const auto expected = sidecar_text_member(sidecar, "original_checksum")) {
                 const auto values = CatalogueArgs{{"filename", name}};
                 if (decrypted.fingerprint == *expected) {

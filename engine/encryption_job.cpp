@@ -10,6 +10,7 @@
 #include "engine/compression.h"
 #include "engine/file_io.h"
 #include "engine/file_metadata.h"
+#include "engine/job_guards.h"
 #include "engine/job_paths.h"
 #include "engine/key_file.h"
 #include "engine/ordered_prefetcher.h"
@@ -22,10 +23,6 @@ namespace orvane {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct JobFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 KeyMaterial load_encryption_key(const std::string& key_file_path) {
     try {
@@ -57,8 +54,12 @@ void remove_original(const BatchParams& params, const std::string& file_path,
     const bool shred = params.secure_shredding_passes > 0;
     reporter.on_file_status(loc().get_string(shred ? "file_shredding" : "file_deleting"));
     if (shred) {
-        if (!secure_delete_file(file_path, params.secure_shredding_passes)) {
-            throw JobFailure("Secure shredding failed; the original file is still in place.");
+        // Out of its name first: a crash while overwriting must never leave damaged bytes where
+        // the original was, for a rerun to encrypt over the good pair.
+        const fs::path aside = move_aside_for_shredding(file_path);
+        if (!secure_delete_file(aside.string(), params.secure_shredding_passes)) {
+            throw JobFailure("Secure shredding failed; what is left of the original is at '" +
+                             aside.string() + "'.");
         }
     } else {
         std::error_code error;
@@ -70,15 +71,21 @@ void remove_original(const BatchParams& params, const std::string& file_path,
 }
 
 void encrypt_one(const BatchParams& params, const std::string& file_path, const SealKey& key,
-                 BatchReporter& reporter) {
+                 const JobInputs& inputs, BatchReporter& reporter) {
     const fs::path output_folder =
         mirrored_output_folder(params.input_path, file_path, params.output_path);
-    create_folders(output_folder);
     const std::string name = file_name_of(file_path);
     const fs::path payload_path = output_folder / (name + ".enc");
     const fs::path sidecar_path = output_folder / (name + ".enc.meta");
-
+    inputs.check_not_an_input(payload_path);
+    inputs.check_not_an_input(sidecar_path);
+    const InputLock lock(file_path);
     FileReader reader(file_path);
+    create_folders(output_folder);
+    check_name_fits(output_folder, sidecar_path.filename().string());
+    remove_stale_temporaries(payload_path);
+    remove_stale_temporaries(sidecar_path);
+
     StreamWatch watch(reporter, reader.size());
     StagedFile payload(payload_path);
     PayloadSealer sealer(key);
@@ -153,12 +160,15 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
 }  // namespace
 
 std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& reporter) {
-    const std::vector<std::string> files = _get_files_in_path(params.input_path);
+    const std::vector<ListedInput> files = list_job_inputs(params.input_path);
     const int total_files = static_cast<int>(files.size());
     if (total_files == 0) {
+        if (!input_exists(params.input_path)) reporter.on_input_missing(params.input_path);
         reporter.on_no_files();
         return loc().get_string("encryption_complete", {{"count", 0}});
     }
+    JobInputs inputs;
+    for (const auto& file : files) inputs.add(file.path);
 
     const bool use_key_file = params.key_source == "file";
     std::optional<KeyMaterial> material;
@@ -180,12 +190,14 @@ std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& 
     int processed = 0;
     for (int index = 0; index < total_files; ++index) {
         if (reporter.is_cancelled()) return loc().get_string("operation_cancelled");
-        const std::string& file_path = files[static_cast<std::size_t>(index)];
+        const ListedInput& file = files[static_cast<std::size_t>(index)];
+        const std::string& file_path = file.path;
         reporter.on_file_started(index + 1, total_files, file_path);
         const std::string name = file_name_of(file_path);
         try {
+            if (!file.problem.empty()) throw JobFailure(file.problem);
             const SealKey key = keys.take(static_cast<std::size_t>(index));
-            encrypt_one(params, file_path, key, reporter);
+            encrypt_one(params, file_path, key, inputs, reporter);
             ++successful;
             logger().info("Successfully encrypted: " + name);
             reporter.on_file_succeeded(name);

@@ -1,6 +1,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+#include <regex>
+
 #include "engine/batch.h"
 
 namespace orvane {
@@ -12,39 +16,72 @@ std::string join(const std::string& folder, const std::string& name) {
     return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
-void walk(const std::string& folder, std::vector<std::string>& files) {
+// The names our own writers use for files on their way in or out: ".<name>.part-XXXXXX" (staged
+// outputs) and ".<name>.shred-XXXXXX" (originals being shredded). A job never takes them as input.
+bool is_own_temporary(const std::string& name) {
+    static const std::regex pattern(R"(\..+\.(part|shred)-[A-Za-z0-9]{6})");
+    return name.size() > 14 && name.front() == '.' && std::regex_match(name, pattern);
+}
+
+std::string problem_text(int error_number, const std::string& path) {
+    return std::string(std::strerror(error_number)) + ": '" + path + "'";
+}
+
+void walk(const std::string& folder, std::vector<ListedInput>& inputs) {
     DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;  // unreadable subfolders are passed over
+    if (!dir) {
+        // A folder that cannot be read is a failure, never a silent gap in the job.
+        inputs.push_back({folder, "The folder cannot be read: " + problem_text(errno, folder), true});
+        return;
+    }
     std::vector<std::string> subfolders;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         const std::string path = join(folder, name);
+        struct stat link_info {};
+        if (::lstat(path.c_str(), &link_info) != 0) continue;  // gone since the listing
+        if (S_ISDIR(link_info.st_mode)) {
+            subfolders.push_back(path);
+            continue;
+        }
         struct stat info {};
-        if (::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
-            // Links to folders are neither entered nor listed.
-            struct stat link_info {};
-            if (::lstat(path.c_str(), &link_info) == 0 && !S_ISLNK(link_info.st_mode)) {
-                subfolders.push_back(path);
-            }
+        const bool resolves = ::stat(path.c_str(), &info) == 0;
+        if (resolves && S_ISDIR(info.st_mode)) continue;  // links to folders are not entered
+        if (is_own_temporary(name)) continue;
+        if (resolves && !S_ISREG(info.st_mode)) {
+            inputs.push_back({path, "Not a regular file: '" + path + "'", false});
         } else {
-            files.push_back(path);  // files, links to files and dangling links
+            inputs.push_back({path, {}, false});  // files, links to files and dangling links
         }
     }
     ::closedir(dir);
-    for (const auto& subfolder : subfolders) walk(subfolder, files);
+    for (const auto& subfolder : subfolders) walk(subfolder, inputs);
 }
 
 }  // namespace
 
-std::vector<std::string> _get_files_in_path(const std::string& path) {
+std::vector<ListedInput> list_job_inputs(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return {};
-    if (S_ISREG(info.st_mode)) return {path};
-    if (!S_ISDIR(info.st_mode)) return {};
+    if (S_ISREG(info.st_mode)) return {{path, {}, false}};
+    if (!S_ISDIR(info.st_mode)) return {{path, "Not a regular file: '" + path + "'", false}};
+    std::vector<ListedInput> inputs;
+    walk(path, inputs);
+    return inputs;
+}
+
+std::vector<std::string> _get_files_in_path(const std::string& path) {
     std::vector<std::string> files;
-    walk(path, files);
+    for (auto& input : list_job_inputs(path)) {
+        if (input.problem.empty()) files.push_back(std::move(input.path));
+    }
     return files;
+}
+
+bool input_exists(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0;
 }
 
 }  // namespace orvane

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace orvane {
 
@@ -26,8 +27,15 @@ std::string sidecar_text(const FileMetadata& metadata);
 // members are ignored and missing ones are told apart from null ones.
 using SidecarJson = nlohmann::json;
 
-// Parses sidecar text; throws std::runtime_error with the JSON reader's description, or when the
-// top level is not an object.
+// A sidecar is small: larger or more deeply nested text is refused before it is parsed.
+inline constexpr std::size_t MAX_SIDECAR_BYTES = 1u << 20;
+inline constexpr int MAX_SIDECAR_DEPTH = 64;
+// At most this many characters of a value read from a sidecar are echoed in a message.
+inline constexpr std::size_t MAX_ECHOED_CHARACTERS = 200;
+std::string shorten_for_message(std::string_view text);
+
+// Parses sidecar text; throws std::runtime_error with the JSON reader's description (shortened),
+// when the text is too large or too deeply nested, or when the top level is not an object.
 SidecarJson parse_sidecar(const std::string& text);
 SidecarJson read_sidecar(const std::filesystem::path& path);
 

@@ -1,8 +1,12 @@
 #include "keys/key_manager.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -46,6 +50,32 @@ std::vector<KeyRecord> parse_records(const std::string& text) {
     return records;
 }
 
+// Holds an exclusive advisory lock on "<store>.lock" while the store is read, changed and written,
+// so processes that change the store at the same time never lose each other's records.
+class StoreLock {
+public:
+    explicit StoreLock(const std::filesystem::path& store_file) {
+        std::filesystem::path lock_file = store_file;
+        lock_file += ".lock";
+        fd_ = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        // Named after the store: whatever keeps the lock from being made keeps the store too.
+        if (fd_ < 0) throw_file_error(errno, store_file);
+        while (::flock(fd_, LOCK_EX) != 0) {
+            if (errno != EINTR) {
+                const int error = errno;
+                ::close(fd_);
+                throw_file_error(error, lock_file);
+            }
+        }
+    }
+    ~StoreLock() { ::close(fd_); }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
 }  // namespace
 
 std::string format_added_on(std::chrono::system_clock::time_point when) {
@@ -82,8 +112,48 @@ std::vector<KeyRecord> KeyManager::_load_keys() {
     return {};
 }
 
+std::vector<KeyRecord> KeyManager::_read_store_for_change() {
+    std::error_code error;
+    if (!std::filesystem::exists(store_file_, error) && !error) return {};
+    // A store that exists but cannot be read is never replaced: that would drop its records.
+    const std::string text = read_whole_file(store_file_);
+    try {
+        return parse_records(text);
+    } catch (const std::exception& e) {
+        logger().error(std::string("Failed to load key store: ") + e.what());
+    }
+    keep_unreadable_file(store_file_);
+    return {};
+}
+
+template <class Change>
+bool KeyManager::_change_store(Change&& change) {
+    last_change_saved_ = false;
+    try {
+        const StoreLock lock(store_file_);
+        keys_ = _read_store_for_change();
+        if (!change()) return false;
+        _write_keys();
+        last_change_saved_ = true;
+        return true;
+    } catch (const std::exception& e) {
+        logger().error(std::string("Failed to save key store: ") + e.what());
+    }
+    // The file could not be changed: the store goes on in memory.
+    return change();
+}
+
 void KeyManager::_save_keys() {
     try {
+        const StoreLock lock(store_file_);
+        _write_keys();
+    } catch (const std::exception& e) {
+        logger().error(std::string("Failed to save key store: ") + e.what());
+    }
+}
+
+void KeyManager::_write_keys() {
+    {
         Json records = Json::array();
         for (const KeyRecord& key : keys_) {
             Json record = Json::object();
@@ -94,24 +164,25 @@ void KeyManager::_save_keys() {
             records.push_back(std::move(record));
         }
         write_file_atomically(store_file_, to_ascii_json_text(records));
-    } catch (const std::exception& e) {
-        logger().error(std::string("Failed to save key store: ") + e.what());
     }
 }
 
 std::string KeyManager::add_key(const std::string& name, const std::string& type,
                                 const std::string& path) {
-    const auto taken = [this](const std::string& candidate) {
-        return std::any_of(keys_.begin(), keys_.end(),
-                           [&](const KeyRecord& key) { return key.name == candidate; });
-    };
-    std::string candidate = name;
-    // Suffixes always build on the requested name: "k_1" taken gives "k_1_1", never "k_2".
-    for (unsigned long long counter = 1; taken(candidate); ++counter) {
-        candidate = name + "_" + std::to_string(counter);
-    }
-    keys_.push_back({candidate, type, path, format_added_on(std::chrono::system_clock::now())});
-    _save_keys();
+    std::string candidate;
+    _change_store([&] {
+        const auto taken = [this](const std::string& wanted) {
+            return std::any_of(keys_.begin(), keys_.end(),
+                               [&](const KeyRecord& key) { return key.name == wanted; });
+        };
+        candidate = name;
+        // Suffixes always build on the requested name: "k_1" taken gives "k_1_1", never "k_2".
+        for (unsigned long long counter = 1; taken(candidate); ++counter) {
+            candidate = name + "_" + std::to_string(counter);
+        }
+        keys_.push_back({candidate, type, path, format_added_on(std::chrono::system_clock::now())});
+        return true;
+    });
     return candidate;
 }
 
@@ -123,11 +194,8 @@ std::optional<KeyRecord> KeyManager::get_key_by_name(const std::string& name) co
 }
 
 bool KeyManager::delete_key(const std::string& name) {
-    const auto removed =
-        std::erase_if(keys_, [&](const KeyRecord& key) { return key.name == name; });
-    if (removed == 0) return false;
-    _save_keys();
-    return true;
+    return _change_store(
+        [&] { return std::erase_if(keys_, [&](const KeyRecord& key) { return key.name == name; }) > 0; });
 }
 
 }  // namespace orvane

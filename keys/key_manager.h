@@ -31,7 +31,10 @@ public:
     explicit KeyManager(std::filesystem::path store_file = app_paths().key_store_file);
 
     // Appends a record and saves. Returns the name actually stored: a taken name gets "_1",
-    // "_2", ... appended to the requested name.
+    // "_2", ... appended to the requested name. The change is made under a lock to the store as
+    // it is on disk at that moment, so records other processes added meanwhile stay. When the
+    // file cannot be changed (an ERROR record says why) the record is kept in memory only, and a
+    // store that exists but cannot be read is left exactly as it is.
     std::string add_key(const std::string& name, const std::string& type, const std::string& path);
 
     // The records in insertion order. A deletion replaces the list, so ask again after changes.
@@ -40,8 +43,12 @@ public:
     // The first record with exactly this name.
     std::optional<KeyRecord> get_key_by_name(const std::string& name) const;
 
-    // Removes every record with exactly this name; saves and returns true when any was removed.
+    // Removes every record with exactly this name (under the same lock, from the store as it is on
+    // disk); saves and returns true when any was removed.
     bool delete_key(const std::string& name);
+
+    // Whether the last add_key or delete_key reached the file.
+    bool last_change_saved() const { return last_change_saved_; }
 
     // Reads the store file. A missing file is an empty store; an unreadable or malformed one
     // (not an array of records with text members name, type, path and added_on) is logged,
@@ -49,10 +56,15 @@ public:
     std::vector<KeyRecord> _load_keys();
     void _save_keys();
 
-
 private:
+    std::vector<KeyRecord> _read_store_for_change();
+    template <class Change>
+    bool _change_store(Change&& change);
+    void _write_keys();
+
     std::filesystem::path store_file_;
     std::vector<KeyRecord> keys_;
+    bool last_change_saved_ = false;
 };
 
 }  // namespace orvane

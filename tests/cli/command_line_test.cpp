@@ -122,8 +122,9 @@ TEST_F(CommandLine, ReportsProblemsWithTheirLinesAndExitStatus) {
         {{"encrypt", "-i", "empty", "-o", "o", "-a", "AES", "--password", "p"},
          0,
          {"INFO - No files found to encrypt.", "No files found to encrypt."}},
+        // A missing input is no success: a typo in a script must show.
         {{"decrypt", "-i", "missing", "-o", "o", "--password", "p"},
-         0,
+         1,
          {"INFO - No encrypted files found to decrypt.", "No encrypted files found to decrypt."}},
         {{"decrypt", "-i", "loose", "-o", "o", "--password", "p"},
          1,
@@ -138,19 +139,35 @@ TEST_F(CommandLine, ReportsProblemsWithTheirLinesAndExitStatus) {
           "extension. Use .pem or .key",
           "CLI Encryption Error: Failed to load key from file: Unsupported key file extension. Use "
           ".pem or .key"}},
-        {{"decrypt", "-i", "loose", "-o", "o", "--password", ""},
-         1,
-         {"CLI Decryption Error: Failed to load key from file: No such file or directory: ''"}},
     };
     for (const auto& c : cases) {
         const ProcessResult result = run(c.args);
         EXPECT_EQ(result.status, c.status) << c.args[2] << "\n" << result.out << result.err;
+        EXPECT_EQ(result.err, "");
         const auto lines = transcript(result);
         ASSERT_GE(lines.size(), c.tail.size()) << result.out;
         EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.tail.size()), lines.end()),
                   c.tail)
             << result.out;
     }
+}
+
+// An empty password locks nothing away: refused before any file is read or written.
+TEST_F(CommandLine, RefusesAnEmptyPasswordBeforeTouchingAnyFile) {
+    write_file(cwd() / "in" / "x", "x");
+    for (const auto& [command, input] :
+         {std::pair<std::string, std::optional<std::string>>{"encrypt", std::nullopt},
+          {"decrypt", std::nullopt},
+          {"encrypt", "\n"}}) {
+        std::vector<std::string> args = {command, "-i", "in", "-o", "out", "--password",
+                                         input ? "-" : ""};
+        if (command == "encrypt") args.insert(args.end(), {"-a", "AES"});
+        const ProcessResult result = run(args, input);
+        EXPECT_EQ(result.status, 1) << command;
+        EXPECT_EQ(result.err, "The password must not be empty.\n") << command;
+        EXPECT_FALSE(fs::exists(cwd() / "out")) << command;
+    }
+    EXPECT_EQ(read_file(cwd() / "in" / "x"), "x");
 }
 
 TEST_F(CommandLine, PrintsTheLinesOfRemovalFailuresAndFingerprintMismatches) {
@@ -186,7 +203,8 @@ TEST_F(CommandLine, PrintsTheLinesOfRemovalFailuresAndFingerprintMismatches) {
         {args({"encrypt", "-i", "shred", "-o", "out-shred", "-a", "AES", "--delete-original",
                "--shred-passes", "2"}),
          0,
-         {"Securely shredding original file...", "INFO - Securely shredded file: shred/s.txt",
+         // Shredded under a hidden name, once moved out of the original's.
+         {"Securely shredding original file...", "INFO - Securely shredded file: shred/.s.txt.shred-*",
           "Original file securely shredded.", "Encrypted: s.txt"}},
         {args({"encrypt", "-i", "blocked", "-o", "out-blocked", "-a", "AES"}),
          1,
@@ -205,7 +223,13 @@ TEST_F(CommandLine, PrintsTheLinesOfRemovalFailuresAndFingerprintMismatches) {
         const auto lines = transcript(result);
         auto from = lines.begin();
         for (const auto& expected : c.lines) {
-            from = std::find(from, lines.end(), expected);
+            // A line ending in "*" stands for every line that starts with the rest.
+            from = std::find_if(from, lines.end(), [&](const std::string& line) {
+                return expected.ends_with('*')
+                           ? line.rfind(expected.substr(0, expected.size() - 1), 0) == 0 &&
+                                 line.size() == expected.size() - 1 + 6
+                           : line == expected;
+            });
             EXPECT_NE(from, lines.end()) << "missing or out of order: " << expected << "\n" << result.out;
         }
     }

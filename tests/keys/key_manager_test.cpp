@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <thread>
+
 #include <ctime>
 #include <filesystem>
 #include <regex>
@@ -15,6 +18,15 @@ using testing::LogCapture;
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
+
+// Entries of a folder other than the store's lock file.
+long entries_besides_the_lock(const std::filesystem::path& folder) {
+    long count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".lock") ++count;
+    }
+    return count;
+}
 
 std::vector<std::string> names_of(const KeyManager& store) {
     std::vector<std::string> names;
@@ -65,9 +77,7 @@ TEST_F(KeyStore, WritesRecordsInTheirLayoutAndReadsThemBack) {
     EXPECT_TRUE(reread.delete_key("Schl\u00fcssel \u2713 \U0001F511"));
     EXPECT_EQ(read_file(file), "[]");
     // Only the store file itself: no temporary files left beside it.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()),
-              1);
+    EXPECT_EQ(entries_besides_the_lock(dir.path()), 1);
 }
 
 TEST_F(KeyStore, TakenNamesGetSuffixesBuiltOnTheRequestedName) {
@@ -233,9 +243,7 @@ TEST_F(KeyStore, FailuresToReadOrWriteAreLoggedAndTheStoreGoesOnInMemory) {
                                  "ERROR - Failed to save key store: Is a directory: '" +
                                      file.string() + "'",
                              }));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator()),
-              1)
+    EXPECT_EQ(entries_besides_the_lock(dir.path()), 1)
         << "no temporary file may stay behind";
 }
 
@@ -248,6 +256,46 @@ TEST_F(KeyStore, MissingFolderFailsTheSaveOnly) {
     const std::string failure =
         "ERROR - Failed to save key store: No such file or directory: '" + nowhere.string() + "'";
     EXPECT_EQ(log.records(), (std::vector<std::string>{failure, failure}));
+}
+
+// Stores that change at the same time (the window and command-line runs) lose no record: each
+// change is applied to the store as it is on disk, under a lock.
+TEST_F(KeyStore, SimultaneousChangesLoseNoRecord) {
+    std::vector<KeyManager> stores;
+    for (int i = 0; i < 8; ++i) stores.emplace_back(file);  // all read the empty store
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i) {
+        threads.emplace_back([&, i] {
+            for (int j = 0; j < 5; ++j) stores[i].add_key("key", "RSA", std::to_string(i) + ".pem");
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(KeyManager(file).get_keys().size(), 40u);
+
+    // A store that only saves what it loaded at the start would drop the others' records.
+    EXPECT_TRUE(stores[0].delete_key("key"));
+    const auto left = names_of(KeyManager(file));
+    EXPECT_EQ(left.size(), 39u);
+    EXPECT_EQ(std::count(left.begin(), left.end(), "key"), 0);
+}
+
+// A store that exists but cannot be read is never replaced by a change.
+TEST_F(KeyStore, UnreadableStoreIsNeverReplaced) {
+    if (testing::rerun_as_unprivileged_user()) return;
+    KeyManager(file).add_key("precious", "RSA", "p.pem");
+    const std::string before = read_file(file);
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+    LogCapture log;
+    KeyManager store(file);
+    store.add_key("new", "RSA", "n.pem");
+    EXPECT_FALSE(store.last_change_saved());
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
+                                           std::filesystem::perms::owner_write);
+    EXPECT_EQ(read_file(file), before);
+    const auto records = log.records();
+    ASSERT_FALSE(records.empty());
+    EXPECT_EQ(records.back(),
+              "ERROR - Failed to save key store: Permission denied: '" + file.string() + "'");
 }
 
 }  // namespace

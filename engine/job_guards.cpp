@@ -1,0 +1,125 @@
+#include "engine/job_guards.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cstdio>
+
+#include "engine/crypto.h"
+#include "engine/file_io.h"
+
+namespace orvane {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Temporary files older than this were left by another, earlier process.
+const fs::file_time_type process_start = fs::file_time_type::clock::now();
+
+std::string random_suffix() {
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[6];
+    fill_random(random, sizeof random);
+    std::string suffix;
+    for (const unsigned char byte : random) suffix += kLetters[byte % (sizeof kLetters - 1)];
+    return suffix;
+}
+
+}  // namespace
+
+InputLock::InputLock(const std::string& path) {
+    // Non-blocking open: whatever the path has become since the listing, opening it never hangs.
+    fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd_ < 0) throw_file_error(errno, path);
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(fd_);
+        fd_ = -1;
+        if (error == EWOULDBLOCK) {
+            throw JobFailure("The file is being processed by another job: '" + path + "'");
+        }
+        throw_file_error(error, path);
+    }
+}
+
+InputLock::~InputLock() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+std::string place_of(const fs::path& path) {
+    std::error_code ignored;
+    const fs::path absolute = fs::absolute(path, ignored).lexically_normal();
+    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), ignored);
+    return (folder / absolute.filename()).string();
+}
+
+void JobInputs::check_not_an_input(const fs::path& target) const {
+    if (places_.count(place_of(target))) {
+        throw JobFailure("Writing '" + target.string() +
+                         "' would replace a file that is itself an input of this job; nothing "
+                         "was written.");
+    }
+}
+
+void check_name_fits(const fs::path& folder, const std::string& name) {
+    long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    if (limit <= 0) limit = NAME_MAX;
+    if (name.size() > static_cast<std::size_t>(limit)) {
+        throw JobFailure("The name '" + name + "' is too long for the output folder (at most " +
+                         std::to_string(limit) + " bytes); nothing was written.");
+    }
+}
+
+void remove_stale_temporaries(const fs::path& target) {
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    const std::string prefix = "." + target.filename().string().substr(0, 200) + ".part-";
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        std::error_code ignored;
+        if (it->is_regular_file(ignored) && it->last_write_time(ignored) < process_start) {
+            fs::remove(it->path(), ignored);
+        }
+    }
+}
+
+unsigned normal_file_mode() {
+    static const unsigned mode = [] {
+        unsigned mask = 022;
+        if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+            char line[256];
+            while (std::fgets(line, sizeof line, status)) {
+                if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+            }
+            std::fclose(status);
+        }
+        return 0666u & ~mask;
+    }();
+    return mode;
+}
+
+fs::path move_aside_for_shredding(const fs::path& path) {
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path();
+    const std::string name = path.filename().string().substr(0, 200);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path aside = folder / ("." + name + ".shred-" + random_suffix());
+        // RENAME_NOREPLACE: never over another file that happens to have the name.
+        if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            return aside;
+        }
+        if (errno != EEXIST) throw_file_error(errno, path);
+    }
+    throw_file_error(EEXIST, path);
+}
+
+}  // namespace orvane

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <unordered_set>
+
+namespace orvane {
+
+// A failure of one file of a job, with the text the reporter shows.
+struct JobFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// An advisory exclusive lock (flock) on one input file for as long as the job works on it, so two
+// jobs never process the same file at once: the second fails that file instead of mixing its
+// pair with the first one's or removing an original whose pair it did not verify.
+class InputLock {
+public:
+    explicit InputLock(const std::string& path);
+    ~InputLock();
+    InputLock(const InputLock&) = delete;
+    InputLock& operator=(const InputLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+// Where a path leads, in a form that compares equal for every spelling of the same place (the
+// folder resolved, the last name kept as is, so a link is its own place).
+std::string place_of(const std::filesystem::path& path);
+
+// The places of a job's inputs; a file the job writes must never be one of them.
+class JobInputs {
+public:
+    void add(const std::filesystem::path& path) { places_.insert(place_of(path)); }
+    // Throws JobFailure when writing `target` would replace one of the job's own inputs.
+    void check_not_an_input(const std::filesystem::path& target) const;
+
+private:
+    std::unordered_set<std::string> places_;
+};
+
+// Throws JobFailure when `name` is longer than the folder's file system allows for one name.
+void check_name_fits(const std::filesystem::path& folder, const std::string& name);
+
+// Removes what an earlier, interrupted run left of a staged `target` (".<name>.part-XXXXXX" files
+// older than this process), so reruns leave no debris. Never throws.
+void remove_stale_temporaries(const std::filesystem::path& target);
+
+// The mode a newly created ordinary file gets in this process (0666 less the umask), read without
+// changing the umask, which other threads rely on.
+unsigned normal_file_mode();
+
+// Renames a file out of its name, to ".<name>.shred-XXXXXX" in the same folder, and returns the
+// new path: an interrupted overwrite then never leaves damaged bytes under the original's name.
+std::filesystem::path move_aside_for_shredding(const std::filesystem::path& path);
+
+}  // namespace orvane
