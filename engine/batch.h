@@ -79,8 +79,11 @@ struct ListedInput {
 
 // What a path stands for: the file itself, or every entry below a folder, top-down in listing
 // order (the files of a folder first, then its subfolders); nothing when the path does not exist.
-// Links to folders are not entered; the writers' own temporary files are left out.
-std::vector<ListedInput> list_job_inputs(const std::string& path);
+// Links to folders are not entered; the writers' own temporary files are left out, and with
+// `shred_leftovers` the originals an interrupted shredding left under a hidden name are collected
+// there.
+std::vector<ListedInput> list_job_inputs(const std::string& path,
+                                         std::vector<std::string>* shred_leftovers = nullptr);
 
 // The files among list_job_inputs(path).
 std::vector<std::string> _get_files_in_path(const std::string& path);

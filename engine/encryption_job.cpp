@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -157,10 +158,23 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     }
 }
 
+// An original moved aside for shredding by a run that was killed: its pair was verified before it
+// was moved, so it is finished off now, whatever this job was asked to do with originals.
+void finish_interrupted_shredding(const std::vector<std::string>& leftovers, int passes) {
+    for (const auto& path : leftovers) {
+        std::error_code error;
+        if (fs::last_write_time(path, error) >= process_start_time() || error) continue;
+        logger().info("Finishing the shredding of " + path + ", left by an interrupted run.");
+        secure_delete_file(path, std::max(passes, 1));
+    }
+}
+
 }  // namespace
 
 std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& reporter) {
-    const std::vector<ListedInput> files = list_job_inputs(params.input_path);
+    std::vector<std::string> shred_leftovers;
+    const std::vector<ListedInput> files = list_job_inputs(params.input_path, &shred_leftovers);
+    finish_interrupted_shredding(shred_leftovers, params.secure_shredding_passes);
     const int total_files = static_cast<int>(files.size());
     if (total_files == 0) {
         if (!input_exists(params.input_path)) reporter.on_input_missing(params.input_path);

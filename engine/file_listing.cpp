@@ -18,16 +18,22 @@ std::string join(const std::string& folder, const std::string& name) {
 
 // The names our own writers use for files on their way in or out: ".<name>.part-XXXXXX" (staged
 // outputs) and ".<name>.shred-XXXXXX" (originals being shredded). A job never takes them as input.
-bool is_own_temporary(const std::string& name) {
+enum class Temporary { None, Staged, Shredding };
+
+Temporary own_temporary_kind(const std::string& name) {
     static const std::regex pattern(R"(\..+\.(part|shred)-[A-Za-z0-9]{6})");
-    return name.size() > 14 && name.front() == '.' && std::regex_match(name, pattern);
+    if (name.size() <= 14 || name.front() != '.' || !std::regex_match(name, pattern)) {
+        return Temporary::None;
+    }
+    return name[name.size() - 8] == 'd' ? Temporary::Shredding : Temporary::Staged;
 }
 
 std::string problem_text(int error_number, const std::string& path) {
     return std::string(std::strerror(error_number)) + ": '" + path + "'";
 }
 
-void walk(const std::string& folder, std::vector<ListedInput>& inputs) {
+void walk(const std::string& folder, std::vector<ListedInput>& inputs,
+          std::vector<std::string>* shred_leftovers) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) {
         // A folder that cannot be read is a failure, never a silent gap in the job.
@@ -48,7 +54,10 @@ void walk(const std::string& folder, std::vector<ListedInput>& inputs) {
         struct stat info {};
         const bool resolves = ::stat(path.c_str(), &info) == 0;
         if (resolves && S_ISDIR(info.st_mode)) continue;  // links to folders are not entered
-        if (is_own_temporary(name)) continue;
+        if (const Temporary kind = own_temporary_kind(name); kind != Temporary::None) {
+            if (kind == Temporary::Shredding && shred_leftovers) shred_leftovers->push_back(path);
+            continue;
+        }
         if (resolves && !S_ISREG(info.st_mode)) {
             inputs.push_back({path, "Not a regular file: '" + path + "'", false});
         } else {
@@ -56,18 +65,19 @@ void walk(const std::string& folder, std::vector<ListedInput>& inputs) {
         }
     }
     ::closedir(dir);
-    for (const auto& subfolder : subfolders) walk(subfolder, inputs);
+    for (const auto& subfolder : subfolders) walk(subfolder, inputs, shred_leftovers);
 }
 
 }  // namespace
 
-std::vector<ListedInput> list_job_inputs(const std::string& path) {
+std::vector<ListedInput> list_job_inputs(const std::string& path,
+                                         std::vector<std::string>* shred_leftovers) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return {};
     if (S_ISREG(info.st_mode)) return {{path, {}, false}};
     if (!S_ISDIR(info.st_mode)) return {{path, "Not a regular file: '" + path + "'", false}};
     std::vector<ListedInput> inputs;
-    walk(path, inputs);
+    walk(path, inputs, shred_leftovers);
     return inputs;
 }
 

@@ -34,6 +34,8 @@ std::string random_suffix() {
 
 }  // namespace
 
+fs::file_time_type process_start_time() { return process_start; }
+
 InputLock::InputLock(const std::string& path) {
     // Non-blocking open: whatever the path has become since the listing, opening it never hangs.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

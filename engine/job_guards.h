@@ -44,6 +44,10 @@ private:
 // Throws JobFailure when `name` is longer than the folder's file system allows for one name.
 void check_name_fits(const std::filesystem::path& folder, const std::string& name);
 
+// When this process started, as file times count: temporary files older than that were left by
+// an earlier process.
+std::filesystem::file_time_type process_start_time();
+
 // Removes what an earlier, interrupted run left of a staged `target` (".<name>.part-XXXXXX" files
 // older than this process), so reruns leave no debris. Never throws.
 void remove_stale_temporaries(const std::filesystem::path& target);

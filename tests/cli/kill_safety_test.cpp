@@ -85,6 +85,11 @@ TEST(KillSafety, AnOriginalIsNeverGoneWithoutAPairThatOpensToIt) {
         testing::ProcessOptions options;
         options.working_dir = root;
         options.environment["XDG_DATA_HOME"] = data_home.string();
+        // The same command again must finish the work without damaging anything it finds.
+        if (trial % 3 == 0) {
+            EXPECT_EQ(testing::run_orvane(encrypt_args(trial % 2 == 1), options).status, 0)
+                << "trial " << trial;
+        }
         if (fs::exists(root / "out")) {
             testing::run_orvane({"decrypt", "-i", "out", "-o", "check", "--key-file",
                                  (dir / "job.key").string()},
@@ -96,6 +101,79 @@ TEST(KillSafety, AnOriginalIsNeverGoneWithoutAPairThatOpensToIt) {
             const bool intact = fs::exists(original) && read_file(original) == content;
             const bool recoverable = fs::exists(decrypted) && read_file(decrypted) == content;
             EXPECT_TRUE(intact || recoverable) << "trial " << trial << ": " << relative;
+        }
+    }
+}
+
+std::vector<fs::path> files_below(const fs::path& folder);
+
+// Kills at chosen system calls (the n-th fsync, through strace): while an original is being
+// shredded, and while a decrypted file is being written. Afterwards no damaged bytes ever sit
+// under an original's name, and the same command run again leaves neither debris nor damage.
+TEST(KillSafety, KillsAtChosenMomentsLeaveNothingARerunCannotMend) {
+    TempDir dir;
+    const fs::path data_home = dir / "data";
+    const std::string key = (dir / "job.key").string();
+    write_file(key, base64_encode(std::string(32, 'K')));
+    std::map<std::string, std::string> originals;
+    for (int i = 0; i < 10; ++i) {
+        originals["f" + std::to_string(i) + ".bin"] = testing::random_content(30000 + 1000 * i);
+    }
+    const std::vector<std::string> shred = {"encrypt", "-i", "in", "-o", "out", "-a", "AES",
+                                            "--key-file", key, "--delete-original",
+                                            "--shred-passes", "1"};
+    const std::vector<std::string> decrypt = {"decrypt", "-i", "out", "-o", "back",
+                                              "--key-file", key};
+    // Per file: payload, sidecar and folder are synced, then the random and the zero pass.
+    struct Case {
+        std::vector<std::string> args;
+        int fsync;
+    };
+    const Case cases[] = {{shred, 4}, {shred, 5}, {shred, 27}, {shred, 50}, {decrypt, 1},
+                          {decrypt, 12}};
+    for (const auto& c : cases) {
+        const std::string moment = c.args[0] + " killed at fsync " + std::to_string(c.fsync);
+        const fs::path root = dir / ("run" + std::to_string(&c - cases));
+        for (const auto& [name, content] : originals) write_file(root / "in" / name, content);
+        testing::ProcessOptions options;
+        options.working_dir = root;
+        options.environment["XDG_DATA_HOME"] = data_home.string();
+        if (c.args == decrypt) {
+            ASSERT_EQ(testing::run_orvane(shred, options).status, 0);
+        }
+
+        std::vector<std::string> traced = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e",
+                                           "trace=fsync", "-e",
+                                           "inject=fsync:signal=KILL:when=" + std::to_string(c.fsync),
+                                           ORVANE_BINARY};
+        traced.insert(traced.end(), c.args.begin(), c.args.end());
+        EXPECT_EQ(testing::run_process(traced, options).status, 128 + SIGKILL) << moment;
+        for (const auto& [name, content] : originals) {
+            const fs::path original = root / "in" / name;
+            if (fs::exists(original)) {
+                EXPECT_EQ(read_file(original), content) << moment << name;
+            }
+        }
+        // Unverified plaintext on its way out is readable by its owner alone.
+        for (const auto& left : files_below(root / "back")) {
+            if (left.filename().string().find(".part-") != std::string::npos) {
+                EXPECT_EQ(fs::status(left).permissions() & fs::perms::others_read, fs::perms::none)
+                    << moment << ": readable temporary " << left;
+            }
+        }
+
+        EXPECT_EQ(testing::run_orvane(c.args, options).status, 0) << moment;
+        if (c.args == shred) {
+            ASSERT_EQ(testing::run_orvane(decrypt, options).status, 0) << moment;
+        }
+        for (const auto& [name, content] : originals) {
+            EXPECT_EQ(read_file(root / "back" / name), content) << moment << name;
+        }
+        for (const auto& left : files_below(root)) {
+            const std::string name = left.filename().string();
+            EXPECT_TRUE(name.find(".part-") == std::string::npos &&
+                        name.find(".shred-") == std::string::npos)
+                << moment << ": debris " << left;
         }
     }
 }
