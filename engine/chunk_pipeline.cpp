@@ -1,6 +1,7 @@
 #include "engine/chunk_pipeline.h"
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <mutex>
@@ -63,6 +64,18 @@ struct Chunk {
 }  // namespace
 
 void ChunkPipeline::run(const Transform& transform) {
+    // A file that fits in one chunk is done on the calling thread, in a buffer of its own size:
+    // starting threads and filling megabyte buffers would cost many times the work itself.
+    const std::uint64_t expected = input_.size();
+    if (expected < chunk_size_) {
+        std::vector<unsigned char> buffer(static_cast<std::size_t>(expected) + 1);
+        while (const std::size_t size = input_.read(buffer.data(), buffer.size())) {
+            transform(buffer.data(), size);
+            if (output_) output_->write(buffer.data(), size);
+        }
+        return;
+    }
+
     std::vector<Chunk> pool(buffers_);
     ClosableQueue<Chunk*> free_chunks, read_chunks, done_chunks;
     for (auto& chunk : pool) {

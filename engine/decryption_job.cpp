@@ -91,7 +91,8 @@ struct DecryptedFile {
 
 DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_path,
                           const SidecarJson& sidecar, const SecretBytes& key,
-                          const JobInputs& inputs, BatchReporter& reporter) {
+                          const JobInputs& inputs, StaleTemporaries& stale,
+                          BatchReporter& reporter) {
     const std::string base = payload_path.substr(0, payload_path.size() - 4);
     const fs::path output_folder =
         mirrored_output_folder(params.input_path, payload_path, params.output_path);
@@ -110,7 +111,7 @@ DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_
         }
     } cleanup{created};
 
-    remove_stale_temporaries(output_path);
+    stale.remove_for(output_path);
     // Private until it is complete and authenticated: unverified plaintext is nobody else's.
     StagedFile output(output_path, 0600);
     std::optional<Sha256> fingerprint;
@@ -186,6 +187,7 @@ std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& 
             payloads.push_back(std::move(input));
         }
     }
+    StaleTemporaries stale;
     const int total_files = static_cast<int>(payloads.size());
     if (total_files == 0) {
         if (!input_exists(params.input_path)) reporter.on_input_missing(params.input_path);
@@ -242,7 +244,7 @@ std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& 
                 open_key(sidecar, password.view(), material ? &*material : nullptr,
                          prepared.derived_key ? &*prepared.derived_key : nullptr);
             const DecryptedFile decrypted =
-                decrypt_one(params, payload_path, sidecar, key, inputs, reporter);
+                decrypt_one(params, payload_path, sidecar, key, inputs, stale, reporter);
             if (const auto expected = sidecar_text_member(sidecar, "original_checksum")) {
                 const auto values = CatalogueArgs{{"filename", name}};
                 if (decrypted.fingerprint == *expected) {

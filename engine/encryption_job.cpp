@@ -72,7 +72,7 @@ void remove_original(const BatchParams& params, const std::string& file_path,
 }
 
 void encrypt_one(const BatchParams& params, const std::string& file_path, const SealKey& key,
-                 const JobInputs& inputs, BatchReporter& reporter) {
+                 const JobInputs& inputs, StaleTemporaries& stale, BatchReporter& reporter) {
     const fs::path output_folder =
         mirrored_output_folder(params.input_path, file_path, params.output_path);
     const std::string name = file_name_of(file_path);
@@ -84,8 +84,8 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     FileReader reader(file_path);
     create_folders(output_folder);
     check_name_fits(output_folder, sidecar_path.filename().string());
-    remove_stale_temporaries(payload_path);
-    remove_stale_temporaries(sidecar_path);
+    stale.remove_for(payload_path);
+    stale.remove_for(sidecar_path);
 
     StreamWatch watch(reporter, reader.size());
     StagedFile payload(payload_path);
@@ -183,6 +183,7 @@ std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& 
     }
     JobInputs inputs;
     for (const auto& file : files) inputs.add(file.path);
+    StaleTemporaries stale;
 
     const bool use_key_file = params.key_source == "file";
     std::optional<KeyMaterial> material;
@@ -211,7 +212,7 @@ std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& 
         try {
             if (!file.problem.empty()) throw JobFailure(file.problem);
             const SealKey key = keys.take(static_cast<std::size_t>(index));
-            encrypt_one(params, file_path, key, inputs, reporter);
+            encrypt_one(params, file_path, key, inputs, stale, reporter);
             ++successful;
             logger().info("Successfully encrypted: " + name);
             reporter.on_file_succeeded(name);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
+#include <string_view>
 #include <cstdio>
 
 #include "engine/crypto.h"
@@ -79,18 +80,40 @@ void check_name_fits(const fs::path& folder, const std::string& name) {
     }
 }
 
-void remove_stale_temporaries(const fs::path& target) {
+namespace {
+
+bool is_staged_name(const std::string& name) {
+    static constexpr std::string_view marker = ".part-";
+    return name.size() > marker.size() + 7 && name.front() == '.' &&
+           name.compare(name.size() - 6 - marker.size(), marker.size(), marker) == 0;
+}
+
+}  // namespace
+
+void StaleTemporaries::remove_for(const fs::path& target) {
     const fs::path folder = target.has_parent_path() ? target.parent_path() : ".";
-    const std::string prefix = "." + target.filename().string().substr(0, 200) + ".part-";
-    std::error_code error;
-    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0) {
-            continue;
+    auto [entry, first_visit] = found_.try_emplace(folder.string());
+    if (first_visit) {
+        std::error_code error;
+        for (fs::directory_iterator it(folder, error), end; !error && it != end;
+             it.increment(error)) {
+            std::string name = it->path().filename().string();
+            std::error_code ignored;
+            if (is_staged_name(name) && it->is_regular_file(ignored) &&
+                it->last_write_time(ignored) < process_start) {
+                entry->second.insert(std::move(name));
+            }
         }
-        std::error_code ignored;
-        if (it->is_regular_file(ignored) && it->last_write_time(ignored) < process_start) {
-            fs::remove(it->path(), ignored);
+    }
+    if (entry->second.empty()) return;
+    const std::string prefix = "." + target.filename().string().substr(0, 200) + ".part-";
+    for (auto it = entry->second.begin(); it != entry->second.end();) {
+        if (it->size() == prefix.size() + 6 && it->compare(0, prefix.size(), prefix) == 0) {
+            std::error_code ignored;
+            fs::remove(folder / *it, ignored);
+            it = entry->second.erase(it);
+        } else {
+            ++it;
         }
     }
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace orvane {
@@ -48,9 +49,17 @@ void check_name_fits(const std::filesystem::path& folder, const std::string& nam
 // an earlier process.
 std::filesystem::file_time_type process_start_time();
 
-// Removes what an earlier, interrupted run left of a staged `target` (".<name>.part-XXXXXX" files
-// older than this process), so reruns leave no debris. Never throws.
-void remove_stale_temporaries(const std::filesystem::path& target);
+// Removes what an earlier, interrupted run left of staged targets (".<name>.part-XXXXXX" files
+// older than this process), so reruns leave no debris. Each folder is looked through once per job,
+// however many files go into it. Never throws.
+class StaleTemporaries {
+public:
+    void remove_for(const std::filesystem::path& target);
+
+private:
+    // Folder -> the stale temporaries found in it, by name.
+    std::unordered_map<std::string, std::unordered_set<std::string>> found_;
+};
 
 // The mode a newly created ordinary file gets in this process (0666 less the umask), read without
 // changing the umask, which other threads rely on.

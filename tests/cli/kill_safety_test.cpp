@@ -178,6 +178,69 @@ TEST(KillSafety, KillsAtChosenMomentsLeaveNothingARerunCannotMend) {
     }
 }
 
+// Two jobs over the same files at once lose nothing: each file is processed by one of them at a
+// time, so every original that is gone has a pair that opens to exactly its bytes, and every pair
+// on disk is whole.
+TEST(KillSafety, TwoJobsOverTheSameFilesAtOnceLoseNothing) {
+    TempDir dir;
+    const fs::path data_home = dir / "data";
+    const std::string key = (dir / "job.key").string();
+    write_file(key, base64_encode(std::string(32, 'K')));
+    std::map<std::string, std::string> originals;
+    for (int i = 0; i < 150; ++i) {
+        originals["sub" + std::to_string(i % 7) + "/f" + std::to_string(i)] =
+            testing::random_content(static_cast<std::size_t>(100 + (i * 7919) % 20000));
+    }
+    for (const bool remove : {false, true}) {
+        const fs::path root = dir / (remove ? "deleting" : "keeping");
+        for (const auto& [name, content] : originals) write_file(root / "in" / name, content);
+        std::vector<std::string> args = {"encrypt", "-i", "in", "-o", "out", "-a", "AES",
+                                         "--key-file", key};
+        if (remove) args.push_back("--delete-original");
+        const pid_t first = spawn_orvane(args, root, data_home);
+        const pid_t second = spawn_orvane(args, root, data_home);
+        waitpid(first, nullptr, 0);
+        waitpid(second, nullptr, 0);
+
+        testing::ProcessOptions options;
+        options.working_dir = root;
+        options.environment["XDG_DATA_HOME"] = data_home.string();
+        const auto decrypted =
+            testing::run_orvane({"decrypt", "-i", "out", "-o", "check", "--key-file", key}, options);
+        EXPECT_EQ(decrypted.status, 0) << (remove ? "deleting" : "keeping") << decrypted.out;
+        for (const auto& [name, content] : originals) {
+            EXPECT_EQ(read_file(root / "check" / name), content) << name;
+            if (fs::exists(root / "in" / name)) {
+                EXPECT_FALSE(remove) << name << " was kept although a job removed originals";
+                EXPECT_EQ(read_file(root / "in" / name), content) << name;
+            }
+        }
+    }
+}
+
+// Eight key generations sharing one per-user folder register eight keys.
+TEST(KillSafety, SimultaneousKeyGenerationsRegisterEveryKey) {
+    TempDir dir;
+    const fs::path data_home = dir / "data";
+    std::vector<pid_t> runs;
+    for (int i = 0; i < 8; ++i) {
+        fs::create_directories(dir / ("keys" + std::to_string(i)));
+        runs.push_back(spawn_orvane({"gen-rsa", "-o", "keys" + std::to_string(i)}, dir.path(),
+                                    data_home));
+    }
+    for (const pid_t pid : runs) {
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    const std::string store =
+        read_file(data_home / "Orvane Encryptor Suite" / "keys" / "key_store.json");
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_NE(store.find("keys" + std::to_string(i) + "/private_key.pem"), std::string::npos)
+            << store;
+    }
+}
+
 // The temporary file a job is streaming into below `folder`, once it holds at least `bytes`.
 std::optional<fs::path> growing_temporary(const fs::path& folder, std::uintmax_t bytes) {
     std::error_code ignored;
