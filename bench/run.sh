@@ -23,7 +23,11 @@ echo "working folder: $work"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export XDG_DATA_HOME="$work/data"
-mkdir -p plugins
+# Sections to run: every one by default, or those named as arguments (big, password, small-files,
+# compression).
+sections="${*:-big password small-files compression}"
+wants() { [[ " $sections " == *" $1 "* ]]; }
+head -c 32 /dev/urandom | base64 -w0 >sym.key
 
 # Wall seconds of a command (stdout discarded); the peak resident KiB lands in $work/rss.
 timed() {
@@ -45,11 +49,12 @@ report() {  # name value target(<=) unit
         printf "%-44s %8.3f%s  target <= %s%s  %s\n", n, v, u, t, u, (v <= t ? "MET" : "MISSED") }'
 }
 
-# ---- 1 GiB, key file, against age and against the machine's floor -----------------------------
-head -c 1073741824 /dev/urandom >big.bin
-head -c 32 /dev/urandom | base64 -w0 >sym.key
 age-keygen -o age.key 2>/dev/null
 recipient=$(age-keygen -y age.key)
+
+# ---- 1 GiB, key file, against age and against the machine's floor -----------------------------
+if wants big; then
+head -c 1073741824 /dev/urandom >big.bin
 cat big.bin >/dev/null
 
 # Interleaved, best of five per side: this machine's page allocation time comes in bursts, and
@@ -82,8 +87,10 @@ report "1GiB key-file decrypt / machine floor" "$(awk -v a="$dec_ours" -v b="$fl
 report "1GiB encrypt peak resident memory" "$(awk -v k="$rss_enc" 'BEGIN{print k/1024}')" 32 " MiB"
 report "1GiB decrypt peak resident memory" "$(awk -v k="$rss_dec" 'BEGIN{print k/1024}')" 32 " MiB"
 rm -rf enc dec big.bin
+fi
 
 # ---- 200 files of 4 KiB with a password, against 200 derivations spread over the cores -------
+if wants password; then
 mkdir small
 for i in $(seq 1 200); do head -c 4096 /dev/urandom >"small/f$i"; done
 kdf_loop='for i in $(seq 1 10); do openssl kdf -keylen 32 -kdfopt digest:SHA256 \
@@ -103,8 +110,33 @@ report "200x4KiB password encrypt / (200 x derivation / $cores cores)" \
 report "  the same, derivation timed with all cores busy" \
     "$(awk -v a="$small_ours" -v d="$derive_loaded" -v c="$cores" 'BEGIN{print a/(200*d/c)}')" 1.15
 rm -rf small small-enc
+fi
+
+# ---- 1000 files of 4 KiB with a key file: the cost of each file beyond its bytes ------------
+# Against the floor of one stream over the same bytes (tar into AES-CTR) and against age run once
+# per file. Each of our files is flushed to the device three times (payload, sidecar, folder);
+# in memory that costs little, on a disk it sets the pace (BENCH_DIR=/disk/folder shows it).
+if wants small-files; then
+mkdir many
+for i in $(seq 1 1000); do head -c 4096 /dev/urandom >"many/f$i"; done
+many_ours=$(best_of timed "$orvane" encrypt -i many -o many-enc -a AES --key-file sym.key)
+[ "$(find many-enc -name '*.enc' | wc -l)" = 1000 ] || { echo "missing pairs" >&2; exit 1; }
+rm -rf many-enc
+many_floor=$(best_of timed sh -c 'tar cf - many | openssl enc -aes-256-ctr -pbkdf2 -iter 1 -pass pass:x > many.tar.enc')
+many_age=$(best_of timed sh -c "for f in many/*; do age -r $recipient -o \"\$f.age\" \"\$f\"; done")
+rm -f many/*.age many.tar.enc
+report "1000x4KiB key-file encrypt, files per second (inverted: 1/x)" \
+    "$(awk -v a="$many_ours" 'BEGIN{print a/1000*2000}')" 1
+echo "    $(awk -v a="$many_ours" 'BEGIN{printf "%.0f files/s (target >= 2000)", 1000/a}')"
+report "1000x4KiB key-file encrypt / tar | openssl enc" \
+    "$(awk -v a="$many_ours" -v b="$many_floor" 'BEGIN{print a/b}')" 1000 ""
+report "1000x4KiB key-file encrypt / age per file" \
+    "$(awk -v a="$many_ours" -v b="$many_age" 'BEGIN{print a/b}')" 1
+rm -rf many
+fi
 
 # ---- compression of a 64 MiB compressible file, against the standard tools --------------------
+if wants compression; then
 { seq 1 100000000 || true; } | head -c 67108864 >text.txt
 for pair in "Gzip:gzip -9" "Bzip2:bzip2 -9" "LZMA:xz -6"; do
     name=${pair%%:*}; tool=${pair#*:}
@@ -113,3 +145,4 @@ for pair in "Gzip:gzip -9" "Bzip2:bzip2 -9" "LZMA:xz -6"; do
     report "64MiB $name encrypt / $tool" "$(awk -v a="$ours" -v b="$theirs" 'BEGIN{print a/b}')" 1.1
     rm -rf "c-$name" text.out
 done
+fi
