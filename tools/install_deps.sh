@@ -6,7 +6,7 @@ packages=(
     libssl-dev openssl zlib1g-dev libbz2-dev liblzma-dev
     nlohmann-json3-dev libgtest-dev
     qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth
-    gzip bzip2 xz-utils strace
+    gzip bzip2 xz-utils strace clang-format git
 )
 missing=()
 for p in "${packages[@]}"; do
