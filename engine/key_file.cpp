@@ -19,7 +19,8 @@
 #include <vector>
 
 #include "app/logger.h"
-#include "engine/base64.h"
+#include "support/base64.h"
+#include "support/openssl_error.h"
 
 namespace orvane {
 

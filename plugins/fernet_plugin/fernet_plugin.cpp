@@ -75,7 +75,7 @@ public:
             ps::File in = ps::File::open_for_reading(input_filepath);
             const std::vector<unsigned char> token = in.read_all();
             in.close();
-            const ps::WipedBytes plaintext = fernet::decrypt(
+            const SecretBytes plaintext = fernet::decrypt(
                 fernet_key,
                 std::string_view(reinterpret_cast<const char*>(token.data()), token.size()));
             // The output comes into being only for a token that authenticated.

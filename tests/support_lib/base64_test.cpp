@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
+#include "support/base64.h"
 
-#include "engine/base64.h"
+#include <gtest/gtest.h>
 
 namespace orvane {
 namespace {
@@ -35,15 +35,10 @@ TEST(Base64, DecodingSkipsForeignCharactersAndRefusesIncompletePadding) {
         std::optional<std::string> decoded;  // nullopt: refused
     };
     const Case cases[] = {
-        {"Zm9v\n", "foo"},
-        {" Zm\r\n9v YmFy\n", "foobar"},
-        {"Zm9v*YmE=", "fooba"},
+        {"Zm9v\n", "foo"},     {" Zm\r\n9v YmFy\n", "foobar"}, {"Zm9v*YmE=", "fooba"},
         {"Zg==trailing", "f"},  // the padding that completes a group ends the data
-        {"Zg", std::nullopt},
-        {"Zm9", std::nullopt},
-        {"Zg=", std::nullopt},
-        {"Z", std::nullopt},
-        {"Zm9vY", std::nullopt},
+        {"Zg", std::nullopt},  {"Zm9", std::nullopt},          {"Zg=", std::nullopt},
+        {"Z", std::nullopt},   {"Zm9vY", std::nullopt},
     };
     for (const auto& c : cases) {
         if (c.decoded) {
