@@ -133,7 +133,7 @@ public:
         ChaChaCipher cipher(cipher_key, nonce, true);
 
         run_encryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
-            std::vector<unsigned char> data = in.read_all();
+            std::vector<unsigned char> data = in.read_to_end();
             const std::uint64_t input_size = data.size();
 
             unsigned char flag = FLAG_NONE;
@@ -199,7 +199,7 @@ public:
             }
             const SecretBytes cipher_key = key_for(key, password, salt.data(), iterations);
 
-            std::vector<unsigned char> sealed = in.read_all();
+            std::vector<unsigned char> sealed = in.read_to_end();
             if (sealed.size() < TAG_SIZE) throw TagMismatch();
             const std::size_t ciphertext_size = sealed.size() - TAG_SIZE;
             ChaChaCipher cipher(cipher_key, nonce, false);

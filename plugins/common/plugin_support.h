@@ -2,17 +2,15 @@
 
 // Helpers the cipher plugin modules share. Header-only; what the core needs as well (file
 // descriptors, wiping buffers, OpenSSL error text, random bytes, Base64) comes from the support
-// library, which every module links statically.
+// library, which every module links statically and exports nothing of.
 
+#include <fcntl.h>
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
-#include <sys/stat.h>
+#include <sys/types.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -23,6 +21,7 @@
 #include <system_error>
 #include <vector>
 
+#include "support/file_descriptor.h"
 #include "support/openssl_error.h"
 #include "support/random.h"
 #include "support/secret.h"
@@ -126,80 +125,24 @@ inline std::optional<std::string> password_key_description(const std::optional<s
            " bytes)";
 }
 
-// A file opened for reading or for writing, closed when it goes out of scope.
-class File {
+// A file opened for reading or for writing, closed when it goes out of scope. Failures read
+// "<reason>: '<path>'", as the core's do.
+class File : public FileDescriptor {
 public:
-    static File open_for_reading(const std::string& path) { return File(path, "rb"); }
+    static File open_for_reading(const std::string& path) { return File(path, O_RDONLY, 0); }
     // Creates the file or truncates an existing one.
-    static File create(const std::string& path) { return File(path, "wb"); }
-
-    File(File&& other) noexcept : path_(std::move(other.path_)), file_(other.file_) {
-        other.file_ = nullptr;
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    File& operator=(File&&) = delete;
-    ~File() {
-        if (file_) std::fclose(file_);
+    static File create(const std::string& path) {
+        return File(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     }
 
-    std::uint64_t size() const {
-        struct stat info {};
-        if (fstat(fileno(file_), &info) != 0) fail("Cannot read the size of");
-        return static_cast<std::uint64_t>(info.st_size);
-    }
-
-    // Reads up to `size` bytes; fewer only at the end of the file.
-    std::size_t read(unsigned char* out, std::size_t size) {
-        if (size == 0) return 0;
-        const std::size_t got = std::fread(out, 1, size, file_);
-        if (got < size && std::ferror(file_)) fail("Cannot read");
-        return got;
-    }
-
-    std::vector<unsigned char> read_all() {
-        std::vector<unsigned char> data;
-        const std::uint64_t expected = size();
-        data.reserve(static_cast<std::size_t>(expected));
-        unsigned char buffer[65536];
-        std::size_t got = 0;
-        while ((got = read(buffer, sizeof buffer)) > 0)
-            data.insert(data.end(), buffer, buffer + got);
-        return data;
-    }
-
-    void seek(std::uint64_t offset) {
-        if (offset > static_cast<std::uint64_t>(LLONG_MAX) ||
-            fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
-            fail("Cannot seek in");
-        }
-    }
-
-    void write(const unsigned char* data, std::size_t size) {
-        if (size > 0 && std::fwrite(data, 1, size, file_) != size) fail("Cannot write");
-    }
+    using FileDescriptor::write;
     template <class Container>
     void write(const Container& data) {
         write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
     }
 
-    void close() {
-        std::FILE* file = file_;
-        file_ = nullptr;
-        if (std::fclose(file) != 0) fail("Cannot close");
-    }
-
 private:
-    File(const std::string& path, const char* mode)
-        : path_(path), file_(std::fopen(path.c_str(), mode)) {
-        if (!file_) fail("Cannot open");
-    }
-    [[noreturn]] void fail(const char* what) const {
-        throw std::runtime_error(std::string(what) + " '" + path_ + "': " + std::strerror(errno));
-    }
-
-    std::string path_;
-    std::FILE* file_;
+    File(const std::string& path, int flags, mode_t mode) : FileDescriptor(path, flags, mode) {}
 };
 
 // Leaves the file at `path` empty; used when a failed decryption must not leave plaintext behind.

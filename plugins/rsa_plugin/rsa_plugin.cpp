@@ -120,7 +120,7 @@ public:
                       const std::optional<std::string>&) override {
         const PKey public_key = public_key_from(key);
         run_encryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
-            const std::vector<unsigned char> data = in.read_all();
+            const std::vector<unsigned char> data = in.read_to_end();
             const long long max_chunk_size = EVP_PKEY_get_size(public_key.get()) - OAEP_OVERHEAD;
             if (static_cast<long long>(data.size()) > max_chunk_size) {
                 throw std::runtime_error(
@@ -153,7 +153,7 @@ public:
                       const std::optional<std::string>&) override {
         const PKey private_key = private_key_from(key);
         run_decryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
-            const std::vector<unsigned char> ciphertext = in.read_all();
+            const std::vector<unsigned char> ciphertext = in.read_to_end();
             const PKeyContext ctx = oaep_context(private_key.get(), false);
             SecretBytes plaintext(static_cast<std::size_t>(EVP_PKEY_get_size(private_key.get())));
             std::size_t size = plaintext.size();

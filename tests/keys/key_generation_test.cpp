@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <regex>
 
-#include "engine/file_io.h"
 #include "support/base64.h"
+#include "support/file_descriptor.h"
 #include "test_support.h"
 
 namespace orvane {

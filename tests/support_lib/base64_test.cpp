@@ -51,5 +51,43 @@ TEST(Base64, DecodingSkipsForeignCharactersAndRefusesIncompletePadding) {
     EXPECT_EQ(text_of(base64_decode("-_-_+/+/", Base64Alphabet::UrlSafe)), "\xfb\xff\xbf");
 }
 
+TEST(Base64, StrictDecodingTakesOnlyWhatTheEncoderGives) {
+    struct Case {
+        std::string text;
+        Base64Alphabet alphabet;
+        std::optional<std::string> decoded;  // nullopt: refused
+    };
+    const auto url = Base64Alphabet::UrlSafe;
+    const auto standard = Base64Alphabet::Standard;
+    const Case cases[] = {
+        {"", url, ""},
+        {"Zg==", url, "f"},
+        {"Zm8=", url, "fo"},
+        {"Zm9vYmFy", url, "foobar"},
+        {"-_-_", url, "\xfb\xff\xbf"},
+        {"+/+/", standard, "\xfb\xff\xbf"},
+        {"+/+/", url, std::nullopt},  // the other alphabet
+        {"-_-_", standard, std::nullopt},
+        {"Zg", url, std::nullopt},      // padding left out
+        {"Zg=", url, std::nullopt},     // not a whole group
+        {"Zm9v\n", url, std::nullopt},  // line break
+        {" Zm9v", url, std::nullopt},
+        {"Zg==Zm9v", url, std::nullopt},  // data after the padding
+        {"Zm=v", url, std::nullopt},      // padding inside a group
+        {"Z===", url, std::nullopt},
+        {"====", url, std::nullopt},
+        {"Zh==", url, std::nullopt},  // stray bits: "Zg==" is the only text for "f"
+        {"Zm9=", url, std::nullopt},  // stray bits: "Zm8=" is the only text for "fo"
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const std::optional<SecretBytes> decoded = base64_decode_strict(c.text, c.alphabet);
+        ASSERT_EQ(decoded.has_value(), c.decoded.has_value());
+        if (decoded) {
+            EXPECT_EQ(text_of(*decoded), *c.decoded);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orvane
