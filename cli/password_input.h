@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/secret.h"
+#include "support/secret.h"
 
 namespace orvane {
 

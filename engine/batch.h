@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/secret.h"
+#include "support/secret.h"
 
 namespace orvane {
 
@@ -13,7 +13,7 @@ namespace orvane {
 struct BatchParams {
     std::string input_path;
     std::string output_path;
-    std::string key_source;  // "password" or "file"
+    std::string key_source;             // "password" or "file"
     SecretString password_or_key_file;  // a password is a secret; a key file path is not, but
                                         // one member serves both
     std::string algo_name;

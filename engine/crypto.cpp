@@ -1,35 +1,10 @@
 #include "engine/crypto.h"
 
 #include <openssl/err.h>
-#include <openssl/rand.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
-#include <climits>
-
 namespace orvane {
-
-std::string openssl_error_text(std::string_view fallback) {
-    std::string text;
-    while (const unsigned long code = ERR_get_error()) {
-        char buffer[256];
-        ERR_error_string_n(code, buffer, sizeof buffer);
-        if (!text.empty()) text += "; ";
-        text += buffer;
-    }
-    return text.empty() ? std::string(fallback) : text;
-}
-
-void fill_random(unsigned char* out, std::size_t size) {
-    while (size > 0) {
-        const int chunk = static_cast<int>(std::min<std::size_t>(size, INT_MAX));
-        if (RAND_bytes(out, chunk) != 1) {
-            throw CryptoError(openssl_error_text("random number generator failed"));
-        }
-        out += chunk;
-        size -= static_cast<std::size_t>(chunk);
-    }
-}
 
 Bytes random_bytes(std::size_t size) {
     Bytes out(size);
@@ -103,15 +78,16 @@ const EVP_CIPHER* gcm_cipher_for(std::size_t key_size) {
     }
 }
 
-std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> gcm_context(
-    const SecretBytes& key, const Bytes& nonce, bool encrypt) {
+std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> gcm_context(const SecretBytes& key,
+                                                                            const Bytes& nonce,
+                                                                            bool encrypt) {
     const EVP_CIPHER* cipher = gcm_cipher_for(key.size());
     if (nonce.size() < 8 || nonce.size() > 128) {
         throw CryptoError("Invalid nonce size (" + std::to_string(nonce.size()) +
                           " bytes) for AES-GCM; it must be between 8 and 128 bytes.");
     }
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx(EVP_CIPHER_CTX_new(),
-                                                                       &EVP_CIPHER_CTX_free);
+                                                                        &EVP_CIPHER_CTX_free);
     if (!ctx || EVP_CipherInit_ex(ctx.get(), cipher, nullptr, nullptr, nullptr, encrypt) != 1 ||
         EVP_CIPHER_CTX_ctrl(ctx.get(), EVP_CTRL_GCM_SET_IVLEN, static_cast<int>(nonce.size()),
                             nullptr) != 1 ||
@@ -195,12 +171,11 @@ PKeyPtr public_half(const PKeyPtr& key) {
 namespace {
 
 std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> oaep_context(EVP_PKEY* key,
-                                                                          bool encrypt) {
-    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(
-        EVP_PKEY_CTX_new(key, nullptr), &EVP_PKEY_CTX_free);
-    const int init = ctx ? (encrypt ? EVP_PKEY_encrypt_init(ctx.get())
-                                    : EVP_PKEY_decrypt_init(ctx.get()))
-                         : 0;
+                                                                         bool encrypt) {
+    std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> ctx(EVP_PKEY_CTX_new(key, nullptr),
+                                                                    &EVP_PKEY_CTX_free);
+    const int init =
+        ctx ? (encrypt ? EVP_PKEY_encrypt_init(ctx.get()) : EVP_PKEY_decrypt_init(ctx.get())) : 0;
     if (init != 1 || EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) != 1 ||
         EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha256()) != 1 ||
         EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha256()) != 1) {

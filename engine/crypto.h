@@ -7,24 +7,17 @@
 #include <string>
 #include <string_view>
 
-#include "engine/secret.h"
+#include "support/openssl_error.h"
+#include "support/random.h"
+#include "support/secret.h"
 
 namespace orvane {
-
-// A failure of the cryptographic library, with its description.
-struct CryptoError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // The tag of an AES-GCM payload did not authenticate.
 struct AuthenticationError : std::runtime_error {
     AuthenticationError() : std::runtime_error("authentication failed") {}
 };
 
-// The library's queued error description (and clears the queue); `fallback` when it has none.
-std::string openssl_error_text(std::string_view fallback);
-
-void fill_random(unsigned char* out, std::size_t size);
 Bytes random_bytes(std::size_t size);
 SecretBytes random_secret(std::size_t size);
 

@@ -5,15 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+#include <cstdio>
 
-#include "engine/crypto.h"
+#include "support/random.h"
 
 namespace orvane {
-
-void throw_file_error(int error_number, const std::filesystem::path& path) {
-    throw FileError(std::string(std::strerror(error_number)) + ": '" + path.string() + "'");
-}
 
 std::string read_whole_file(const std::filesystem::path& path) {
     FileReader reader(path);
@@ -25,40 +21,9 @@ std::string read_whole_file(const std::filesystem::path& path) {
     return content;
 }
 
-FileReader::FileReader(const std::filesystem::path& path) : path_(path) {
-    fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd_ < 0) throw_file_error(errno, path);
-    struct stat info {};
-    if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        throw_file_error(EISDIR, path);
-    }
-    ::posix_fadvise(fd_, 0, 0, POSIX_FADV_SEQUENTIAL);
-}
-
-FileReader::~FileReader() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-std::size_t FileReader::read(unsigned char* buffer, std::size_t size) {
-    std::size_t filled = 0;
-    while (filled < size) {
-        const ssize_t n = ::read(fd_, buffer + filled, size - filled);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw_file_error(errno, path_);
-        }
-        if (n == 0) break;
-        filled += static_cast<std::size_t>(n);
-    }
-    return filled;
-}
-
-std::uint64_t FileReader::size() const {
-    struct stat info {};
-    if (::fstat(fd_, &info) != 0) throw_file_error(errno, path_);
-    return static_cast<std::uint64_t>(info.st_size);
+FileReader::FileReader(const std::filesystem::path& path) : file_(path, O_RDONLY) {
+    if (S_ISDIR(file_.status().st_mode)) throw_file_error(EISDIR, path);
+    ::posix_fadvise(file_.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 namespace {
@@ -83,12 +48,14 @@ StagedFile::StagedFile(std::filesystem::path target, mode_t mode) : target_(std:
         std::string suffix;
         for (const unsigned char byte : random) suffix += kLetters[byte % (sizeof kLetters - 1)];
         const std::filesystem::path candidate = folder / ("." + name + ".part-" + suffix);
-        fd_ = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-        if (fd_ >= 0) {
-            temporary_ = candidate;
-            return;
+        try {
+            file_ = FileDescriptor(candidate, O_WRONLY | O_CREAT | O_EXCL, mode, target_);
+        } catch (const FileError& e) {
+            if (e.error_number() == EEXIST) continue;
+            throw;
         }
-        if (errno != EEXIST) throw_file_error(errno, target_);
+        temporary_ = candidate;
+        return;
     }
     throw_file_error(EEXIST, target_);
 }
@@ -96,18 +63,10 @@ StagedFile::StagedFile(std::filesystem::path target, mode_t mode) : target_(std:
 StagedFile::~StagedFile() { discard(); }
 
 void StagedFile::write(const unsigned char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = ::write(fd_, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            throw_file_error(errno, target_);
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-        written_ += static_cast<std::uint64_t>(n);
-    }
+    file_.write(data, size);
+    written_ += size;
     if (written_ - flushed_to_ >= kWritebackStep) {
-        ::sync_file_range(fd_, static_cast<off64_t>(flushed_to_),
+        ::sync_file_range(file_.get(), static_cast<off64_t>(flushed_to_),
                           static_cast<off64_t>(written_ - flushed_to_), SYNC_FILE_RANGE_WRITE);
         flushed_to_ = written_;
     }
@@ -115,12 +74,8 @@ void StagedFile::write(const unsigned char* data, std::size_t size) {
 
 void StagedFile::sync() {
     if (synced_) return;
-    if (::fsync(fd_) != 0) throw_file_error(errno, target_);
-    if (::close(fd_) != 0) {
-        fd_ = -1;
-        throw_file_error(errno, target_);
-    }
-    fd_ = -1;
+    file_.sync();
+    file_.close();
     synced_ = true;
 }
 
@@ -131,10 +86,7 @@ void StagedFile::commit() {
 }
 
 void StagedFile::discard() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    file_ = FileDescriptor();
     if (!committed_ && !temporary_.empty()) {
         ::unlink(temporary_.c_str());
         temporary_.clear();
@@ -142,13 +94,7 @@ void StagedFile::discard() {
 }
 
 void sync_directory(const std::filesystem::path& folder) {
-    const std::filesystem::path path = folder.empty() ? "." : folder;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throw_file_error(errno, path);
-    const int result = ::fsync(fd);
-    const int saved = errno;
-    ::close(fd);
-    if (result != 0) throw_file_error(saved, path);
+    FileDescriptor(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY).sync();
 }
 
 }  // namespace orvane

@@ -2,36 +2,29 @@
 
 #include <sys/types.h>
 
+#include <cstdint>
 #include <filesystem>
-#include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "support/file_descriptor.h"
 
 namespace orvane {
-
-// A failure of the file system, described as "<reason>: '<path>'".
-struct FileError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-[[noreturn]] void throw_file_error(int error_number, const std::filesystem::path& path);
 
 std::string read_whole_file(const std::filesystem::path& path);
 
 // Reads a file sequentially in chunks.
 class FileReader {
 public:
+    // A folder is refused here, with the text reading it would give.
     explicit FileReader(const std::filesystem::path& path);
-    ~FileReader();
-    FileReader(const FileReader&) = delete;
-    FileReader& operator=(const FileReader&) = delete;
 
     // Fills up to `size` bytes; returns 0 at the end of the file.
-    std::size_t read(unsigned char* buffer, std::size_t size);
-    std::uint64_t size() const;
+    std::size_t read(unsigned char* buffer, std::size_t size) { return file_.read(buffer, size); }
+    std::uint64_t size() const { return file_.size(); }
 
 private:
-    std::filesystem::path path_;
-    int fd_ = -1;
+    FileDescriptor file_;
 };
 
 // A file written under a temporary name in its target's folder and renamed over the target only
@@ -61,7 +54,7 @@ public:
 private:
     std::filesystem::path target_;
     std::filesystem::path temporary_;
-    int fd_ = -1;
+    FileDescriptor file_;
     bool synced_ = false;
     bool committed_ = false;
     std::uint64_t written_ = 0;

@@ -1,6 +1,6 @@
 #include "engine/job_paths.h"
 
-#include "engine/file_io.h"
+#include "support/file_descriptor.h"
 
 namespace orvane {
 
@@ -9,8 +9,9 @@ namespace fs = std::filesystem;
 fs::path mirrored_output_folder(const std::string& input_path, const std::string& file_path,
                                 const std::string& output_path) {
     const fs::path relative =
-        fs::absolute(fs::path(file_path)).lexically_normal().lexically_relative(
-            fs::absolute(fs::path(input_path)).lexically_normal());
+        fs::absolute(fs::path(file_path))
+            .lexically_normal()
+            .lexically_relative(fs::absolute(fs::path(input_path)).lexically_normal());
     fs::path folder = relative.parent_path();
     if (relative.empty() || relative == ".") folder.clear();
     return folder.empty() ? fs::path(output_path) : fs::path(output_path) / folder;

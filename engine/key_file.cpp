@@ -5,21 +5,19 @@
 #include <openssl/decoder.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
 #include <climits>
 #include <filesystem>
 #include <optional>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "app/logger.h"
-#include "engine/base64.h"
+#include "support/base64.h"
+#include "support/file_descriptor.h"
+#include "support/openssl_error.h"
 
 namespace orvane {
 
@@ -30,35 +28,9 @@ struct LoadFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-std::string system_error_text(int error, const std::string& path) {
-    return std::error_code(error, std::generic_category()).message() + ": '" + path + "'";
-}
-
-// The file may hold a private key, so its bytes live in wiping storage.
-SecretBytes read_whole_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw LoadFailure(system_error_text(errno, path));
-    SecretBytes content;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && info.st_size > 0) {
-        content.reserve(static_cast<std::size_t>(info.st_size));
-    }
-    unsigned char buffer[8192];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            const int error = errno;
-            OPENSSL_cleanse(buffer, sizeof buffer);
-            ::close(fd);
-            throw LoadFailure(system_error_text(error, path));
-        }
-        content.insert(content.end(), buffer, buffer + n);
-    }
-    OPENSSL_cleanse(buffer, sizeof buffer);
-    ::close(fd);
-    return content;
+// The file may hold a private key, so its bytes go straight into wiping storage.
+SecretBytes read_key_file(const std::string& path) {
+    return FileDescriptor(path, O_RDONLY).read_to_end<SecretBytes>();
 }
 
 bool ends_with_ignoring_case(std::string_view text, std::string_view suffix) {
@@ -216,7 +188,7 @@ KeyMaterial read_pem(const SecretBytes& content, const std::string& key_file_pat
 }
 
 KeyMaterial load(const std::string& key_file_path) {
-    const SecretBytes content = read_whole_file(key_file_path);
+    const SecretBytes content = read_key_file(key_file_path);
     if (ends_with_ignoring_case(key_file_path, ".pem")) return read_pem(content, key_file_path);
     if (ends_with_ignoring_case(key_file_path, ".key")) {
         const std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());

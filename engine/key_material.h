@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/crypto.h"
-#include "engine/secret.h"
+#include "support/secret.h"
 
 namespace orvane {
 

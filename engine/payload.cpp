@@ -1,6 +1,6 @@
 #include "engine/payload.h"
 
-#include "engine/base64.h"
+#include "support/base64.h"
 
 namespace orvane {
 
@@ -14,7 +14,8 @@ constexpr std::size_t kFileKeySize = 32;
 std::string base64_member_text(const SidecarJson& metadata, const char* name) {
     const auto it = metadata.find(name);
     if (it == metadata.end() || it->is_null()) {
-        throw PayloadError(std::string("The '") + name + "' member is null; it must be Base64 text.");
+        throw PayloadError(std::string("The '") + name +
+                           "' member is null; it must be Base64 text.");
     }
     if (!it->is_string()) {
         throw PayloadError(std::string("The '") + name + "' member must be Base64 text.");
@@ -29,7 +30,8 @@ Bytes decode_public(const SidecarJson& metadata, const char* name) {
 
 }  // namespace
 
-SecretBytes _derive_key(std::string_view password, const unsigned char* salt, std::size_t salt_size) {
+SecretBytes _derive_key(std::string_view password, const unsigned char* salt,
+                        std::size_t salt_size) {
     return pbkdf2_hmac_sha256(password, salt, salt_size, PBKDF2_ITERATIONS, 32);
 }
 
@@ -45,7 +47,8 @@ SealKey file_seal_key(const KeyMaterial& material) {
             rsa_oaep_sha256_encrypt(material.key.get(), file_key.data(), file_key.size());
         return SealKey{std::move(file_key), base64_encode(wrapped)};
     }
-    if (material.kind == KeyMaterial::Kind::Symmetric) return SealKey{material.symmetric, std::nullopt};
+    if (material.kind == KeyMaterial::Kind::Symmetric)
+        return SealKey{material.symmetric, std::nullopt};
     throw PayloadError("Unsupported key file type for encryption.");
 }
 
@@ -93,10 +96,10 @@ SecretBytes decode_password_salt(const SidecarJson& metadata) {
 SecretBytes open_key(const SidecarJson& metadata, std::string_view password,
                      const KeyMaterial* material, const SecretBytes* derived) {
     const auto source = metadata.find("key_source");
-    const bool is_password =
-        source == metadata.end() || (source->is_string() && source->get<std::string>() == "password");
-    const bool is_file = source != metadata.end() && source->is_string() &&
-                         source->get<std::string>() == "file";
+    const bool is_password = source == metadata.end() ||
+                             (source->is_string() && source->get<std::string>() == "password");
+    const bool is_file =
+        source != metadata.end() && source->is_string() && source->get<std::string>() == "file";
     if (is_password) {
         if (password.empty()) throw PayloadError("Password not provided for decryption.");
         if (derived) return *derived;

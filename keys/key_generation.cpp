@@ -13,10 +13,10 @@
 #include <memory>
 
 #include "engine/atomic_file.h"
-#include "engine/base64.h"
 #include "engine/crypto.h"
-#include "engine/secret.h"
 #include "keys/key_manager.h"
+#include "support/base64.h"
+#include "support/secret.h"
 
 namespace orvane {
 

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/secret.h"
+#include "support/secret.h"
 
 namespace orvane {
 

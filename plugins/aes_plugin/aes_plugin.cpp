@@ -4,6 +4,7 @@
 // choice a trailer of one length byte L followed by an L-byte hash of the file from offset 32 up
 // to the trailer. With compression every 65536-byte input chunk is compressed on its own.
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -45,25 +46,25 @@ const EVP_CIPHER* cbc_cipher_for(std::size_t key_size) {
 }
 
 // The key to use: derived from a non-empty password, or else the given key itself.
-ps::WipedBytes key_for(const std::optional<PluginBytes>& key,
-                       const std::optional<std::string>& password, const unsigned char* salt,
-                       std::optional<long long> iterations) {
+SecretBytes key_for(const std::optional<PluginBytes>& key,
+                    const std::optional<std::string>& password, const unsigned char* salt,
+                    std::optional<long long> iterations) {
     if (password && !password->empty()) {
         return ps::pbkdf2_sha256(*password, salt, SALT_SIZE,
                                  ps::iteration_count(iterations, DEFAULT_ITERATIONS), 32);
     }
     if (!key) throw std::invalid_argument("No key or password was given.");
     cbc_cipher_for(key->size());
-    return ps::WipedBytes(key->begin(), key->end());
+    return SecretBytes(key->begin(), key->end());
 }
 
 class CbcCipher {
 public:
-    CbcCipher(const ps::WipedBytes& key, const unsigned char* iv, bool encrypting)
+    CbcCipher(const SecretBytes& key, const unsigned char* iv, bool encrypting)
         : ctx_(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free) {
         if (!ctx_ || EVP_CipherInit_ex(ctx_.get(), cbc_cipher_for(key.size()), nullptr, key.data(),
                                        iv, encrypting ? 1 : 0) != 1) {
-            throw std::runtime_error(ps::openssl_error("Could not set up AES-CBC"));
+            throw std::runtime_error(openssl_failure("Could not set up AES-CBC"));
         }
     }
 
@@ -71,7 +72,7 @@ public:
     std::size_t update(const unsigned char* in, std::size_t size, unsigned char* out) {
         int produced = 0;
         if (EVP_CipherUpdate(ctx_.get(), out, &produced, in, static_cast<int>(size)) != 1) {
-            throw std::runtime_error(ps::openssl_error("AES-CBC failed"));
+            throw std::runtime_error(openssl_failure("AES-CBC failed"));
         }
         return static_cast<std::size_t>(produced);
     }
@@ -146,7 +147,7 @@ public:
         const bool with_password = password && !password->empty();
         std::vector<unsigned char> salt;
         if (with_password) salt = ps::random_bytes(SALT_SIZE);
-        const ps::WipedBytes aes_key = key_for(key, password, salt.data(), iterations);
+        const SecretBytes aes_key = key_for(key, password, salt.data(), iterations);
         const auto iv = ps::random_bytes(IV_SIZE);
         CbcCipher cipher(aes_key, iv.data(), true);
 
@@ -216,7 +217,7 @@ public:
             if (in.read(iv, IV_SIZE) < IV_SIZE) {
                 throw std::runtime_error("Expected 16-byte IV but could not read enough bytes.");
             }
-            const ps::WipedBytes aes_key = key_for(key, password, salt, iterations);
+            const SecretBytes aes_key = key_for(key, password, salt, iterations);
             CbcCipher cipher(aes_key, iv, false);
 
             std::uint64_t ciphertext_end = file_size;

@@ -4,6 +4,7 @@
 // 2 zlib), hash length L, L-byte hash of the (compressed) data, ciphertext, 16-byte tag. The
 // flag, L and the hash are not covered by the tag; the hash check makes up for that.
 
+#include <openssl/err.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
@@ -43,8 +44,7 @@ struct TagMismatch : std::runtime_error {
 
 class ChaChaCipher {
 public:
-    ChaChaCipher(const ps::WipedBytes& key, const std::vector<unsigned char>& nonce,
-                 bool encrypting)
+    ChaChaCipher(const SecretBytes& key, const std::vector<unsigned char>& nonce, bool encrypting)
         : ctx_(EVP_CIPHER_CTX_new(), &EVP_CIPHER_CTX_free) {
         if (!ctx_ ||
             EVP_CipherInit_ex(ctx_.get(), EVP_chacha20_poly1305(), nullptr, nullptr, nullptr,
@@ -52,7 +52,7 @@ public:
             EVP_CIPHER_CTX_ctrl(ctx_.get(), EVP_CTRL_AEAD_SET_IVLEN, static_cast<int>(nonce.size()),
                                 nullptr) != 1 ||
             EVP_CipherInit_ex(ctx_.get(), nullptr, nullptr, key.data(), nonce.data(), -1) != 1) {
-            throw std::runtime_error(ps::openssl_error("Could not set up ChaCha20-Poly1305"));
+            throw std::runtime_error(openssl_failure("Could not set up ChaCha20-Poly1305"));
         }
     }
 
@@ -65,7 +65,7 @@ public:
             int produced = 0;
             if (EVP_CipherUpdate(ctx_.get(), out.data() + start + offset, &produced, in + offset,
                                  static_cast<int>(slice)) != 1) {
-                throw std::runtime_error(ps::openssl_error("ChaCha20-Poly1305 failed"));
+                throw std::runtime_error(openssl_failure("ChaCha20-Poly1305 failed"));
             }
             offset += slice;
         }
@@ -78,7 +78,7 @@ public:
         if (EVP_CipherFinal_ex(ctx_.get(), unused, &produced) != 1 ||
             EVP_CIPHER_CTX_ctrl(ctx_.get(), EVP_CTRL_AEAD_GET_TAG, static_cast<int>(TAG_SIZE),
                                 tag.data()) != 1) {
-            throw std::runtime_error(ps::openssl_error("ChaCha20-Poly1305 failed"));
+            throw std::runtime_error(openssl_failure("ChaCha20-Poly1305 failed"));
         }
         return tag;
     }
@@ -128,12 +128,12 @@ public:
         // Key problems reach the caller before any file is touched.
         std::vector<unsigned char> salt;
         if (password && !password->empty()) salt = ps::random_bytes(SALT_SIZE);
-        const ps::WipedBytes cipher_key = key_for(key, password, salt.data(), iterations);
+        const SecretBytes cipher_key = key_for(key, password, salt.data(), iterations);
         const auto nonce = ps::random_bytes(nonce_size());
         ChaChaCipher cipher(cipher_key, nonce, true);
 
         run_encryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
-            std::vector<unsigned char> data = in.read_all();
+            std::vector<unsigned char> data = in.read_to_end();
             const std::uint64_t input_size = data.size();
 
             unsigned char flag = FLAG_NONE;
@@ -197,14 +197,14 @@ public:
             if (in.read(stored_hash.data(), stored_hash.size()) < stored_hash.size()) {
                 throw std::runtime_error("Could not read full integrity hash from file.");
             }
-            const ps::WipedBytes cipher_key = key_for(key, password, salt.data(), iterations);
+            const SecretBytes cipher_key = key_for(key, password, salt.data(), iterations);
 
-            std::vector<unsigned char> sealed = in.read_all();
+            std::vector<unsigned char> sealed = in.read_to_end();
             if (sealed.size() < TAG_SIZE) throw TagMismatch();
             const std::size_t ciphertext_size = sealed.size() - TAG_SIZE;
             ChaChaCipher cipher(cipher_key, nonce, false);
             // Plaintext only leaves this buffer once the tag has authenticated it.
-            ps::WipedBytes data;
+            SecretBytes data;
             cipher.update(sealed.data(), ciphertext_size, data);
             cipher.finish_decryption(sealed.data() + ciphertext_size);
 
@@ -269,9 +269,9 @@ private:
         return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
     }
 
-    ps::WipedBytes key_for(const std::optional<PluginBytes>& key,
-                           const std::optional<std::string>& password, const unsigned char* salt,
-                           std::optional<long long> iterations) const {
+    SecretBytes key_for(const std::optional<PluginBytes>& key,
+                        const std::optional<std::string>& password, const unsigned char* salt,
+                        std::optional<long long> iterations) const {
         if (password && !password->empty()) {
             return ps::pbkdf2_sha256(*password, salt, SALT_SIZE,
                                      ps::iteration_count(iterations, DEFAULT_ITERATIONS),
@@ -281,7 +281,7 @@ private:
             throw std::invalid_argument("Direct key must be " + std::to_string(key_bytes()) +
                                         " bytes for " + name + ".");
         }
-        return ps::WipedBytes(key->begin(), key->end());
+        return SecretBytes(key->begin(), key->end());
     }
 };
 

@@ -1,19 +1,16 @@
 #pragma once
 
-// Helpers the cipher plugin modules share. Header-only on purpose: every module compiles its own
-// copy, so a module links nothing but libcrypto and zlib.
+// Helpers the cipher plugin modules share. Header-only; what the core needs as well (file
+// descriptors, wiping buffers, OpenSSL error text, random bytes, Base64) comes from the support
+// library, which every module links statically and exports nothing of.
 
+#include <fcntl.h>
 #include <openssl/crypto.h>
-#include <openssl/err.h>
 #include <openssl/evp.h>
-#include <openssl/rand.h>
-#include <sys/stat.h>
+#include <sys/types.h>
 
-#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,49 +21,16 @@
 #include <system_error>
 #include <vector>
 
+#include "support/file_descriptor.h"
+#include "support/openssl_error.h"
+#include "support/random.h"
+#include "support/secret.h"
+
 namespace orvane::plugin_support {
 
 // The failure text of every stored-hash mismatch.
 constexpr char INTEGRITY_FAILED[] =
     "Integrity check failed: Data may have been tampered with or key is incorrect.";
-
-// Wipes each buffer before handing it back, so keys do not linger on the heap.
-template <class T>
-struct WipingAllocator {
-    using value_type = T;
-    WipingAllocator() noexcept = default;
-    template <class U>
-    WipingAllocator(const WipingAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) { return std::allocator<T>{}.allocate(n); }
-    void deallocate(T* p, std::size_t n) noexcept {
-        OPENSSL_cleanse(p, n * sizeof(T));
-        std::allocator<T>{}.deallocate(p, n);
-    }
-    template <class U>
-    bool operator==(const WipingAllocator<U>&) const noexcept {
-        return true;
-    }
-};
-
-using WipedBytes = std::vector<unsigned char, WipingAllocator<unsigned char>>;
-
-// The library's queued error description, or `fallback` when the queue is empty. Clears the queue.
-inline std::string openssl_error(const std::string& fallback) {
-    std::string text;
-    unsigned long code = 0;
-    while ((code = ERR_get_error()) != 0) {
-        char buffer[256];
-        ERR_error_string_n(code, buffer, sizeof buffer);
-        text = buffer;  // the last one queued is the most specific
-    }
-    return text.empty() ? fallback : fallback + ": " + text;
-}
-
-inline void fill_random(unsigned char* out, std::size_t size) {
-    if (size > static_cast<std::size_t>(INT_MAX) || RAND_bytes(out, static_cast<int>(size)) != 1) {
-        throw std::runtime_error(openssl_error("Could not draw random bytes"));
-    }
-}
 
 template <class Buffer = std::vector<unsigned char>>
 Buffer random_bytes(std::size_t size) {
@@ -85,13 +49,14 @@ inline long long iteration_count(std::optional<long long> iterations, long long 
 }
 
 // PBKDF2-HMAC-SHA256 over the UTF-8 bytes of the password.
-inline WipedBytes pbkdf2_sha256(const std::string& password, const unsigned char* salt,
-                                std::size_t salt_size, long long iterations, std::size_t key_size) {
-    WipedBytes key(key_size);
+inline SecretBytes pbkdf2_sha256(const std::string& password, const unsigned char* salt,
+                                 std::size_t salt_size, long long iterations,
+                                 std::size_t key_size) {
+    SecretBytes key(key_size);
     if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt,
                           static_cast<int>(salt_size), static_cast<int>(iterations), EVP_sha256(),
                           static_cast<int>(key_size), key.data()) != 1) {
-        throw std::runtime_error(openssl_error("Key derivation failed"));
+        throw std::runtime_error(openssl_failure("Key derivation failed"));
     }
     return key;
 }
@@ -109,12 +74,12 @@ public:
     explicit Digest(const EVP_MD* md) : md_(md), ctx_(EVP_MD_CTX_new(), &EVP_MD_CTX_free) {
         if (!md_) return;
         if (!ctx_ || EVP_DigestInit_ex(ctx_.get(), md_, nullptr) != 1) {
-            throw std::runtime_error(openssl_error("Could not start the hash"));
+            throw std::runtime_error(openssl_failure("Could not start the hash"));
         }
     }
     void update(const unsigned char* data, std::size_t size) {
         if (md_ && size > 0 && EVP_DigestUpdate(ctx_.get(), data, size) != 1) {
-            throw std::runtime_error(openssl_error("Hashing failed"));
+            throw std::runtime_error(openssl_failure("Hashing failed"));
         }
     }
     std::vector<unsigned char> finish() {
@@ -122,7 +87,7 @@ public:
         std::vector<unsigned char> out(EVP_MAX_MD_SIZE);
         unsigned int size = 0;
         if (EVP_DigestFinal_ex(ctx_.get(), out.data(), &size) != 1) {
-            throw std::runtime_error(openssl_error("Hashing failed"));
+            throw std::runtime_error(openssl_failure("Hashing failed"));
         }
         out.resize(size);
         return out;
@@ -160,80 +125,24 @@ inline std::optional<std::string> password_key_description(const std::optional<s
            " bytes)";
 }
 
-// A file opened for reading or for writing, closed when it goes out of scope.
-class File {
+// A file opened for reading or for writing, closed when it goes out of scope. Failures read
+// "<reason>: '<path>'", as the core's do.
+class File : public FileDescriptor {
 public:
-    static File open_for_reading(const std::string& path) { return File(path, "rb"); }
+    static File open_for_reading(const std::string& path) { return File(path, O_RDONLY, 0); }
     // Creates the file or truncates an existing one.
-    static File create(const std::string& path) { return File(path, "wb"); }
-
-    File(File&& other) noexcept : path_(std::move(other.path_)), file_(other.file_) {
-        other.file_ = nullptr;
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    File& operator=(File&&) = delete;
-    ~File() {
-        if (file_) std::fclose(file_);
+    static File create(const std::string& path) {
+        return File(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
     }
 
-    std::uint64_t size() const {
-        struct stat info {};
-        if (fstat(fileno(file_), &info) != 0) fail("Cannot read the size of");
-        return static_cast<std::uint64_t>(info.st_size);
-    }
-
-    // Reads up to `size` bytes; fewer only at the end of the file.
-    std::size_t read(unsigned char* out, std::size_t size) {
-        if (size == 0) return 0;
-        const std::size_t got = std::fread(out, 1, size, file_);
-        if (got < size && std::ferror(file_)) fail("Cannot read");
-        return got;
-    }
-
-    std::vector<unsigned char> read_all() {
-        std::vector<unsigned char> data;
-        const std::uint64_t expected = size();
-        data.reserve(static_cast<std::size_t>(expected));
-        unsigned char buffer[65536];
-        std::size_t got = 0;
-        while ((got = read(buffer, sizeof buffer)) > 0)
-            data.insert(data.end(), buffer, buffer + got);
-        return data;
-    }
-
-    void seek(std::uint64_t offset) {
-        if (offset > static_cast<std::uint64_t>(LLONG_MAX) ||
-            fseeko(file_, static_cast<off_t>(offset), SEEK_SET) != 0) {
-            fail("Cannot seek in");
-        }
-    }
-
-    void write(const unsigned char* data, std::size_t size) {
-        if (size > 0 && std::fwrite(data, 1, size, file_) != size) fail("Cannot write");
-    }
+    using FileDescriptor::write;
     template <class Container>
     void write(const Container& data) {
         write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
     }
 
-    void close() {
-        std::FILE* file = file_;
-        file_ = nullptr;
-        if (std::fclose(file) != 0) fail("Cannot close");
-    }
-
 private:
-    File(const std::string& path, const char* mode)
-        : path_(path), file_(std::fopen(path.c_str(), mode)) {
-        if (!file_) fail("Cannot open");
-    }
-    [[noreturn]] void fail(const char* what) const {
-        throw std::runtime_error(std::string(what) + " '" + path_ + "': " + std::strerror(errno));
-    }
-
-    std::string path_;
-    std::FILE* file_;
+    File(const std::string& path, int flags, mode_t mode) : FileDescriptor(path, flags, mode) {}
 };
 
 // Leaves the file at `path` empty; used when a failed decryption must not leave plaintext behind.

@@ -46,7 +46,7 @@ public:
         const fernet::FernetKey fernet_key = key_from(key);
         run_logged(Operation::Encryption, input_filepath, [&] {
             ps::File in = ps::File::open_for_reading(input_filepath);
-            const std::vector<unsigned char> data = in.read_all();
+            const std::vector<unsigned char> data = in.read_to_end();
             in.close();
             const auto iv = ps::random_bytes(fernet::IV_SIZE);
             const std::string token =
@@ -73,9 +73,9 @@ public:
         };
         run_logged(Operation::Decryption, input_filepath, remove_output, [&] {
             ps::File in = ps::File::open_for_reading(input_filepath);
-            const std::vector<unsigned char> token = in.read_all();
+            const std::vector<unsigned char> token = in.read_to_end();
             in.close();
-            const ps::WipedBytes plaintext = fernet::decrypt(
+            const SecretBytes plaintext = fernet::decrypt(
                 fernet_key,
                 std::string_view(reinterpret_cast<const char*>(token.data()), token.size()));
             // The output comes into being only for a token that authenticated.

@@ -3,6 +3,7 @@
 
 #include <openssl/bio.h>
 #include <openssl/decoder.h>
+#include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 #include <openssl/rsa.h>
@@ -84,7 +85,7 @@ PKeyContext oaep_context(EVP_PKEY* key, bool encrypting) {
         EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_OAEP_PADDING) == 1 &&
         EVP_PKEY_CTX_set_rsa_oaep_md(ctx.get(), EVP_sha256()) == 1 &&
         EVP_PKEY_CTX_set_rsa_mgf1_md(ctx.get(), EVP_sha256()) == 1;
-    if (!ok) throw std::runtime_error(ps::openssl_error("Could not set up RSA-OAEP"));
+    if (!ok) throw std::runtime_error(openssl_failure("Could not set up RSA-OAEP"));
     return ctx;
 }
 
@@ -119,7 +120,7 @@ public:
                       const std::optional<std::string>&) override {
         const PKey public_key = public_key_from(key);
         run_encryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
-            const std::vector<unsigned char> data = in.read_all();
+            const std::vector<unsigned char> data = in.read_to_end();
             const long long max_chunk_size = EVP_PKEY_get_size(public_key.get()) - OAEP_OVERHEAD;
             if (static_cast<long long>(data.size()) > max_chunk_size) {
                 throw std::runtime_error(
@@ -130,12 +131,12 @@ public:
             const PKeyContext ctx = oaep_context(public_key.get(), true);
             std::size_t size = 0;
             if (EVP_PKEY_encrypt(ctx.get(), nullptr, &size, data.data(), data.size()) != 1) {
-                throw std::runtime_error(ps::openssl_error("RSA-OAEP encryption failed"));
+                throw std::runtime_error(openssl_failure("RSA-OAEP encryption failed"));
             }
             std::vector<unsigned char> ciphertext(size);
             if (EVP_PKEY_encrypt(ctx.get(), ciphertext.data(), &size, data.data(), data.size()) !=
                 1) {
-                throw std::runtime_error(ps::openssl_error("RSA-OAEP encryption failed"));
+                throw std::runtime_error(openssl_failure("RSA-OAEP encryption failed"));
             }
             ciphertext.resize(size);
             out.write(ciphertext);
@@ -152,10 +153,9 @@ public:
                       const std::optional<std::string>&) override {
         const PKey private_key = private_key_from(key);
         run_decryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
-            const std::vector<unsigned char> ciphertext = in.read_all();
+            const std::vector<unsigned char> ciphertext = in.read_to_end();
             const PKeyContext ctx = oaep_context(private_key.get(), false);
-            ps::WipedBytes plaintext(
-                static_cast<std::size_t>(EVP_PKEY_get_size(private_key.get())));
+            SecretBytes plaintext(static_cast<std::size_t>(EVP_PKEY_get_size(private_key.get())));
             std::size_t size = plaintext.size();
             if (EVP_PKEY_decrypt(ctx.get(), plaintext.data(), &size, ciphertext.data(),
                                  ciphertext.size()) != 1) {
@@ -183,7 +183,7 @@ public:
         // The default public exponent is 65537.
         PKey pair(EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", static_cast<std::size_t>(bits)),
                   &EVP_PKEY_free);
-        if (!pair) throw std::runtime_error(ps::openssl_error("RSA key generation failed"));
+        if (!pair) throw std::runtime_error(openssl_failure("RSA key generation failed"));
 
         std::unique_ptr<BIO, decltype(&BIO_free)> private_bio(BIO_new(BIO_s_secmem()), &BIO_free);
         std::unique_ptr<BIO, decltype(&BIO_free)> public_bio(BIO_new(BIO_s_mem()), &BIO_free);
@@ -191,7 +191,7 @@ public:
             PEM_write_bio_PKCS8PrivateKey(private_bio.get(), pair.get(), nullptr, nullptr, 0,
                                           nullptr, nullptr) != 1 ||
             PEM_write_bio_PUBKEY(public_bio.get(), pair.get()) != 1) {
-            throw std::runtime_error(ps::openssl_error("Could not write the RSA key pair as PEM"));
+            throw std::runtime_error(openssl_failure("Could not write the RSA key pair as PEM"));
         }
         return RsaKeyPairText{pem_text(private_bio.get()), pem_text(public_bio.get())};
     }

@@ -10,7 +10,7 @@
 #include <random>
 #include <thread>
 
-#include "engine/base64.h"
+#include "support/base64.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -22,7 +22,8 @@ using testing::TempDir;
 using testing::write_file;
 
 // Starts the binary without waiting for it.
-pid_t spawn_orvane(const std::vector<std::string>& args, const fs::path& cwd, const fs::path& data_home) {
+pid_t spawn_orvane(const std::vector<std::string>& args, const fs::path& cwd,
+                   const fs::path& data_home) {
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(126);
@@ -49,18 +50,30 @@ TEST(KillSafety, AnOriginalIsNeverGoneWithoutAPairThatOpensToIt) {
     std::mt19937 random(20261215);
     std::map<std::string, std::string> originals;  // path below the input folder -> content
     for (int i = 0; i < 24; ++i) {
-        const std::size_t size = (i % 4 == 0) ? (1u << 20) + static_cast<std::size_t>(random() % 4096)
-                                              : static_cast<std::size_t>(random() % 20000);
-        const std::string relative = (i % 3 == 0 ? "nested/deeper/" : i % 3 == 1 ? "nested/" : "") +
+        const std::size_t size = (i % 4 == 0)
+                                     ? (1u << 20) + static_cast<std::size_t>(random() % 4096)
+                                     : static_cast<std::size_t>(random() % 20000);
+        const std::string relative = (i % 3 == 0   ? "nested/deeper/"
+                                      : i % 3 == 1 ? "nested/"
+                                                   : "") +
                                      std::string("file") + std::to_string(i) + ".dat";
         originals[relative] = testing::random_content(size);
     }
     auto make_tree = [&](const fs::path& root) {
-        for (const auto& [relative, content] : originals) write_file(root / "in" / relative, content);
+        for (const auto& [relative, content] : originals)
+            write_file(root / "in" / relative, content);
     };
     auto encrypt_args = [&](bool shred) {
-        std::vector<std::string> args{"encrypt", "-i", "in", "-o", "out", "-a", "AES-256-CBC",
-                                      "--key-file", (dir / "job.key").string(), "--delete-original"};
+        std::vector<std::string> args{"encrypt",
+                                      "-i",
+                                      "in",
+                                      "-o",
+                                      "out",
+                                      "-a",
+                                      "AES-256-CBC",
+                                      "--key-file",
+                                      (dir / "job.key").string(),
+                                      "--delete-original"};
         if (shred) args.insert(args.end(), {"--shred-passes", "1"});
         return args;
     };
@@ -91,9 +104,9 @@ TEST(KillSafety, AnOriginalIsNeverGoneWithoutAPairThatOpensToIt) {
                 << "trial " << trial;
         }
         if (fs::exists(root / "out")) {
-            testing::run_orvane({"decrypt", "-i", "out", "-o", "check", "--key-file",
-                                 (dir / "job.key").string()},
-                                options);
+            testing::run_orvane(
+                {"decrypt", "-i", "out", "-o", "check", "--key-file", (dir / "job.key").string()},
+                options);
         }
         for (const auto& [relative, content] : originals) {
             const fs::path original = root / "in" / relative;
@@ -309,11 +322,11 @@ TEST(KillSafety, ASignalStopsAJobCleanlyInsideALargeFile) {
         testing::ProcessOptions options;
         options.working_dir = dir.path();
         options.environment["XDG_DATA_HOME"] = data_home.string();
-        ASSERT_EQ(testing::run_orvane({"encrypt", "-i", "in", "-o", "pairs", "-a", "AES",
-                                       "--key-file", key},
-                                      options)
-                      .status,
-                  0);
+        ASSERT_EQ(
+            testing::run_orvane(
+                {"encrypt", "-i", "in", "-o", "pairs", "-a", "AES", "--key-file", key}, options)
+                .status,
+            0);
     }
     for (const auto& c : cases) {
         const pid_t pid = spawn_orvane(c.args, dir.path(), data_home);
@@ -331,8 +344,8 @@ TEST(KillSafety, ASignalStopsAJobCleanlyInsideALargeFile) {
         waitpid(pid, &status, 0);
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
             std::chrono::steady_clock::now() - sent);
-        const std::string moment = std::string(c.what) + ", signal after " +
-                                   std::to_string(written_at_signal) + " bytes";
+        const std::string moment =
+            std::string(c.what) + ", signal after " + std::to_string(written_at_signal) + " bytes";
         ASSERT_TRUE(WIFEXITED(status)) << moment;
         EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal_number) << moment;
         EXPECT_LT(took.count(), 5000) << moment;

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <thread>
 
-#include "engine/base64.h"
 #include "engine/batch.h"
 #include "engine/file_metadata.h"
 #include "keys/key_generation.h"
+#include "support/base64.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -41,14 +41,20 @@ public:
         bytes.emplace_back(done, total);
     }
     void on_no_files() override { events.push_back("no files"); }
-    void on_batch_started(int total) override { events.push_back("started " + std::to_string(total)); }
+    void on_batch_started(int total) override {
+        events.push_back("started " + std::to_string(total));
+    }
     void on_file_started(int index, int total, const std::string& path) override {
         events.push_back("file " + std::to_string(index) + "/" + std::to_string(total) + " " +
                          fs::path(path).filename().string());
     }
     void on_file_status(const std::string& text) override { events.push_back("status " + text); }
-    void on_checksum_verified(const std::string& name) override { events.push_back("verified " + name); }
-    void on_checksum_mismatch(const std::string& name) override { events.push_back("mismatch " + name); }
+    void on_checksum_verified(const std::string& name) override {
+        events.push_back("verified " + name);
+    }
+    void on_checksum_mismatch(const std::string& name) override {
+        events.push_back("mismatch " + name);
+    }
     void on_file_succeeded(const std::string& name) override { events.push_back("ok " + name); }
     void on_file_failed(const std::string& name, const std::string& text) override {
         events.push_back("failed " + name + ": " + text);
@@ -99,8 +105,8 @@ TEST(BatchEncryption, ReportsEveryFileInOrderAndGoesOnAfterAFailure) {
     fs::create_directories(dir / "out" / "b.txt.enc");
 
     RecordingReporter reporter;
-    const std::string result =
-        _perform_batch_encryption(key_file_job(dir / "in", dir / "out", write_key_file(dir)), reporter);
+    const std::string result = _perform_batch_encryption(
+        key_file_job(dir / "in", dir / "out", write_key_file(dir)), reporter);
     EXPECT_EQ(result, "2 file(s) encrypted successfully!");
 
     std::vector<std::string> expected = {"started 3"};
@@ -213,7 +219,8 @@ TEST(BatchJobs, CancellationInsideAFileLeavesNothingHalfWritten) {
     RecordingReporter full;
     _perform_batch_encryption(key_file_job(dir / "in", dir / "pairs", key), full);
     ASSERT_FALSE(full.bytes.empty());
-    EXPECT_EQ(full.bytes.back(), std::make_pair(std::uint64_t(big.size()), std::uint64_t(big.size())));
+    EXPECT_EQ(full.bytes.back(),
+              std::make_pair(std::uint64_t(big.size()), std::uint64_t(big.size())));
     EXPECT_TRUE(std::is_sorted(full.bytes.begin(), full.bytes.end()));
 
     struct Case {
@@ -236,9 +243,9 @@ TEST(BatchJobs, CancellationInsideAFileLeavesNothingHalfWritten) {
         const std::string result = c.encrypt ? _perform_batch_encryption(c.params, reporter)
                                              : _perform_batch_decryption(c.params, reporter, true);
         EXPECT_EQ(result, "Operation cancelled by user.") << c.what;
-        EXPECT_EQ(reporter.events, (std::vector<std::string>{
-                                       "started 1", c.encrypt ? "file 1/1 big.bin"
-                                                              : "file 1/1 big.bin.enc"}))
+        EXPECT_EQ(reporter.events,
+                  (std::vector<std::string>{
+                      "started 1", c.encrypt ? "file 1/1 big.bin" : "file 1/1 big.bin.enc"}))
             << c.what;
         if (!reporter.bytes.empty()) {
             EXPECT_LT(reporter.bytes.back().first, big.size()) << c.what;
@@ -271,7 +278,8 @@ TEST(BatchJobs, NestedTreeRoundTripsWithEveryCompression) {
         params.compression_algo = compression;
         params.perform_checksum = true;
         RecordingReporter encrypting;
-        EXPECT_EQ(_perform_batch_encryption(params, encrypting), "3 file(s) encrypted successfully!")
+        EXPECT_EQ(_perform_batch_encryption(params, encrypting),
+                  "3 file(s) encrypted successfully!")
             << compression;
         const SidecarJson sidecar = read_sidecar(out / "deep" / "er" / "text.txt.enc.meta");
         if (std::string(compression) == "No Compression") {
@@ -288,11 +296,14 @@ TEST(BatchJobs, NestedTreeRoundTripsWithEveryCompression) {
         EXPECT_EQ(read_file(back / "top.bin"), big);
         EXPECT_EQ(read_file(back / "deep" / "er" / "text.txt"), std::string(100000, 'q'));
         EXPECT_EQ(read_file(back / "deep" / "empty.dat"), "");
-        EXPECT_EQ(std::count(decrypting.events.begin(), decrypting.events.end(), "verified top.bin.enc"), 1);
+        EXPECT_EQ(
+            std::count(decrypting.events.begin(), decrypting.events.end(), "verified top.bin.enc"),
+            1);
     }
     // The input tree holds exactly what it held before: no temporary files anywhere.
     std::size_t entries = 0;
-    for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(dir / "in")) ++entries;
+    for ([[maybe_unused]] const auto& entry : fs::recursive_directory_iterator(dir / "in"))
+        ++entries;
     EXPECT_EQ(entries, 6u);
 }
 
@@ -308,11 +319,11 @@ TEST(BatchDecryption, SkipsMissingSidecarsAndReportsFingerprintsAndWrongKeys) {
     // The only payload has no sidecar: skipped, not failed, and no progress for it.
     fs::copy_file(dir / "enc" / "one.txt.enc", dir / "lone.enc");
     RecordingReporter skipping;
-    EXPECT_EQ(_perform_batch_decryption(key_file_job(dir / "lone.enc", dir / "dec", key), skipping, true),
-              "0 file(s) decrypted successfully!");
-    EXPECT_EQ(skipping.events,
-              (std::vector<std::string>{"started 1", "file 1/1 lone.enc", "skipped lone.enc",
-                                        "finished 0/1"}));
+    EXPECT_EQ(
+        _perform_batch_decryption(key_file_job(dir / "lone.enc", dir / "dec", key), skipping, true),
+        "0 file(s) decrypted successfully!");
+    EXPECT_EQ(skipping.events, (std::vector<std::string>{"started 1", "file 1/1 lone.enc",
+                                                         "skipped lone.enc", "finished 0/1"}));
 
     // An edited fingerprint: the file is still written and counted.
     SidecarJson sidecar = read_sidecar(dir / "enc" / "one.txt.enc.meta");
@@ -321,8 +332,9 @@ TEST(BatchDecryption, SkipsMissingSidecarsAndReportsFingerprintsAndWrongKeys) {
     sidecar["original_checksum"] = checksum;
     write_file(dir / "enc" / "one.txt.enc.meta", sidecar.dump(2));
     RecordingReporter mismatching;
-    EXPECT_EQ(_perform_batch_decryption(key_file_job(dir / "enc", dir / "dec", key), mismatching, true),
-              "1 file(s) decrypted successfully!");
+    EXPECT_EQ(
+        _perform_batch_decryption(key_file_job(dir / "enc", dir / "dec", key), mismatching, true),
+        "1 file(s) decrypted successfully!");
     EXPECT_EQ(mismatching.events,
               (std::vector<std::string>{"started 1", "file 1/1 one.txt.enc", "mismatch one.txt.enc",
                                         "ok one.txt.enc", "progress 100", "finished 1/1"}));
@@ -339,7 +351,8 @@ TEST(BatchDecryption, SkipsMissingSidecarsAndReportsFingerprintsAndWrongKeys) {
 
 TEST(BatchJobs, PasswordJobRoundTripsWithKeysDerivedAhead) {
     TempDir dir;
-    for (int i = 0; i < 5; ++i) write_file(dir / "in" / ("f" + std::to_string(i)), std::string(i * 1000, 'a' + i));
+    for (int i = 0; i < 5; ++i)
+        write_file(dir / "in" / ("f" + std::to_string(i)), std::string(i * 1000, 'a' + i));
     BatchParams params;
     params.input_path = (dir / "in").string();
     params.output_path = (dir / "enc").string();
@@ -360,9 +373,11 @@ TEST(BatchJobs, PasswordJobRoundTripsWithKeysDerivedAhead) {
     params.input_path = (dir / "enc").string();
     params.output_path = (dir / "dec").string();
     RecordingReporter decrypting;
-    EXPECT_EQ(_perform_batch_decryption(params, decrypting, true), "5 file(s) decrypted successfully!");
+    EXPECT_EQ(_perform_batch_decryption(params, decrypting, true),
+              "5 file(s) decrypted successfully!");
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(read_file(dir / "dec" / ("f" + std::to_string(i))), std::string(i * 1000, 'a' + i));
+        EXPECT_EQ(read_file(dir / "dec" / ("f" + std::to_string(i))),
+                  std::string(i * 1000, 'a' + i));
     }
     params.password_or_key_file = "wrong";
     params.output_path = (dir / "dec-wrong").string();
@@ -394,8 +409,9 @@ TEST(BatchJobs, NamesThatNearlyFillAFolderEntryRoundTrip) {
     RecordingReporter encrypting, decrypting;
     EXPECT_EQ(_perform_batch_encryption(key_file_job(dir / "in", dir / "enc", key), encrypting),
               "1 file(s) encrypted successfully!");
-    EXPECT_EQ(_perform_batch_decryption(key_file_job(dir / "enc", dir / "dec", key), decrypting, true),
-              "1 file(s) decrypted successfully!");
+    EXPECT_EQ(
+        _perform_batch_decryption(key_file_job(dir / "enc", dir / "dec", key), decrypting, true),
+        "1 file(s) decrypted successfully!");
     EXPECT_EQ(read_file(dir / "dec" / name), "long");
 }
 
@@ -427,8 +443,8 @@ TEST(BatchJobs, AWriterThatFailsMidwayLeavesNothingBehindAndKeepsTheOriginal) {
         const FileSizeLimit limit(3 << 20);
         EXPECT_EQ(_perform_batch_encryption(params, reporter), "1 file(s) encrypted successfully!");
     }
-    const std::string failure = "failed big.bin: File too large: '" +
-                                (dir / "out" / "big.bin.enc").string() + "'";
+    const std::string failure =
+        "failed big.bin: File too large: '" + (dir / "out" / "big.bin.enc").string() + "'";
     EXPECT_EQ(std::count(reporter.events.begin(), reporter.events.end(), failure), 1)
         << ::testing::PrintToString(reporter.events);
     EXPECT_EQ(read_file(dir / "in" / "big.bin"), content);

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
+#include "engine/payload.h"
 
+#include <gtest/gtest.h>
 #include <openssl/rsa.h>
 
-#include "engine/base64.h"
 #include "engine/crypto.h"
 #include "engine/file_metadata.h"
-#include "engine/payload.h"
+#include "support/base64.h"
 
 namespace orvane {
 namespace {
@@ -30,10 +30,16 @@ TEST(KeyDerivation, MatchesPublishedPbkdf2HmacSha256Vectors) {
         std::string expected;
     };
     const Case cases[] = {
-        {"passwd", {'s', 'a', 'l', 't'}, 1, 64,
+        {"passwd",
+         {'s', 'a', 'l', 't'},
+         1,
+         64,
          "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
          "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
-        {"Password", {'N', 'a', 'C', 'l'}, 80000, 64,
+        {"Password",
+         {'N', 'a', 'C', 'l'},
+         80000,
+         64,
          "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
          "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
     };
@@ -125,10 +131,8 @@ TEST(Sidecar, IsWrittenByteForByteInAscii) {
 }
 
 SidecarJson sidecar_of(const SealedPayload& sealed, const std::string& key_source) {
-    SidecarJson sidecar = {{"algorithm", "AES"},
-                           {"iv", sealed.iv},
-                           {"tag", sealed.tag},
-                           {"key_source", key_source}};
+    SidecarJson sidecar = {
+        {"algorithm", "AES"}, {"iv", sealed.iv}, {"tag", sealed.tag}, {"key_source", key_source}};
     sidecar["salt"] = sealed.salt ? SidecarJson(*sealed.salt) : SidecarJson(nullptr);
     return sidecar;
 }
@@ -238,8 +242,8 @@ TEST(Payload, OpeningFailuresCarryTheirTexts) {
          &by_password},
         {"no key", key_sidecar, "pw", nullptr, "Key file not provided or invalid for decryption.",
          &by_key},
-        {"empty key", key_sidecar, "", &empty_key, "Key file not provided or invalid for decryption.",
-         &by_key},
+        {"empty key", key_sidecar, "", &empty_key,
+         "Key file not provided or invalid for decryption.", &by_key},
         {"public key", key_sidecar, "", &rsa_public, "Invalid key material type for decryption.",
          &by_key},
         {"null source", with(key_sidecar, "key_source", nullptr), "pw", &sym,

@@ -1,4 +1,3 @@
-#include "engine/file_io.h"
 #include "keys/key_generation.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +6,8 @@
 #include <filesystem>
 #include <regex>
 
-#include "engine/base64.h"
+#include "support/base64.h"
+#include "support/file_descriptor.h"
 #include "test_support.h"
 
 namespace orvane {

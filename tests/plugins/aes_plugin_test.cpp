@@ -348,7 +348,7 @@ TEST_F(AesPluginTest, SixteenAndTwentyFourByteKeysSelectAes128AndAes192) {
 }
 
 TEST_F(AesPluginTest, MissingInputIsLoggedAndCreatesNoOutput) {
-    const std::string message = "Cannot open '" + path("absent") + "': No such file or directory";
+    const std::string message = "No such file or directory: '" + path("absent") + "'";
     try {
         aes->encrypt_file(path("absent"), path("enc"), key);
         FAIL() << "missing input accepted";

@@ -345,7 +345,7 @@ TEST_F(ChaChaPluginTest, ReportsProgressOnceWithTheFileSize) {
 }
 
 TEST_F(ChaChaPluginTest, MissingInputIsLogged) {
-    const std::string message = "Cannot open '" + path("absent") + "': No such file or directory";
+    const std::string message = "No such file or directory: '" + path("absent") + "'";
     EXPECT_THROW(chacha->encrypt_file(path("absent"), path("enc"), key), std::exception);
     EXPECT_EQ(chacha.records(),
               std::vector<std::string>{"ERROR - ChaCha20-Poly1305 encryption failed for '" +

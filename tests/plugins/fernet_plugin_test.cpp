@@ -222,7 +222,7 @@ TEST_F(FernetPluginTest, InvalidKeyFailsBeforeTheInputIsReadAndLogsNothing) {
 
 TEST_F(FernetPluginTest, MissingInputIsLogged) {
     const PluginBytes key = std::get<PluginBytes>(fernet->generate_key());
-    const std::string message = "Cannot open '" + path("absent") + "': No such file or directory";
+    const std::string message = "No such file or directory: '" + path("absent") + "'";
     EXPECT_THROW(fernet->encrypt_file(path("absent"), path("enc"), key), std::exception);
     EXPECT_THROW(fernet->decrypt_file(path("absent"), path("out"), key), std::exception);
     EXPECT_EQ(fernet.records(),

@@ -1,6 +1,8 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@ namespace {
 
 using testing::LoadedPlugin;
 using testing::plugin_module_path;
+using testing::run_tool;
 
 struct DeclaredAttributes {
     std::string module;
@@ -106,6 +109,54 @@ TEST(BlowfishModule, LoadsButOffersNoPlugin) {
     ASSERT_NE(handle, nullptr) << dlerror();
     EXPECT_EQ(dlsym(handle, ORVANE_PLUGIN_FACTORY_SYMBOL), nullptr);
     dlclose(handle);
+}
+
+// The last word of each line of a tool's output that contains `marker` (all lines when empty).
+std::vector<std::string> last_words(const std::string& output, const std::string& marker = "") {
+    std::vector<std::string> words;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find(marker) == std::string::npos) continue;
+        const auto end = line.find_last_not_of(" ");
+        if (end == std::string::npos) continue;
+        const auto start = line.find_last_of(" [", end);
+        words.push_back(line.substr(start + 1, end - start));
+    }
+    return words;
+}
+
+// The host sees nothing of a module but its factory (the support library and the standard library
+// code inside stay private), and a module brings in only libcrypto and zlib besides the C and C++
+// runtimes (and the sanitizer runtimes of a test build).
+TEST(PluginModules, ExportOnlyTheFactoryAndNeedOnlyLibcryptoAndZlib) {
+    const std::vector<std::string> allowed = {"libcrypto.so", "libz.so",     "libstdc++.so",
+                                              "libm.so",      "libgcc_s.so", "libc.so",
+                                              "libasan.so",   "libubsan.so"};
+    for (const std::string module :
+         {"aes_plugin", "chacha20_poly1305_plugin", "fernet_plugin", "rsa_plugin"}) {
+        SCOPED_TRACE(module);
+        const std::string path = plugin_module_path(module).string();
+        const auto symbols = run_tool({"nm", "-D", "--defined-only", path});
+        ASSERT_EQ(symbols.status, 0) << symbols.err;
+        EXPECT_EQ(last_words(symbols.out), std::vector<std::string>{"EncryptorPlugin"});
+
+        const auto dynamic = run_tool({"readelf", "-d", path});
+        ASSERT_EQ(dynamic.status, 0) << dynamic.err;
+        std::vector<std::string> needed;
+        for (std::string library : last_words(dynamic.out, "(NEEDED)")) {
+            library = library.substr(0, library.size() - 1);  // the closing "]"
+            needed.push_back(library);
+            EXPECT_TRUE(std::any_of(allowed.begin(), allowed.end(), [&](const std::string& name) {
+                return library.starts_with(name);
+            })) << library;
+        }
+        EXPECT_EQ(std::count_if(needed.begin(), needed.end(),
+                                [](const std::string& l) {
+                                    return l.starts_with("libcrypto.so") ||
+                                           l.starts_with("libz.so");
+                                }),
+                  2);
+    }
 }
 
 }  // namespace

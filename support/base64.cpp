@@ -1,4 +1,4 @@
-#include "engine/base64.h"
+#include "support/base64.h"
 
 #include <array>
 
@@ -19,6 +19,12 @@ std::array<int, 256> reverse_table(Base64Alphabet alphabet) {
     const char* table = table_for(alphabet);
     for (int i = 0; i < 64; ++i) reverse[static_cast<unsigned char>(table[i])] = i;
     return reverse;
+}
+
+const std::array<int, 256>& reverse_table_for(Base64Alphabet alphabet) {
+    static const auto standard = reverse_table(Base64Alphabet::Standard);
+    static const auto url_safe = reverse_table(Base64Alphabet::UrlSafe);
+    return alphabet == Base64Alphabet::Standard ? standard : url_safe;
 }
 
 }  // namespace
@@ -47,9 +53,7 @@ std::string base64_encode(const unsigned char* data, std::size_t size, Base64Alp
 }
 
 SecretBytes base64_decode(std::string_view text, Base64Alphabet alphabet) {
-    static const auto standard = reverse_table(Base64Alphabet::Standard);
-    static const auto url_safe = reverse_table(Base64Alphabet::UrlSafe);
-    const auto& reverse = alphabet == Base64Alphabet::Standard ? standard : url_safe;
+    const auto& reverse = reverse_table_for(alphabet);
 
     SecretBytes out;
     out.reserve(text.size() / 4 * 3 + 3);
@@ -89,6 +93,43 @@ SecretBytes base64_decode(std::string_view text, Base64Alphabet alphabet) {
             "multiple of 4");
     }
     if (quad_position != 0) throw Base64Error("Incorrect padding");
+    return out;
+}
+
+std::optional<SecretBytes> base64_decode_strict(std::string_view text, Base64Alphabet alphabet) {
+    const auto& reverse = reverse_table_for(alphabet);
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::size_t padding = 0;
+    if (text.ends_with("==")) {
+        padding = 2;
+    } else if (text.ends_with('=')) {
+        padding = 1;
+    }
+
+    SecretBytes out;
+    out.reserve(text.size() / 4 * 3);
+    const std::size_t data_size = text.size() - padding;
+    unsigned accumulator = 0;
+    for (std::size_t i = 0; i < data_size; ++i) {
+        const int value = reverse[static_cast<unsigned char>(text[i])];
+        if (value < 0) return std::nullopt;  // also a "=" before the final ones
+        accumulator = (accumulator << 6) | static_cast<unsigned>(value);
+        if (i % 4 == 3) {
+            out.push_back(static_cast<unsigned char>(accumulator >> 16));
+            out.push_back(static_cast<unsigned char>(accumulator >> 8));
+            out.push_back(static_cast<unsigned char>(accumulator));
+            accumulator = 0;
+        }
+    }
+    // The bits of the last group that no byte takes must be zero, so each text has one decoding.
+    if (padding == 2) {
+        if ((accumulator & 0xF) != 0) return std::nullopt;
+        out.push_back(static_cast<unsigned char>(accumulator >> 4));
+    } else if (padding == 1) {
+        if ((accumulator & 0x3) != 0) return std::nullopt;
+        out.push_back(static_cast<unsigned char>(accumulator >> 10));
+        out.push_back(static_cast<unsigned char>(accumulator >> 2));
+    }
     return out;
 }
 

@@ -32,7 +32,8 @@ struct CleansingAllocator {
 using SecretBytes = std::vector<unsigned char, CleansingAllocator<unsigned char>>;
 
 // Password text. Also wipes the small-string buffer that lives inside the object itself.
-class SecretString : public std::basic_string<char, std::char_traits<char>, CleansingAllocator<char>> {
+class SecretString
+    : public std::basic_string<char, std::char_traits<char>, CleansingAllocator<char>> {
 public:
     using Base = std::basic_string<char, std::char_traits<char>, CleansingAllocator<char>>;
     using Base::Base;
