@@ -1,6 +1,7 @@
 #include "engine/key_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <openssl/bio.h>
 #include <openssl/decoder.h>
 #include <openssl/err.h>
@@ -28,9 +29,26 @@ struct LoadFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The file may hold a private key, so its bytes go straight into wiping storage.
+// No key file comes near this; a larger "key" (a link to /dev/zero, a disk image) is refused
+// before it is read, instead of filling the memory.
+constexpr std::size_t MAX_KEY_FILE_BYTES = 1u << 20;
+
+// The file may hold a private key, so its bytes go straight into wiping storage. Opened without
+// blocking, so a FIFO in its place cannot hang the job.
 SecretBytes read_key_file(const std::string& path) {
-    return FileDescriptor(path, O_RDONLY).read_to_end<SecretBytes>();
+    FileDescriptor file(path, O_RDONLY | O_NONBLOCK);
+    const struct stat info = file.status();
+    if (S_ISDIR(info.st_mode)) throw LoadFailure("Is a directory: '" + path + "'");
+    if (!S_ISREG(info.st_mode)) throw LoadFailure("Not a regular file: '" + path + "'");
+    if (static_cast<std::uint64_t>(info.st_size) > MAX_KEY_FILE_BYTES) {
+        throw LoadFailure("The key file is larger than 1 MiB: '" + path + "'");
+    }
+    SecretBytes content(MAX_KEY_FILE_BYTES + 1);
+    content.resize(file.read(content.data(), content.size()));
+    if (content.size() > MAX_KEY_FILE_BYTES) {
+        throw LoadFailure("The key file is larger than 1 MiB: '" + path + "'");
+    }
+    return content;
 }
 
 bool ends_with_ignoring_case(std::string_view text, std::string_view suffix) {

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/base64.h"
+#include "support/base64.h"
 #include "engine/batch.h"
 #include "test_support.h"
 

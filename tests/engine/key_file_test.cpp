@@ -1,6 +1,7 @@
 #include "engine/key_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <openssl/pem.h>
 
 #include <filesystem>
@@ -238,6 +239,14 @@ TEST_F(KeyFileTest, FailuresCarryTheReasonAndAreLogged) {
         {"missing.pem", nullptr, "No such file or directory: '{path}'"},
         {"folder.key", [](const fs::path& path) { fs::create_directories(path); },
          "Is a directory: '{path}'"},
+        // Only regular files of a key's size are read: no hanging on a FIFO, no filling the
+        // memory from a device.
+        {"zeros.key", [](const fs::path& path) { fs::create_symlink("/dev/zero", path); },
+         "Not a regular file: '{path}'"},
+        {"fifo.pem", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
+         "Not a regular file: '{path}'"},
+        {"huge.key", text(std::string((1u << 20) + 1, 'A')),
+         "The key file is larger than 1 MiB: '{path}'"},
         {"bad_padding.key", text(std::string(kKey32).substr(0, 43)), "Incorrect padding"},
         {"garbage.pem", text("this is not a key\n"),
          "Invalid PEM file format: no private or public key block found"},
