@@ -23,6 +23,7 @@
 #include "gui/pages/plugins_tab.h"
 #include "gui/pages/settings_tab.h"
 #include "gui/pages/whats_new_tab.h"
+#include "gui/stylesheet_images.h"
 #include "gui/theme.h"
 #include "gui/ui_text.h"
 #include "gui/windowed_face.h"
@@ -147,6 +148,8 @@ void OrvaneEncryptorSuite::create_widgets() {
     for (int index = 0; index < tab_widget->count(); ++index) {
         tab_widget->tabBar()->setTabVisible(index, false);
     }
+    // Hiding the current entry moves the tab bar on to the next one; start on the first page.
+    tab_widget->setCurrentIndex(0);
 
     const std::string output_folder = text_member(app_settings, "default_output_folder", "");
     if (!output_folder.empty()) {
@@ -202,7 +205,10 @@ AppSettings OrvaneEncryptorSuite::load_settings() { return orvane::load_settings
 
 void OrvaneEncryptorSuite::apply_font(const QString& font_name) { set_application_font(font_name); }
 
-void OrvaneEncryptorSuite::apply_theme() { setStyleSheet(BLACK_AND_WHITE_STYLESHEET); }
+void OrvaneEncryptorSuite::apply_theme() {
+    install_stylesheet_images();
+    setStyleSheet(BLACK_AND_WHITE_STYLESHEET);
+}
 
 void OrvaneEncryptorSuite::configure_logging() { orvane::configure_logging(app_settings); }
 

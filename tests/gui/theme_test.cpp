@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QPixmap>
 #include <QRegularExpression>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "gui/stylesheet_images.h"
 
 namespace orvane {
 namespace {
@@ -201,6 +204,19 @@ TEST(Theme, StylesheetHoldsTheFiftySixRulesInOrder) {
                   BLACK_AND_WHITE_STYLESHEET.indexOf(QString(first) + " {"))
             << comment;
     }
+}
+
+TEST(Theme, EveryImageTheStylesheetEmbedsCanBeLoaded) {
+    install_stylesheet_images();
+    const QRegularExpression url(R"(url\((data:[^)]*)\))");
+    int images = 0;
+    for (auto it = url.globalMatch(BLACK_AND_WHITE_STYLESHEET); it.hasNext(); ++images) {
+        const QString data_url = it.next().captured(1);
+        const QPixmap image(data_url);
+        EXPECT_FALSE(image.isNull()) << data_url.left(60).toStdString();
+        EXPECT_EQ(image.size(), QSize(24, 24));
+    }
+    EXPECT_EQ(images, 3);
 }
 
 }  // namespace

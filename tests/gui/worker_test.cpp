@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/base64.h"
-#include "gui_test.h"
+#include "gui_fixture.h"
 
 namespace orvane {
 namespace {

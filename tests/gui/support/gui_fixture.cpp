@@ -1,4 +1,4 @@
-#include "gui_test.h"
+#include "gui_fixture.h"
 
 #include <QApplication>
 #include <cstdlib>
