@@ -10,6 +10,7 @@
 #include "app/constants.h"
 #include "app/logger.h"
 #include "cli/crypto_cli.h"
+#include "gui/windowed_face.h"
 
 namespace {
 
@@ -38,6 +39,5 @@ int main(int argc, char** argv) {
     if (argc > 1 && is_command_word(argv[1])) {
         return orvane::run_command_line(std::vector<std::string>(argv + 1, argv + argc));
     }
-    std::fprintf(stderr, "The desktop interface is not part of this build yet.\n");
-    return 1;
+    return orvane::run_windowed_face(argc, argv);
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <regex>
 
@@ -37,6 +40,18 @@ protected:
         return testing::run_orvane(args, options);
     }
 
+    // The window runs until it is closed: start it, see it stay up, then stop it. The platform
+    // is the offscreen one unless ORVANE_WINDOW_PLATFORM names another (the run under Xvfb).
+    ProcessResult run_window(const std::vector<std::string>& args) {
+        testing::ProcessOptions options;
+        options.working_dir = cwd();
+        options.environment["XDG_DATA_HOME"] = data_home().string();
+        const char* platform = std::getenv("ORVANE_WINDOW_PLATFORM");
+        options.environment["QT_QPA_PLATFORM"] = platform && *platform ? platform : "offscreen";
+        options.stop_after = std::chrono::seconds(2);
+        return testing::run_orvane(args, options);
+    }
+
     // Standard output with the time stamps of log records removed, from the first line after
     // the records of the shipped plugins (whose order is the plugin folder's listing order).
     static std::vector<std::string> transcript(const ProcessResult& result) {
@@ -60,9 +75,10 @@ std::string sha256_hex(const std::string& data) {
 
 TEST_F(CommandLine, EncryptsAndDecryptsAFileWithAPasswordReadFromStandardInput) {
     write_file(cwd() / "in" / "a.txt", "attack at dawn");
-    const ProcessResult encrypted = run({"encrypt", "-i", "in/a.txt", "-o", "out", "-a", "AES-256-CBC",
-                                         "-c", "Gzip", "--checksum", "--password", "-"},
-                                        "s3cret\n");
+    const ProcessResult encrypted =
+        run({"encrypt", "-i", "in/a.txt", "-o", "out", "-a", "AES-256-CBC", "-c", "Gzip",
+             "--checksum", "--password", "-"},
+            "s3cret\n");
     EXPECT_EQ(encrypted.status, 0) << encrypted.err;
     EXPECT_EQ(transcript(encrypted),
               (std::vector<std::string>{
@@ -134,7 +150,8 @@ TEST_F(CommandLine, ReportsProblemsWithTheirLinesAndExitStatus) {
           "Decryption finished. Successfully decrypted 0/1 files."}},
         {{"encrypt", "-i", "in", "-o", "o", "-a", "AES", "--key-file", "k.txt"},
          1,
-         {"ERROR - Error loading key from file k.txt: Unsupported key file extension. Use .pem or .key",
+         {"ERROR - Error loading key from file k.txt: Unsupported key file extension. Use .pem or "
+          ".key",
           "ERROR - CLI Encryption Error: Failed to load key from file: Unsupported key file "
           "extension. Use .pem or .key",
           "CLI Encryption Error: Failed to load key from file: Unsupported key file extension. Use "
@@ -146,8 +163,9 @@ TEST_F(CommandLine, ReportsProblemsWithTheirLinesAndExitStatus) {
         EXPECT_EQ(result.err, "");
         const auto lines = transcript(result);
         ASSERT_GE(lines.size(), c.tail.size()) << result.out;
-        EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.tail.size()), lines.end()),
-                  c.tail)
+        EXPECT_EQ(
+            std::vector<std::string>(lines.end() - static_cast<long>(c.tail.size()), lines.end()),
+            c.tail)
             << result.out;
     }
 }
@@ -183,7 +201,8 @@ TEST_F(CommandLine, PrintsTheLinesOfRemovalFailuresAndFingerprintMismatches) {
         head.insert(head.end(), key.begin(), key.end());
         return head;
     };
-    ASSERT_EQ(run(args({"encrypt", "-i", "sum", "-o", "out-sum", "-a", "AES", "--checksum"})).status, 0);
+    ASSERT_EQ(
+        run(args({"encrypt", "-i", "sum", "-o", "out-sum", "-a", "AES", "--checksum"})).status, 0);
     const fs::path sidecar = cwd() / "out-sum" / "c.txt.enc.meta";
     std::string text = read_file(sidecar);
     const auto at = text.find("\"original_checksum\": \"") + 22;
@@ -214,8 +233,8 @@ TEST_F(CommandLine, PrintsTheLinesOfRemovalFailuresAndFingerprintMismatches) {
         {args({"decrypt", "-i", "out-sum", "-o", "back-sum"}),
          1,
          {"WARNING - Checksum mismatch for c.txt.enc! File may be corrupted.",
-          "WARNING: Checksum mismatch for c.txt.enc! File may be corrupted.", "Decrypted: c.txt.enc",
-          "Decryption finished. Successfully decrypted 1/1 files."}},
+          "WARNING: Checksum mismatch for c.txt.enc! File may be corrupted.",
+          "Decrypted: c.txt.enc", "Decryption finished. Successfully decrypted 1/1 files."}},
     };
     for (const auto& c : cases) {
         const ProcessResult result = run(c.args);
@@ -292,11 +311,13 @@ TEST_F(CommandLine, RefusesMalformedCommandLinesWithStatusTwoBeforeLoadingAnythi
 
 TEST_F(CommandLine, AcceptsAbbreviationsNegativeValuesAndEqualsForms) {
     write_file(cwd() / "in" / "a.txt", std::string(5000, 'a'));
-    const ProcessResult result = run({"encrypt", "--in=in", "--out", "out", "--algo", "X", "--compression",
-                                      "LZMA", "-l", "-1", "--check", "--key", "none.key"});
+    const ProcessResult result =
+        run({"encrypt", "--in=in", "--out", "out", "--algo", "X", "--compression", "LZMA", "-l",
+             "-1", "--check", "--key", "none.key"});
     // The key file is missing: the grammar accepted everything and the job ran.
     EXPECT_EQ(result.status, 1) << result.err;
-    EXPECT_NE(result.out.find("CLI Encryption Error: Failed to load key from file: "), std::string::npos);
+    EXPECT_NE(result.out.find("CLI Encryption Error: Failed to load key from file: "),
+              std::string::npos);
 }
 
 TEST_F(CommandLine, GeneratesRsaKeysUsableForKeyFileJobs) {
@@ -305,32 +326,39 @@ TEST_F(CommandLine, GeneratesRsaKeysUsableForKeyFileJobs) {
     EXPECT_EQ(plain.status, 0) << plain.out << plain.err;
     const auto lines = transcript(plain);
     EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
-              (std::vector<std::string>{"RSA key pair generated successfully:",
-                                        "  Private Key: keys/private_key.pem",
-                                        "  Public Key: keys/public_key.pem"}));
-    EXPECT_NE(read_file(cwd() / "keys" / "private_key.pem").find("BEGIN PRIVATE KEY"), std::string::npos);
+              (std::vector<std::string>{
+                  "RSA key pair generated successfully:", "  Private Key: keys/private_key.pem",
+                  "  Public Key: keys/public_key.pem"}));
+    EXPECT_NE(read_file(cwd() / "keys" / "private_key.pem").find("BEGIN PRIVATE KEY"),
+              std::string::npos);
     struct stat info {};
     ASSERT_EQ(::stat((cwd() / "keys" / "private_key.pem").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
     const std::string store = read_file(key_store());
-    EXPECT_TRUE(std::regex_search(store, std::regex(R"("name": "CLI_Generated_RSA_\d+")"))) << store;
+    EXPECT_TRUE(std::regex_search(store, std::regex(R"("name": "CLI_Generated_RSA_\d+")")))
+        << store;
     EXPECT_NE(store.find(R"("path": "keys/private_key.pem")"), std::string::npos);
 
-    // The private key file encrypts (its public half wraps) and decrypts; the public one is refused.
+    // The private key file encrypts (its public half wraps) and decrypts; the public one is
+    // refused.
     write_file(cwd() / "in" / "doc.txt", "rsa wrapped");
-    EXPECT_EQ(run({"encrypt", "-i", "in", "-o", "enc", "-a", "RSA", "--key-file", "keys/private_key.pem"})
-                  .status,
-              0);
-    EXPECT_EQ(run({"decrypt", "-i", "enc", "-o", "dec", "--key-file", "keys/private_key.pem"}).status, 0);
+    EXPECT_EQ(
+        run({"encrypt", "-i", "in", "-o", "enc", "-a", "RSA", "--key-file", "keys/private_key.pem"})
+            .status,
+        0);
+    EXPECT_EQ(
+        run({"decrypt", "-i", "enc", "-o", "dec", "--key-file", "keys/private_key.pem"}).status, 0);
     EXPECT_EQ(read_file(cwd() / "dec" / "doc.txt"), "rsa wrapped");
-    const ProcessResult refused =
-        run({"encrypt", "-i", "in", "-o", "enc2", "-a", "RSA", "--key-file", "keys/public_key.pem"});
+    const ProcessResult refused = run(
+        {"encrypt", "-i", "in", "-o", "enc2", "-a", "RSA", "--key-file", "keys/public_key.pem"});
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(transcript(refused).back(), "CLI Encryption Error: Unsupported key file type for encryption.");
+    EXPECT_EQ(transcript(refused).back(),
+              "CLI Encryption Error: Unsupported key file type for encryption.");
     const ProcessResult public_decrypt =
         run({"decrypt", "-i", "enc", "-o", "dec2", "--key-file", "keys/public_key.pem"});
     EXPECT_EQ(public_decrypt.status, 1);
-    EXPECT_NE(public_decrypt.out.find("Error decrypting doc.txt.enc: Invalid key material type for decryption."),
+    EXPECT_NE(public_decrypt.out.find(
+                  "Error decrypting doc.txt.enc: Invalid key material type for decryption."),
               std::string::npos);
 
     // With a password the private key is encrypted PKCS#8 that OpenSSL opens with it.
@@ -341,8 +369,8 @@ TEST_F(CommandLine, GeneratesRsaKeysUsableForKeyFileJobs) {
                                     "pass:pw", "-noout"})
                   .status,
               0);
-    const ProcessResult locked_use =
-        run({"encrypt", "-i", "in", "-o", "enc3", "-a", "RSA", "--key-file", "locked/private_key.pem"});
+    const ProcessResult locked_use = run(
+        {"encrypt", "-i", "in", "-o", "enc3", "-a", "RSA", "--key-file", "locked/private_key.pem"});
     EXPECT_EQ(transcript(locked_use).back(),
               "CLI Encryption Error: Failed to load key from file: Encrypted PEM key file "
               "'private_key.pem' requires a password.");
@@ -401,12 +429,37 @@ TEST_F(CommandLine, LoadsPluginsBesideTheProgramAndNeverFromTheWorkingFolder) {
     EXPECT_TRUE(fs::is_directory(data_home() / "Orvane Encryptor Suite" / "plugins"));
 }
 
+std::vector<std::string> loaded_plugin_records(const ProcessResult& result) {
+    std::vector<std::string> records;
+    for (const auto& line : lines_of(result.out)) {
+        const std::string plain = strip_log_time(line);
+        if (plain.rfind("INFO - Loaded plugin: ", 0) == 0) records.push_back(plain);
+    }
+    std::sort(records.begin(), records.end());
+    return records;
+}
+
+TEST_F(CommandLine, WindowStartsAndStaysUp) {
+    const ProcessResult result = run_window({});
+    EXPECT_TRUE(result.stopped) << "status " << result.status << "\n" << result.out << result.err;
+    EXPECT_EQ(loaded_plugin_records(result),
+              (std::vector<std::string>{
+                  "INFO - Loaded plugin: AES-256-CBC", "INFO - Loaded plugin: ChaCha20-Poly1305",
+                  "INFO - Loaded plugin: Fernet", "INFO - Loaded plugin: RSA"}));
+    // The icon and the logo lie beside the executable, and nothing lands in the working folder.
+    EXPECT_EQ(result.out.find("not found"), std::string::npos) << result.out;
+    EXPECT_TRUE(fs::is_empty(cwd()));
+    EXPECT_TRUE(fs::is_regular_file(data_home() / "Orvane Encryptor Suite" / "logs" /
+                                    "orvane_encryptor_suite.log"));
+}
+
 TEST_F(CommandLine, OtherFirstWordsStartTheWindow) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{}, {"Encrypt"}, {"--help"}, {"encryptt"}}) {
-        const ProcessResult result = run(args);
-        EXPECT_EQ(result.err, "The desktop interface is not part of this build yet.\n");
-        EXPECT_EQ(result.status, 1);
+         {std::vector<std::string>{"Encrypt"}, {"--help"}, {"encryptt"}}) {
+        const ProcessResult result = run_window(args);
+        EXPECT_TRUE(result.stopped) << args[0] << ": status " << result.status << "\n"
+                                    << result.out << result.err;
+        EXPECT_EQ(loaded_plugin_records(result).size(), 4u) << args[0];
     }
     EXPECT_TRUE(fs::is_directory(data_home() / "Orvane Encryptor Suite" / "logs"));
     EXPECT_TRUE(fs::is_directory(data_home() / "Orvane Encryptor Suite" / "keys"));

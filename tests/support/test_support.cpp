@@ -1,14 +1,14 @@
 #include "test_support.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <random>
@@ -109,11 +109,32 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
     ProcessResult result;
     pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
     int open_count = 2;
+    const auto stop_at = std::chrono::steady_clock::now() +
+                         options.stop_after.value_or(std::chrono::milliseconds(0));
     while (open_count > 0) {
-        if (poll(fds, 2, -1) < 0) {
+        int timeout_ms = -1;
+        if (options.stop_after && !result.stopped) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                stop_at - std::chrono::steady_clock::now());
+            if (left.count() <= 0) {
+                // Ask without reaping, so the exit status below stays available.
+                siginfo_t info{};
+                if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) ==
+                        0 &&
+                    info.si_pid == 0) {
+                    result.stopped = true;
+                    kill(pid, SIGTERM);
+                }
+                continue;
+            }
+            timeout_ms = static_cast<int>(left.count());
+        }
+        const int ready = poll(fds, 2, timeout_ms);
+        if (ready < 0) {
             if (errno == EINTR) continue;
             break;
         }
+        if (ready == 0) continue;
         for (int i = 0; i < 2; ++i) {
             if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
             char buffer[65536];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -20,7 +21,9 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
     const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path& child) const { return path_ / child; }
+    std::filesystem::path operator/(const std::filesystem::path& child) const {
+        return path_ / child;
+    }
 
 private:
     std::filesystem::path path_;
@@ -34,12 +37,15 @@ struct ProcessResult {
     int status = -1;  // exit status, or 128 + signal
     std::string out;
     std::string err;
+    bool stopped = false;  // still running when `stop_after` ran out, and terminated then
 };
 
 struct ProcessOptions {
-    std::filesystem::path working_dir;                       // empty: inherit
-    std::map<std::string, std::string> environment;          // added to or replacing the parent's
-    std::optional<std::string> standard_input;               // empty pipe when absent
+    std::filesystem::path working_dir;               // empty: inherit
+    std::map<std::string, std::string> environment;  // added to or replacing the parent's
+    std::optional<std::string> standard_input;       // empty pipe when absent
+    // For a program that runs until told to stop (the window): sent SIGTERM after this long.
+    std::optional<std::chrono::milliseconds> stop_after;
 };
 
 // Runs a program and collects its output.

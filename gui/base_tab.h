@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QGridLayout>
+#include <QString>
+#include <QWidget>
+
+#include "app/app_settings.h"
+
+namespace orvane {
+
+class PluginManager;
+class OrvaneEncryptorSuite;
+
+// The base of every page: the shared registry and settings, the window's services, and a grid
+// that the page fills.
+class BaseTab : public QWidget {
+    Q_OBJECT
+
+public:
+    BaseTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+            QWidget* parent = nullptr);
+
+    // Posts an entry to the window's log panel.
+    void log(const QString& message, const QString& level = QStringLiteral("info"));
+
+    // Sets the page's texts. A page that calls it must override it.
+    virtual void retranslate_ui();
+    virtual void update_expert_mode_ui() {}
+    virtual void update_plugin_options() {}
+
+    PluginManager& plugin_manager;
+    AppSettings& app_settings;
+    OrvaneEncryptorSuite* main_window;  // may be null for a page built on its own
+    QGridLayout* layout;
+};
+
+}  // namespace orvane

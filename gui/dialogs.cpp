@@ -1,0 +1,117 @@
+#include "gui/dialogs.h"
+
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QLayout>
+#include <QPushButton>
+#include <stdexcept>
+
+namespace orvane {
+
+DialogScript* Dialogs::script_ = nullptr;
+
+DialogScript::DialogScript() {
+    if (Dialogs::script_) throw std::logic_error("a dialog script is already active");
+    Dialogs::script_ = this;
+}
+
+DialogScript::~DialogScript() { Dialogs::script_ = nullptr; }
+
+QMessageBox::StandardButton DialogScript::next_answer() {
+    if (answers_.empty()) return QMessageBox::No;
+    const auto answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+}
+
+QString DialogScript::next_path() {
+    if (paths_.empty()) return {};
+    QString path = paths_.front();
+    paths_.pop_front();
+    return path;
+}
+
+void Dialogs::information(QWidget* parent, const QString& title, const QString& text) {
+    if (script_) return script_->shown_.push_back({DialogKind::Information, title, text, {}, {}});
+    QMessageBox::information(parent, title, text);
+}
+
+void Dialogs::warning(QWidget* parent, const QString& title, const QString& text) {
+    if (script_) return script_->shown_.push_back({DialogKind::Warning, title, text, {}, {}});
+    QMessageBox::warning(parent, title, text);
+}
+
+void Dialogs::critical(QWidget* parent, const QString& title, const QString& text) {
+    if (script_) return script_->shown_.push_back({DialogKind::Critical, title, text, {}, {}});
+    QMessageBox::critical(parent, title, text);
+}
+
+QMessageBox::StandardButton Dialogs::question(QWidget* parent, const QString& title,
+                                              const QString& text) {
+    if (script_) {
+        script_->shown_.push_back({DialogKind::Question, title, text, {}, {}});
+        return script_->next_answer();
+    }
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No);
+}
+
+QString Dialogs::open_file(QWidget* parent, const QString& title, const QString& directory,
+                           const QString& filter) {
+    if (script_) {
+        script_->shown_.push_back({DialogKind::OpenFile, title, {}, directory, filter});
+        return script_->next_path();
+    }
+    return QFileDialog::getOpenFileName(parent, title, directory, filter);
+}
+
+QString Dialogs::open_file_or_folder(QWidget* parent, const QString& filter,
+                                     const QString& select_folder_label,
+                                     const QString& folder_title) {
+    if (script_) {
+        script_->shown_.push_back({DialogKind::OpenFileOrFolder, {}, {}, {}, filter});
+        return script_->next_path();
+    }
+    QFileDialog dialog(parent);
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    dialog.setOption(QFileDialog::ShowDirsOnly, false);
+    dialog.setFileMode(QFileDialog::ExistingFiles);
+    dialog.setNameFilter(filter);
+
+    QString chosen_folder;
+    auto* select_folder = new QPushButton(select_folder_label, &dialog);
+    auto* button_box = dialog.findChild<QDialogButtonBox*>("buttonBox");
+    if (button_box && button_box->layout()) {
+        button_box->layout()->addWidget(select_folder);
+    } else if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        grid->addWidget(select_folder, grid->rowCount(), 0, 1, -1);
+    }
+    QObject::connect(select_folder, &QPushButton::clicked, &dialog, [&] {
+        chosen_folder = existing_folder(&dialog, folder_title);
+        dialog.reject();
+    });
+
+    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        return dialog.selectedFiles().first();
+    }
+    return chosen_folder;
+}
+
+QString Dialogs::save_file(QWidget* parent, const QString& title, const QString& proposed,
+                           const QString& filter) {
+    if (script_) {
+        script_->shown_.push_back({DialogKind::SaveFile, title, {}, proposed, filter});
+        return script_->next_path();
+    }
+    return QFileDialog::getSaveFileName(parent, title, proposed, filter);
+}
+
+QString Dialogs::existing_folder(QWidget* parent, const QString& title, const QString& directory) {
+    if (script_) {
+        script_->shown_.push_back({DialogKind::ExistingFolder, title, {}, directory, {}});
+        return script_->next_path();
+    }
+    return QFileDialog::getExistingDirectory(parent, title, directory);
+}
+
+}  // namespace orvane

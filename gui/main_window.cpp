@@ -1,0 +1,228 @@
+#include "gui/main_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QEasingCurve>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+#include "app/logger.h"
+#include "app/logging_setup.h"
+#include "app/settings_file.h"
+#include "gui/dialogs.h"
+#include "gui/log_viewer.h"
+#include "gui/pages/about_tab.h"
+#include "gui/pages/decrypt_tab.h"
+#include "gui/pages/encrypt_tab.h"
+#include "gui/pages/generate_keys_tab.h"
+#include "gui/pages/key_management_tab.h"
+#include "gui/pages/plugins_tab.h"
+#include "gui/pages/settings_tab.h"
+#include "gui/pages/whats_new_tab.h"
+#include "gui/stylesheet_images.h"
+#include "gui/theme.h"
+#include "gui/ui_text.h"
+#include "gui/windowed_face.h"
+
+namespace orvane {
+
+namespace {
+
+// The sidebar's entries in order: catalogue key of the title, and the page it shows.
+constexpr const char* SIDEBAR_KEYS[] = {
+    "encrypt_tab", "decrypt_tab",  "generate_keys_tab", "key_management_tab",
+    "plugins_tab", "settings_tab", "about_tab",         "whats_new_tab",
+};
+
+std::string text_member(const AppSettings& settings, const char* key, std::string fallback) {
+    const auto it = settings.find(key);
+    return it != settings.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+}  // namespace
+
+OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> plugin_dirs,
+                                           QWidget* parent)
+    : QMainWindow(parent),
+      app_settings(load_settings()),
+      plugin_manager(app_settings, std::move(plugin_dirs)) {
+    setWindowTitle(APP_NAME);
+    setGeometry(100, 100, 1000, 800);
+    if (const auto icon = icon_path(); std::filesystem::exists(icon)) {
+        setWindowIcon(QIcon(QString::fromStdString(icon.string())));
+    } else {
+        logger().warning("Application icon not found at " + icon.string() +
+                         ". Using default icon.");
+    }
+    setStatusBar(new QStatusBar(this));
+    configure_logging();
+    create_widgets();
+    apply_theme();
+    apply_font(QString::fromStdString(text_member(app_settings, "font", "Segoe UI")));
+    connect(this, &OrvaneEncryptorSuite::log_signal, log_viewer, &LogViewer::append_log);
+    show_status_message(QString("%1 v%2 started.").arg(APP_NAME, APP_VERSION), 5000);
+}
+
+OrvaneEncryptorSuite::~OrvaneEncryptorSuite() {
+    // The pages hold references to the registry and the key store: let them go first.
+    delete takeCentralWidget();
+}
+
+void OrvaneEncryptorSuite::create_widgets() {
+    auto* container = new QWidget(this);
+    auto* container_layout = new QVBoxLayout(container);
+    container_layout->setContentsMargins(0, 0, 0, 0);
+    container_layout->setSpacing(0);
+    setCentralWidget(container);
+
+    auto* header = new QWidget(container);
+    header->setObjectName("HeaderWidget");
+    auto* header_layout = new QHBoxLayout(header);
+    header_layout->setContentsMargins(15, 5, 15, 5);
+    sidebar_toggle_button = new QPushButton(header);
+    sidebar_toggle_button->setObjectName("SidebarToggleButton");
+    sidebar_toggle_button->setAccessibleName("Toggle Sidebar");
+    sidebar_toggle_button->setIcon(icon_from_svg_base64(SIDEBAR_TOGGLE_SVG));
+    sidebar_toggle_button->setFixedSize(40, 40);
+    sidebar_toggle_button->setIconSize(QSize(24, 24));
+    connect(sidebar_toggle_button, &QPushButton::clicked, this,
+            &OrvaneEncryptorSuite::toggle_sidebar);
+    header_layout->addWidget(sidebar_toggle_button);
+    auto* title = new QLabel(APP_NAME, header);
+    title->setObjectName("HeaderTitle");
+    header_layout->addWidget(title);
+    header_layout->addStretch(1);
+    container_layout->addWidget(header);
+
+    auto* content = new QWidget(container);
+    content->setObjectName("MainContentArea");
+    auto* content_layout = new QHBoxLayout(content);
+    content_layout->setContentsMargins(0, 0, 0, 0);
+    content_layout->setSpacing(0);
+
+    sidebar_widget = new QWidget(content);
+    sidebar_widget->setObjectName("SidebarWidget");
+    sidebar_widget->setFixedWidth(sidebar_width);
+    auto* sidebar_layout = new QVBoxLayout(sidebar_widget);
+
+    tab_widget = new QTabWidget(content);
+    tab_widget->setMovable(false);
+
+    for (int index = 0; index < static_cast<int>(std::size(SIDEBAR_KEYS)); ++index) {
+        auto* button = new QPushButton(ui_text(SIDEBAR_KEYS[index]), sidebar_widget);
+        button->setObjectName("SidebarButton");
+        button->setCheckable(true);
+        button->setChecked(index == 0);
+        connect(button, &QPushButton::clicked, this, [this, index] { switch_tab(index); });
+        sidebar_layout->addWidget(button);
+        tab_buttons.append(button);
+    }
+    sidebar_layout->addStretch(1);
+
+    content_layout->addWidget(sidebar_widget);
+    content_layout->addWidget(tab_widget);
+    container_layout->addWidget(content, 4);
+    log_viewer = new LogViewer();
+    container_layout->addWidget(log_viewer, 1);
+
+    // The Settings page comes after the Plugins page: its algorithm list needs every plugin
+    // recorded as enabled or not.
+    encrypt_tab = new EncryptTab(plugin_manager, app_settings, this);
+    decrypt_tab = new DecryptTab(plugin_manager, app_settings, this);
+    generate_keys_tab = new GenerateKeysTab(key_manager, plugin_manager, app_settings, this);
+    plugins_tab = new PluginsTab(plugin_manager, app_settings, this);
+    settings_tab = new SettingsTab(plugin_manager, app_settings, this);
+    about_tab = new AboutTab(plugin_manager, app_settings, this);
+    whats_new_tab = new WhatsNewTab(plugin_manager, app_settings, this);
+    key_management_tab = new KeyManagementTab(key_manager, plugin_manager, app_settings, this);
+
+    QWidget* const pages[] = {encrypt_tab, decrypt_tab,  generate_keys_tab, key_management_tab,
+                              plugins_tab, settings_tab, about_tab,         whats_new_tab};
+    for (int index = 0; index < static_cast<int>(std::size(pages)); ++index) {
+        tab_widget->addTab(pages[index], ui_text(SIDEBAR_KEYS[index]));
+    }
+    for (int index = 0; index < tab_widget->count(); ++index) {
+        tab_widget->tabBar()->setTabVisible(index, false);
+    }
+    // Hiding the current entry moves the tab bar on to the next one; start on the first page.
+    tab_widget->setCurrentIndex(0);
+
+    const std::string output_folder = text_member(app_settings, "default_output_folder", "");
+    if (!output_folder.empty()) {
+        encrypt_tab->output_path_entry->setText(QString::fromStdString(output_folder));
+        decrypt_tab->output_path_entry->setText(QString::fromStdString(output_folder));
+    }
+}
+
+void OrvaneEncryptorSuite::switch_tab(int index) {
+    tab_widget->setCurrentIndex(index);
+    for (int i = 0; i < tab_buttons.size(); ++i) tab_buttons[i]->setChecked(i == index);
+}
+
+void OrvaneEncryptorSuite::toggle_sidebar() {
+    const int target = is_sidebar_open ? 0 : sidebar_width;
+    // The minimum and maximum widths move together, so the minimum is the width the layout gives
+    // the sidebar, also before the layout has caught up with the last step.
+    const int start = sidebar_widget->minimumWidth();
+    if (animation) {
+        animation->stop();
+        animation->deleteLater();
+    }
+    animation = new QPropertyAnimation(sidebar_widget, "minimumWidth", this);
+    animation->setDuration(300);
+    animation->setStartValue(start);
+    animation->setEndValue(target);
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    connect(animation, &QVariantAnimation::valueChanged, sidebar_widget,
+            [this](const QVariant& width) { sidebar_widget->setMaximumWidth(width.toInt()); });
+    animation->start();
+    is_sidebar_open = !is_sidebar_open;
+}
+
+void OrvaneEncryptorSuite::closeEvent(QCloseEvent* event) {
+    const auto confirm = app_settings.find("confirm_on_exit");
+    const bool ask = confirm != app_settings.end() && confirm->is_boolean() && confirm->get<bool>();
+    if (ask && Dialogs::question(this, "Confirm Exit", "Are you sure you want to exit?") !=
+                   QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    save_settings();
+    event->accept();
+}
+
+void OrvaneEncryptorSuite::show_status_message(const QString& message, int timeout) {
+    statusBar()->showMessage(message, timeout);
+}
+
+void OrvaneEncryptorSuite::save_settings() { orvane::save_settings(app_settings); }
+
+AppSettings OrvaneEncryptorSuite::load_settings() { return orvane::load_settings(); }
+
+void OrvaneEncryptorSuite::apply_font(const QString& font_name) { set_application_font(font_name); }
+
+void OrvaneEncryptorSuite::apply_theme() {
+    install_stylesheet_images();
+    setStyleSheet(BLACK_AND_WHITE_STYLESHEET);
+}
+
+void OrvaneEncryptorSuite::configure_logging() { orvane::configure_logging(app_settings); }
+
+void OrvaneEncryptorSuite::update_all_tabs_plugin_options() {
+    encrypt_tab->update_plugin_options();
+    decrypt_tab->update_plugin_options();
+    generate_keys_tab->update_plugin_options();
+    settings_tab->update_default_encryption_algo_options();
+}
+
+void OrvaneEncryptorSuite::copy_to_clipboard(const QString& text) {
+    if (text.isEmpty()) return;
+    QApplication::clipboard()->setText(text);
+    show_status_message(ui_text("copied_to_clipboard"), 2000);
+}
+
+}  // namespace orvane

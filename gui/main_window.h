@@ -1,0 +1,89 @@
+#pragma once
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QWidget>
+#include <filesystem>
+#include <vector>
+
+#include "app/app_settings.h"
+#include "app/constants.h"
+#include "keys/key_manager.h"
+#include "plugin_host/plugin_manager.h"
+
+namespace orvane {
+
+class LogViewer;
+class EncryptTab;
+class DecryptTab;
+class GenerateKeysTab;
+class KeyManagementTab;
+class PluginsTab;
+class SettingsTab;
+class AboutTab;
+class WhatsNewTab;
+
+// The main window: header, sidebar, pages, status bar and log panel. It owns the settings, the
+// plugin registry and the key store, and offers the pages their shared services.
+class OrvaneEncryptorSuite : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // The plugin folders default to the one beside the executable, then the per-user one.
+    explicit OrvaneEncryptorSuite(
+        std::vector<std::filesystem::path> plugin_dirs = plugin_search_dirs(),
+        QWidget* parent = nullptr);
+    ~OrvaneEncryptorSuite() override;
+
+    // Shows the text in the status bar for `timeout` milliseconds, replacing what was shown.
+    void show_status_message(const QString& message, int timeout = 3000);
+    void save_settings();
+    AppSettings load_settings();
+    // Sets the application font to the family at the system's default size. A family the machine
+    // lacks is substituted by the font matcher without complaint.
+    void apply_font(const QString& font_name);
+    void apply_theme();
+    // (Re)installs the rotating log file from the settings.
+    void configure_logging();
+    // Refills the algorithm lists of the Encrypt, Decrypt, Generate Keys and Settings pages.
+    void update_all_tabs_plugin_options();
+    // Puts a non-empty text on the clipboard and says so in the status bar; ignores empty text.
+    void copy_to_clipboard(const QString& text);
+
+    void create_widgets();
+    void switch_tab(int index);
+    // Opens or closes the sidebar with a 300 ms animation of its width.
+    void toggle_sidebar();
+
+    AppSettings app_settings;
+    PluginManager plugin_manager;
+    KeyManager key_manager;
+    const int sidebar_width = 250;
+    bool is_sidebar_open = true;
+    QPushButton* sidebar_toggle_button = nullptr;
+    QWidget* sidebar_widget = nullptr;
+    QList<QPushButton*> tab_buttons;
+    QTabWidget* tab_widget = nullptr;
+    LogViewer* log_viewer = nullptr;
+    EncryptTab* encrypt_tab = nullptr;
+    DecryptTab* decrypt_tab = nullptr;
+    GenerateKeysTab* generate_keys_tab = nullptr;
+    PluginsTab* plugins_tab = nullptr;
+    SettingsTab* settings_tab = nullptr;
+    AboutTab* about_tab = nullptr;
+    WhatsNewTab* whats_new_tab = nullptr;
+    KeyManagementTab* key_management_tab = nullptr;
+    QPointer<QPropertyAnimation> animation;
+
+signals:
+    void log_signal(const QString& message, const QString& level);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+};
+
+}  // namespace orvane

@@ -1,0 +1,9 @@
+#include "gui/pages/decrypt_tab.h"
+
+namespace orvane {
+
+DecryptTab::DecryptTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+                       QWidget* parent)
+    : CryptoTab(registry, settings, window, false, parent) {}
+
+}  // namespace orvane

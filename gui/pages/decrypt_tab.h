@@ -1,0 +1,15 @@
+#pragma once
+
+#include "gui/pages/crypto_tab.h"
+
+namespace orvane {
+
+class DecryptTab : public CryptoTab {
+    Q_OBJECT
+
+public:
+    DecryptTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+               QWidget* parent = nullptr);
+};
+
+}  // namespace orvane

@@ -1,0 +1,9 @@
+#include "gui/pages/encrypt_tab.h"
+
+namespace orvane {
+
+EncryptTab::EncryptTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+                       QWidget* parent)
+    : CryptoTab(registry, settings, window, true, parent) {}
+
+}  // namespace orvane

@@ -1,0 +1,91 @@
+#include "gui/worker.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+#include "app/localization.h"
+#include "app/logger.h"
+#include "engine/job_paths.h"
+
+namespace orvane {
+
+namespace {
+
+QString text_of(const std::string& text) { return QString::fromStdString(text); }
+
+std::string type_name(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    return status == 0 && name ? name.get() : type.name();
+}
+
+}  // namespace
+
+Worker::Worker(BatchJob fn, BatchParams params, JobKind kind, QObject* parent)
+    : QObject(parent), fn_(std::move(fn)), params_(std::move(params)), kind_(kind) {}
+
+void Worker::run() {
+    std::string failure;
+    std::string trace;
+    try {
+        const std::string result = fn_(params_, *this);
+        if (!is_cancelled()) emit finished(text_of(result));
+        return;
+    } catch (const std::exception& e) {
+        failure = e.what();
+        trace = type_name(typeid(e)) + ": " + failure;
+    } catch (...) {
+        failure = "Unknown error";
+        trace = "unknown exception type";
+    }
+    logger().error("Worker thread error: " + failure + "; trace: " + trace);
+    if (!is_cancelled()) emit error(text_of(failure));
+}
+
+void Worker::cancel() {
+    is_cancelled_ = true;
+    logger().info("Worker thread cancellation requested.");
+}
+
+bool Worker::is_cancelled() { return is_cancelled_.load(); }
+
+void Worker::on_file_started(int index, int total_files, const std::string& file_path) {
+    emit file_progress(index, total_files, text_of(file_path));
+    emit current_file_status(text_of(
+        loc().get_string("file_processing_status", {{"filename", file_name_of(file_path)}})));
+}
+
+void Worker::on_file_status(const std::string& text) { emit current_file_status(text_of(text)); }
+
+void Worker::on_checksum_mismatch(const std::string& name) {
+    emit current_file_status(text_of(loc().get_string("checksum_mismatch", {{"filename", name}})));
+}
+
+void Worker::on_file_failed(const std::string& name, const std::string& text) {
+    const std::string message =
+        (kind_ == JobKind::Encryption ? "Failed to encrypt " : "Failed to decrypt ") + name + ": " +
+        text;
+    logger().error(message);
+    emit file_error(text_of(message));
+}
+
+void Worker::on_file_skipped(const std::string&) {
+    emit file_error(text_of(loc().get_string("metadata_not_found")));
+}
+
+std::string Worker::authentication_failure_text() {
+    return loc().get_string("invalid_password_or_corrupt");
+}
+
+void Worker::on_progress(int percent) { emit progress(percent); }
+
+void Worker::on_file_bytes(std::uint64_t done, std::uint64_t total) {
+    emit file_bytes(static_cast<qint64>(done), static_cast<qint64>(total));
+}
+
+}  // namespace orvane

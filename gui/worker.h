@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <atomic>
+#include <functional>
+#include <string>
+
+#include "engine/batch.h"
+
+namespace orvane {
+
+enum class JobKind { Encryption, Decryption };
+
+// A batch job as the pages hand it over: the parameters and the reporter in, the result text out.
+using BatchJob = std::function<std::string(const BatchParams&, BatchReporter&)>;
+
+// Runs one batch job on the thread it lives on and turns the job's reports into signals. One
+// worker serves one job.
+class Worker : public QObject, public BatchReporter {
+    Q_OBJECT
+
+public:
+    Worker(BatchJob fn, BatchParams params, JobKind kind, QObject* parent = nullptr);
+
+    // Runs the job and ends with exactly one of finished and error, or with neither after a
+    // cancellation. Nothing escapes.
+    void run();
+    // Asks the job to stop; safe from any thread. The job checks before each file and between
+    // the chunks of a file.
+    void cancel();
+
+    bool is_cancelled() override;
+    void on_no_files() override {}
+    void on_batch_started(int) override {}
+    void on_file_started(int index, int total_files, const std::string& file_path) override;
+    void on_file_status(const std::string& text) override;
+    void on_checksum_verified(const std::string&) override {}
+    void on_checksum_mismatch(const std::string& name) override;
+    void on_file_succeeded(const std::string&) override {}
+    void on_file_failed(const std::string& name, const std::string& text) override;
+    void on_file_skipped(const std::string& name) override;
+    std::string authentication_failure_text() override;
+    void on_progress(int percent) override;
+    void on_batch_finished(int, int) override {}
+    void on_file_bytes(std::uint64_t done, std::uint64_t total) override;
+
+signals:
+    void finished(const QString& result);
+    void error(const QString& message);
+    void progress(int percent);
+    void file_progress(int current_file_index, int total_files, const QString& file_path);
+    void current_file_status(const QString& text);
+    void file_error(const QString& text);
+    // Bytes of the current file streamed so far, while a file streams.
+    void file_bytes(qint64 done, qint64 total);
+
+private:
+    BatchJob fn_;
+    const BatchParams params_;
+    const JobKind kind_;
+    std::atomic<bool> is_cancelled_{false};
+};
+
+}  // namespace orvane

@@ -1,0 +1,110 @@
+#include "gui/dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+#include "test_support.h"
+
+namespace orvane {
+namespace {
+
+using testing::TempDir;
+
+// Calls `act` with the next modal dialog that is not `previous`, once it is up.
+void when_modal(std::function<void(QWidget*)> act, QWidget* previous = nullptr) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, previous, act = std::move(act)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || modal == previous || !modal->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        act(modal);
+    });
+    timer->start(10);
+}
+
+TEST(Dialogs, ScriptAnswersInOrderAndRecordsWhatWasAsked) {
+    DialogScript script;
+    script.queue_answer(QMessageBox::Yes);
+    script.queue_path("/tmp/chosen.key");
+    script.queue_path("");
+
+    Dialogs::warning(nullptr, "Input Error", "All fields must be filled.");
+    EXPECT_EQ(Dialogs::question(nullptr, "Confirm Exit", "Sure?"), QMessageBox::Yes);
+    EXPECT_EQ(Dialogs::question(nullptr, "Confirm Exit", "Again?"), QMessageBox::No);
+    EXPECT_EQ(Dialogs::open_file(nullptr, "Select Key File", ".", "Key Files (*.pem *.key)"),
+              "/tmp/chosen.key");
+    EXPECT_EQ(Dialogs::save_file(nullptr, "Export Logs", "application_logs.txt", "*.txt"), "");
+    EXPECT_EQ(Dialogs::existing_folder(nullptr, "Select output folder"), "");
+
+    const std::vector<ShownDialog> expected = {
+        {DialogKind::Warning, "Input Error", "All fields must be filled.", {}, {}},
+        {DialogKind::Question, "Confirm Exit", "Sure?", {}, {}},
+        {DialogKind::Question, "Confirm Exit", "Again?", {}, {}},
+        {DialogKind::OpenFile, "Select Key File", {}, ".", "Key Files (*.pem *.key)"},
+        {DialogKind::SaveFile, "Export Logs", {}, "application_logs.txt", "*.txt"},
+        {DialogKind::ExistingFolder, "Select output folder", {}, {}, {}},
+    };
+    EXPECT_EQ(script.shown(), expected);
+    EXPECT_EQ(script.pending(), 0u);
+}
+
+// Without a script the real boxes come up; the test answers them as a user would.
+TEST(Dialogs, WithoutAScriptTheQuestionBoxOffersYesAndNo) {
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    when_modal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(Dialogs::question(nullptr, "Confirm Exit", "Are you sure you want to exit?"),
+              QMessageBox::No);
+    EXPECT_EQ(title, "Confirm Exit");
+    EXPECT_EQ(text, "Are you sure you want to exit?");
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+}
+
+TEST(Dialogs, TheInputChooserCanSwitchToAFolder) {
+    TempDir dir;
+    const QString folder = QString::fromStdString(dir.path().string());
+    when_modal([&](QWidget* files) {
+        auto* dialog = qobject_cast<QFileDialog*>(files);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFiles);
+        EXPECT_TRUE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+        QPushButton* select_folder = nullptr;
+        for (auto* button : dialog->findChildren<QPushButton*>()) {
+            if (button->text() == "Select Folder") select_folder = button;
+        }
+        ASSERT_NE(select_folder, nullptr);
+        ASSERT_TRUE(select_folder->isVisible());
+        when_modal(
+            [&](QWidget* folders) {
+                auto* chooser = qobject_cast<QFileDialog*>(folders);
+                ASSERT_NE(chooser, nullptr);
+                EXPECT_EQ(chooser->windowTitle(), "Select Folder");
+                chooser->setDirectory(folder);
+                chooser->selectFile(folder);
+                QMetaObject::invokeMethod(chooser, "accept");
+            },
+            dialog);
+        select_folder->click();
+    });
+    EXPECT_EQ(
+        Dialogs::open_file_or_folder(nullptr, "All Files (*.*)", "Select Folder", "Select Folder"),
+        folder);
+}
+
+}  // namespace
+}  // namespace orvane

@@ -1,0 +1,277 @@
+#include "gui/main_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QTest>
+#include <memory>
+
+#include "app/logger.h"
+#include "gui/log_viewer.h"
+#include "gui/pages/about_tab.h"
+#include "gui/pages/decrypt_tab.h"
+#include "gui/pages/encrypt_tab.h"
+#include "gui/pages/generate_keys_tab.h"
+#include "gui/pages/key_management_tab.h"
+#include "gui/pages/plugins_tab.h"
+#include "gui/pages/settings_tab.h"
+#include "gui/pages/whats_new_tab.h"
+#include "gui/theme.h"
+#include "gui_fixture.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::LogCapture;
+using testing::read_file;
+
+class MainWindow : public testing::GuiTest {
+protected:
+    // No plugin folders unless a test asks for them: the window must not depend on them.
+    static std::unique_ptr<OrvaneEncryptorSuite> open_window(
+        std::vector<fs::path> plugin_dirs = {}) {
+        auto window = std::make_unique<OrvaneEncryptorSuite>(std::move(plugin_dirs));
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        return window;
+    }
+
+    static std::vector<bool> checked_buttons(const OrvaneEncryptorSuite& window) {
+        std::vector<bool> checked;
+        for (const auto* button : window.tab_buttons) checked.push_back(button->isChecked());
+        return checked;
+    }
+
+    static std::vector<bool> only(int index) {
+        std::vector<bool> checked(8, false);
+        checked[static_cast<std::size_t>(index)] = true;
+        return checked;
+    }
+};
+
+TEST_F(MainWindow, FirstStartShowsTheEncryptPageAndSavesTheDefaultsOnClose) {
+    LogCapture capture;
+    auto window = open_window();
+
+    const auto records = capture.records();
+    EXPECT_NE(std::find(records.begin(), records.end(),
+                        "WARNING - Application icon not found at " + icon_path().string() +
+                            ". Using default icon."),
+              records.end());
+    EXPECT_EQ(window->windowTitle(), "Orvane Encryptor Suite");
+    EXPECT_EQ(window->size(), QSize(1000, 800));
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Orvane Encryptor Suite v2.1.1 started.");
+    EXPECT_EQ(window->styleSheet(), BLACK_AND_WHITE_STYLESHEET);
+    EXPECT_FALSE(window->sidebar_toggle_button->icon().isNull());
+    EXPECT_TRUE(fs::is_regular_file(app_paths().log_file));
+
+    // Pages in sidebar order under their titles, the first one shown, no tab bar entry visible.
+    const std::pair<QWidget*, QString> pages[] = {
+        {window->encrypt_tab, "Encrypt"},
+        {window->decrypt_tab, "Decrypt"},
+        {window->generate_keys_tab, "Generate Keys"},
+        {window->key_management_tab, "Key Management"},
+        {window->plugins_tab, "Plugins"},
+        {window->settings_tab, "Settings"},
+        {window->about_tab, "About"},
+        {window->whats_new_tab, "What's New"},
+    };
+    ASSERT_EQ(window->tab_widget->count(), 8);
+    ASSERT_EQ(window->tab_buttons.size(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(window->tab_widget->widget(i), pages[i].first) << i;
+        EXPECT_EQ(window->tab_widget->tabText(i), pages[i].second);
+        EXPECT_EQ(window->tab_buttons[i]->text(), pages[i].second);
+        EXPECT_FALSE(window->tab_widget->tabBar()->isTabVisible(i)) << i;
+    }
+    EXPECT_EQ(window->tab_widget->currentIndex(), 0);
+    EXPECT_EQ(checked_buttons(*window), only(0));
+
+    // Nothing is written before the close; the close asks nothing and writes the defaults.
+    EXPECT_FALSE(fs::exists(settings_file()));
+    EXPECT_TRUE(window->close());
+    EXPECT_TRUE(dialogs.shown().empty());
+    const auto saved = AppSettings::parse(read_file(settings_file()));
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : saved.items()) keys.push_back(key);
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"theme", "enabled_plugins", "default_shredding_passes",
+                                        "font", "animation_speed", "max_log_size_mb",
+                                        "enable_log_rotation", "default_output_folder",
+                                        "default_encryption_algorithm", "confirm_on_exit"}));
+}
+
+TEST_F(MainWindow, SidebarButtonsSwitchPagesAndKeepExactlyOneChecked) {
+    auto window = open_window();
+    // The same button twice: a checkable button unchecks itself on a click, the switch must not.
+    for (const int index : {3, 3, 7, 0, 0, 5}) {
+        QTest::mouseClick(window->tab_buttons[index], Qt::LeftButton);
+        EXPECT_EQ(window->tab_widget->currentIndex(), index);
+        EXPECT_EQ(checked_buttons(*window), only(index)) << "after a click on " << index;
+    }
+    for (int i = 0; i < 8; ++i) EXPECT_FALSE(window->tab_widget->tabBar()->isTabVisible(i));
+}
+
+TEST_F(MainWindow, SidebarToggleNarrowsItToNothingAndBack) {
+    auto window = open_window();
+    QWidget* sidebar = window->sidebar_widget;
+    EXPECT_EQ(sidebar->width(), 250);
+
+    QTest::mouseClick(window->sidebar_toggle_button, Qt::LeftButton);
+    EXPECT_FALSE(window->is_sidebar_open);
+    ASSERT_TRUE(window->animation);
+    EXPECT_EQ(window->animation->propertyName(), "minimumWidth");
+    EXPECT_EQ(window->animation->duration(), 300);
+    EXPECT_EQ(window->animation->easingCurve().type(), QEasingCurve::InOutQuad);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sidebar->width() == 0; }, 3000)) << sidebar->width();
+
+    window->toggle_sidebar();
+    EXPECT_TRUE(window->is_sidebar_open);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sidebar->width() == 250; }, 3000)) << sidebar->width();
+
+    // A toggle halfway ends the running animation and turns back from the width reached.
+    window->toggle_sidebar();
+    QTest::qWait(120);
+    const QPointer<QPropertyAnimation> closing = window->animation;
+    window->toggle_sidebar();
+    EXPECT_TRUE(closing.isNull() || closing->state() == QAbstractAnimation::Stopped);
+    const int reached = window->animation->startValue().toInt();
+    EXPECT_GT(reached, 0);
+    EXPECT_LT(reached, 250);
+    EXPECT_EQ(window->animation->endValue().toInt(), 250);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sidebar->width() == 250; }, 3000)) << sidebar->width();
+    EXPECT_TRUE(window->is_sidebar_open);
+}
+
+TEST_F(MainWindow, ConfirmOnExitAsksAndOnlyYesSavesAndCloses) {
+    // Written compactly, so that any save shows as a changed file.
+    const std::string stored = R"({"confirm_on_exit": true, "font": "Arial"})";
+    for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+        write_settings_text(stored);
+        auto window = open_window();
+        dialogs.queue_answer(answer);
+        const bool closed = window->close();
+
+        EXPECT_EQ(
+            dialogs.shown().back(),
+            (ShownDialog{
+                DialogKind::Question, "Confirm Exit", "Are you sure you want to exit?", {}, {}}));
+        EXPECT_EQ(closed, answer == QMessageBox::Yes);
+        EXPECT_EQ(window->isVisible(), answer == QMessageBox::No);
+        const std::string written = read_file(settings_file());
+        if (answer == QMessageBox::No) {
+            EXPECT_EQ(written, stored);
+        } else {
+            EXPECT_NE(written, stored);
+            const auto saved = AppSettings::parse(written);
+            EXPECT_EQ(saved["confirm_on_exit"], true);
+            EXPECT_EQ(saved["font"], "Arial");
+        }
+    }
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+TEST_F(MainWindow, DefaultOutputFolderFillsBothCryptoPages) {
+    struct Case {
+        std::string settings;
+        QString expected;
+    };
+    const Case cases[] = {
+        {R"({"default_output_folder": "/srv/vault out"})", "/srv/vault out"},
+        {R"({"default_output_folder": ""})", ""},
+        {R"({})", ""},
+    };
+    for (const auto& c : cases) {
+        write_settings_text(c.settings);
+        auto window = open_window();
+        EXPECT_EQ(window->encrypt_tab->output_path_entry->text(), c.expected) << c.settings;
+        EXPECT_EQ(window->decrypt_tab->output_path_entry->text(), c.expected) << c.settings;
+    }
+}
+
+TEST_F(MainWindow, CopyToClipboardIgnoresEmptyText) {
+    auto window = open_window();
+    QApplication::clipboard()->setText("before");
+    window->show_status_message("shown", 60000);
+
+    window->copy_to_clipboard("");
+    EXPECT_EQ(QApplication::clipboard()->text(), "before");
+    EXPECT_EQ(window->statusBar()->currentMessage(), "shown");
+
+    window->copy_to_clipboard("-----BEGIN PUBLIC KEY-----");
+    EXPECT_EQ(QApplication::clipboard()->text(), "-----BEGIN PUBLIC KEY-----");
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Copied to clipboard!");
+}
+
+TEST_F(MainWindow, AlgorithmListsFollowTheEnabledPlugins) {
+    write_settings_text(R"({"default_encryption_algorithm": "Fernet"})");
+    auto window = open_window({ORVANE_PLUGIN_BUILD_DIR});
+    const auto items = [](const QComboBox* box) {
+        std::vector<std::string> names;
+        for (int i = 0; i < box->count(); ++i) names.push_back(box->itemText(i).toStdString());
+        return names;
+    };
+    const auto available = window->plugin_manager.get_available_plugins();
+    ASSERT_EQ(available.size(), 4u);
+    for (const CryptoTab* page : {static_cast<CryptoTab*>(window->encrypt_tab),
+                                  static_cast<CryptoTab*>(window->decrypt_tab)}) {
+        EXPECT_EQ(items(page->algo_dropdown), available);
+        EXPECT_EQ(page->algo_dropdown->currentText(), "Fernet");
+    }
+
+    // A name chosen by hand stays while it is offered; otherwise the default, else the first.
+    window->encrypt_tab->algo_dropdown->setCurrentText("RSA");
+    window->plugin_manager.set_plugin_status("Fernet", false);
+    window->update_all_tabs_plugin_options();
+    EXPECT_EQ(items(window->encrypt_tab->algo_dropdown),
+              window->plugin_manager.get_available_plugins());
+    EXPECT_EQ(window->encrypt_tab->algo_dropdown->currentText(), "RSA");
+    EXPECT_EQ(window->decrypt_tab->algo_dropdown->currentText(),
+              QString::fromStdString(window->plugin_manager.get_available_plugins().front()));
+
+    for (const auto& [name, enabled] : window->plugin_manager.get_all_plugins()) {
+        window->plugin_manager.set_plugin_status(name, false);
+    }
+    window->update_all_tabs_plugin_options();
+    EXPECT_EQ(window->encrypt_tab->algo_dropdown->count(), 0);
+}
+
+TEST_F(MainWindow, PagesPostToTheLogPanel) {
+    auto window = open_window();
+    window->about_tab->log("Started");
+    window->settings_tab->log("Disk nearly full", "warning");
+    const QTableWidget* table = window->log_viewer->log_table;
+    ASSERT_EQ(table->rowCount(), 2);
+    EXPECT_EQ(table->item(0, 1)->text(), "INFO");
+    EXPECT_EQ(table->item(0, 2)->text(), "Started");
+    EXPECT_EQ(table->item(1, 1)->text(), "WARNING");
+    EXPECT_EQ(table->item(1, 2)->text(), "Disk nearly full");
+    EXPECT_EQ(table->item(0, 0)->text().size(), 19);  // YYYY-MM-DD HH:MM:SS
+}
+
+TEST_F(MainWindow, AFontTheMachineLacksIsSubstitutedQuietly) {
+    auto window = open_window();
+    static std::vector<QString> messages;
+    messages.clear();
+    const auto previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            messages.push_back(text);
+        });
+    window->apply_font("No Such Family 7");
+    window->grab();
+    qInstallMessageHandler(previous);
+
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
+    EXPECT_EQ(QApplication::font().family(), "No Such Family 7");
+    EXPECT_EQ(QApplication::font().pointSizeF(),
+              QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF());
+}
+
+}  // namespace
+}  // namespace orvane
