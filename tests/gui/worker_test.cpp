@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/base64.h"
+#include "support/base64.h"
 #include "gui_fixture.h"
 
 namespace orvane {
