@@ -20,8 +20,8 @@ std::filesystem::path home_folder() {
 AppPaths resolve_app_paths() {
     AppPaths paths;
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    paths.app_data_base_dir = (xdg && *xdg) ? std::filesystem::path(xdg)
-                                            : home_folder() / ".local" / "share";
+    paths.app_data_base_dir =
+        (xdg && *xdg) ? std::filesystem::path(xdg) : home_folder() / ".local" / "share";
     paths.app_specific_dir = paths.app_data_base_dir / APP_NAME;
     paths.log_dir = paths.app_specific_dir / "logs";
     paths.settings_dir = paths.app_specific_dir;

@@ -3,10 +3,10 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <locale>
 #include <sstream>
-#include <cstdio>
 #include <stdexcept>
 #include <system_error>
 

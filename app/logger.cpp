@@ -24,14 +24,16 @@ const char* level_name(LogLevel level) {
 std::string format_log_line(std::chrono::system_clock::time_point when, LogLevel level,
                             std::string_view message) {
     const std::time_t seconds = std::chrono::system_clock::to_time_t(when);
-    const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(
-                            when.time_since_epoch()) .count() % 1000;
+    const auto millis =
+        std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() %
+        1000;
     std::tm local{};
     localtime_r(&seconds, &local);
     char stamp[64];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
     char millis_text[8];
-    std::snprintf(millis_text, sizeof millis_text, ",%03d", static_cast<int>(millis < 0 ? 0 : millis));
+    std::snprintf(millis_text, sizeof millis_text, ",%03d",
+                  static_cast<int>(millis < 0 ? 0 : millis));
     std::string line;
     line.reserve(40 + message.size());
     line.append(stamp).append(millis_text).append(" - ").append(level_name(level)).append(" - ");
@@ -41,7 +43,8 @@ std::string format_log_line(std::chrono::system_clock::time_point when, LogLevel
 
 void ConsoleOutput::write_line(const std::string& line) {
     std::lock_guard lock(mutex_);
-    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() || std::fflush(stdout) != 0) {
+    if (std::fwrite(line.data(), 1, line.size(), stdout) != line.size() ||
+        std::fflush(stdout) != 0) {
         std::fprintf(stderr, "Log record dropped from the console: %s\n", std::strerror(errno));
     }
 }
@@ -98,7 +101,8 @@ void RotatingFileOutput::write_line(const std::string& line) {
         }
     }
     if (std::fwrite(line.data(), 1, line.size(), file_) != line.size() || std::fflush(file_) != 0) {
-        std::fprintf(stderr, "Log record dropped from %s: %s\n", path_.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "Log record dropped from %s: %s\n", path_.c_str(),
+                     std::strerror(errno));
         std::clearerr(file_);
     }
 }

@@ -297,7 +297,8 @@ std::string ArgParser::add_option(OptionDefinition definition) {
     if (definition.dest.empty()) {
         const auto long_flag = std::find_if(definition.flags.begin(), definition.flags.end(),
                                             [](const std::string& f) { return f[1] == '-'; });
-        const std::string& source = long_flag != definition.flags.end() ? *long_flag : definition.flags.front();
+        const std::string& source =
+            long_flag != definition.flags.end() ? *long_flag : definition.flags.front();
         definition.dest = source.substr(source.find_first_not_of('-'));
         std::replace(definition.dest.begin(), definition.dest.end(), '-', '_');
     }
@@ -312,8 +313,9 @@ void ArgParser::add_exclusive_group(const std::vector<std::string>& dests, bool 
     Group group;
     group.required = required;
     for (const auto& dest : dests) {
-        const auto found = std::find_if(options_.begin(), options_.end(),
-                                        [&](const OptionDefinition& defined) { return defined.dest == dest; });
+        const auto found =
+            std::find_if(options_.begin(), options_.end(),
+                         [&](const OptionDefinition& defined) { return defined.dest == dest; });
         if (found == options_.end()) {
             throw std::invalid_argument("no option named " + dest);
         }
@@ -403,7 +405,8 @@ ArgParser::Token ArgParser::classify(const std::string& arg) const {
     if (looks_like_negative_number(arg)) {
         const bool has_numeric_options =
             std::any_of(options_.begin(), options_.end(), [](const OptionDefinition& defined) {
-                return std::any_of(defined.flags.begin(), defined.flags.end(), looks_like_negative_number);
+                return std::any_of(defined.flags.begin(), defined.flags.end(),
+                                   looks_like_negative_number);
             });
         if (!has_numeric_options) {
             return {};
@@ -433,7 +436,8 @@ void ArgParser::take_value(std::size_t option, const std::string& raw, ParsedArg
         value = raw;
     }
     if (!definition.choices.empty() &&
-        std::find(definition.choices.begin(), definition.choices.end(), raw) == definition.choices.end()) {
+        std::find(definition.choices.begin(), definition.choices.end(), raw) ==
+            definition.choices.end()) {
         std::vector<std::string> allowed;
         for (const auto& choice : definition.choices) {
             allowed.push_back(quoted(choice));

@@ -43,8 +43,8 @@ void ConsoleReporter::on_no_files() {
 }
 
 void ConsoleReporter::on_batch_started(int total_files) {
-    log_and_print(text("cli_starting_encryption", "cli_starting_decryption",
-                       {{"total_files", total_files}}));
+    log_and_print(
+        text("cli_starting_encryption", "cli_starting_decryption", {{"total_files", total_files}}));
 }
 
 void ConsoleReporter::on_file_started(int index, int total_files, const std::string& file_path) {

@@ -78,21 +78,21 @@ int CryptoCLI::_cli_encrypt() {
     params.input_path = args.text("input").value_or("");
     params.output_path = args.text("output").value_or("");
     return with_key_choice([&] {
-    fill_key_choice(args, params, true);
-    params.algo_name = args.text("algorithm").value_or("");
-    params.compression_algo = args.text("compression").value_or("No Compression");
-    params.compression_level = static_cast<int>(args.integer("compression_level"));
-    params.perform_checksum = args.flag("checksum");
-    params.delete_original = args.flag("delete_original");
-    params.secure_shredding_passes = static_cast<int>(args.integer("shred_passes"));
-    ConsoleReporter reporter(true);
-    install_interrupt_handlers();
-    try {
-        _perform_batch_encryption(params, reporter);
-    } catch (const KeyFileError& e) {
-        return report_key_file_error("CLI Encryption Error: ", e);
-    }
-    return job_status(reporter);
+        fill_key_choice(args, params, true);
+        params.algo_name = args.text("algorithm").value_or("");
+        params.compression_algo = args.text("compression").value_or("No Compression");
+        params.compression_level = static_cast<int>(args.integer("compression_level"));
+        params.perform_checksum = args.flag("checksum");
+        params.delete_original = args.flag("delete_original");
+        params.secure_shredding_passes = static_cast<int>(args.integer("shred_passes"));
+        ConsoleReporter reporter(true);
+        install_interrupt_handlers();
+        try {
+            _perform_batch_encryption(params, reporter);
+        } catch (const KeyFileError& e) {
+            return report_key_file_error("CLI Encryption Error: ", e);
+        }
+        return job_status(reporter);
     });
 }
 
@@ -116,10 +116,9 @@ int CryptoCLI::_cli_decrypt() {
 int CryptoCLI::_cli_gen_rsa() {
     try {
         const auto given = args.text("password");
-        const SecretString password =
-            given ? resolve_password_argument(*given) : SecretString();
-        const RsaKeyFiles files = write_rsa_key_files(args.text("output").value_or(""),
-                                                      password.view());
+        const SecretString password = given ? resolve_password_argument(*given) : SecretString();
+        const RsaKeyFiles files =
+            write_rsa_key_files(args.text("output").value_or(""), password.view());
         const std::vector<std::string> lines = files.report_lines();
         for (const std::string& line : lines) logger().info(line);
         for (const std::string& line : lines) print_line(line);

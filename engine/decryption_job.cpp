@@ -22,7 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-
 bool ends_with(const std::string& text, std::string_view suffix) {
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
@@ -39,7 +38,8 @@ struct PreparedPayload {
 
 bool is_password_sidecar(const SidecarJson& sidecar) {
     const auto source = sidecar.find("key_source");
-    return source == sidecar.end() || (source->is_string() && source->get<std::string>() == "password");
+    return source == sidecar.end() ||
+           (source->is_string() && source->get<std::string>() == "password");
 }
 
 PreparedPayload prepare(const ListedInput& input, std::string_view password) {
@@ -211,8 +211,7 @@ std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& 
     // with the key file's path. Derivations run ahead on every core.
     const SecretString& password = params.password_or_key_file;
     OrderedPrefetcher<PreparedPayload> prepared_payloads(
-        payloads.size(),
-        [&](std::size_t i) { return prepare(payloads[i], password.view()); },
+        payloads.size(), [&](std::size_t i) { return prepare(payloads[i], password.view()); },
         password.empty() ? 0 : derivation_workers(), kKeysAhead);
 
     int successful = 0;

@@ -115,7 +115,8 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
         // The compressor's output is sealed and written as it comes.
         std::unique_ptr<StreamEncoder> encoder;
         try {
-            encoder = make_encoder(params.compression_algo, params.compression_level, seal_and_write);
+            encoder =
+                make_encoder(params.compression_algo, params.compression_level, seal_and_write);
             ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
                 watch.advance(size);
                 if (fingerprint) fingerprint->update(data, size);
@@ -141,7 +142,8 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     if (compress) metadata.compression = params.compression_algo;
     metadata.original_checksum = checksum;
     metadata.key_source = params.key_source;
-    if (params.key_source == "file") metadata.key_path = std::string(params.password_or_key_file.view());
+    if (params.key_source == "file")
+        metadata.key_path = std::string(params.password_or_key_file.view());
 
     payload.sync();
     StagedFile sidecar(sidecar_path);
@@ -187,7 +189,8 @@ std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& 
 
     const bool use_key_file = params.key_source == "file";
     std::optional<KeyMaterial> material;
-    if (use_key_file) material = load_encryption_key(std::string(params.password_or_key_file.view()));
+    if (use_key_file)
+        material = load_encryption_key(std::string(params.password_or_key_file.view()));
 
     reporter.on_batch_started(total_files);
 

@@ -37,7 +37,8 @@ void walk(const std::string& folder, std::vector<ListedInput>& inputs,
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) {
         // A folder that cannot be read is a failure, never a silent gap in the job.
-        inputs.push_back({folder, "The folder cannot be read: " + problem_text(errno, folder), true});
+        inputs.push_back(
+            {folder, "The folder cannot be read: " + problem_text(errno, folder), true});
         return;
     }
     std::vector<std::string> subfolders;

@@ -43,8 +43,10 @@ SidecarJson parse_sidecar(const std::string& text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
         if (in_string) {
-            if (c == '\\') ++i;
-            else if (c == '"') in_string = false;
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                in_string = false;
         } else if (c == '"') {
             in_string = true;
         } else if (c == '[' || c == '{') {
@@ -63,7 +65,8 @@ SidecarJson parse_sidecar(const std::string& text) {
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(shorten_for_message(e.what()));
     }
-    if (!parsed.is_object()) throw std::runtime_error("The metadata file does not hold a JSON object.");
+    if (!parsed.is_object())
+        throw std::runtime_error("The metadata file does not hold a JSON object.");
     return parsed;
 }
 
@@ -71,7 +74,8 @@ SidecarJson read_sidecar(const std::filesystem::path& path) {
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!error && !std::filesystem::is_regular_file(status)) {
-        throw std::runtime_error("The metadata file is not a regular file: '" + path.string() + "'");
+        throw std::runtime_error("The metadata file is not a regular file: '" + path.string() +
+                                 "'");
     }
     const auto size = std::filesystem::file_size(path, error);
     if (!error && size > MAX_SIDECAR_BYTES) {

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <chrono>
 #include <climits>
-#include <string_view>
 #include <cstdio>
+#include <string_view>
 
 #include "engine/crypto.h"
 #include "engine/file_io.h"

@@ -23,7 +23,8 @@ public:
 
     OrderedPrefetcher(std::size_t count, Task task, unsigned workers, std::size_t lookahead)
         : count_(count), task_(std::move(task)), lookahead_(lookahead < 1 ? 1 : lookahead) {
-        for (unsigned i = 0; i < workers && i < count; ++i) threads_.emplace_back([this] { work(); });
+        for (unsigned i = 0; i < workers && i < count; ++i)
+            threads_.emplace_back([this] { work(); });
     }
 
     ~OrderedPrefetcher() {

@@ -18,7 +18,8 @@ struct PayloadError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-SecretBytes _derive_key(std::string_view password, const unsigned char* salt, std::size_t salt_size);
+SecretBytes _derive_key(std::string_view password, const unsigned char* salt,
+                        std::size_t salt_size);
 
 // The key of one payload and the sidecar's `salt` member that goes with it.
 struct SealKey {

@@ -15,7 +15,8 @@ struct JobCancelled {};
 // rate and stops the stream when the job is cancelled. Called on the job's thread, once per chunk.
 class StreamWatch {
 public:
-    StreamWatch(BatchReporter& reporter, std::uint64_t total) : reporter_(reporter), total_(total) {}
+    StreamWatch(BatchReporter& reporter, std::uint64_t total)
+        : reporter_(reporter), total_(total) {}
 
     void advance(std::uint64_t bytes) {
         if (reporter_.is_cancelled()) throw JobCancelled{};

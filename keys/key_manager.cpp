@@ -194,8 +194,9 @@ std::optional<KeyRecord> KeyManager::get_key_by_name(const std::string& name) co
 }
 
 bool KeyManager::delete_key(const std::string& name) {
-    return _change_store(
-        [&] { return std::erase_if(keys_, [&](const KeyRecord& key) { return key.name == name; }) > 0; });
+    return _change_store([&] {
+        return std::erase_if(keys_, [&](const KeyRecord& key) { return key.name == name; }) > 0;
+    });
 }
 
 }  // namespace orvane

@@ -82,8 +82,7 @@ public:
 
     // An absent optional means "not given": each plugin applies its own default. Every failure
     // reaches the caller as an exception carrying the message text.
-    virtual void encrypt_file(const std::string& input_filepath,
-                              const std::string& output_filepath,
+    virtual void encrypt_file(const std::string& input_filepath, const std::string& output_filepath,
                               const std::optional<PluginBytes>& key,
                               const std::optional<std::string>& password = std::nullopt,
                               const ProgressCallback& progress_callback = nullptr,
@@ -91,8 +90,7 @@ public:
                               const std::optional<std::string>& compression = std::nullopt,
                               const std::optional<std::string>& integrity_check = std::nullopt) = 0;
 
-    virtual void decrypt_file(const std::string& input_filepath,
-                              const std::string& output_filepath,
+    virtual void decrypt_file(const std::string& input_filepath, const std::string& output_filepath,
                               const std::optional<PluginBytes>& key,
                               const std::optional<std::string>& password = std::nullopt,
                               const ProgressCallback& progress_callback = nullptr,
@@ -125,8 +123,7 @@ using EncryptorPluginFactory = EncryptorPlugin* (*)();
 #define ORVANE_PLUGIN_FACTORY_SYMBOL "EncryptorPlugin"
 
 // Use once in a module: ORVANE_EXPORT_PLUGIN(MyPluginClass)
-#define ORVANE_EXPORT_PLUGIN(PluginClass)                                                \
-    extern "C" __attribute__((visibility("default"))) orvane::EncryptorPlugin*           \
-    EncryptorPlugin() {                                                                  \
-        return new PluginClass();                                                        \
+#define ORVANE_EXPORT_PLUGIN(PluginClass)                                                          \
+    extern "C" __attribute__((visibility("default"))) orvane::EncryptorPlugin* EncryptorPlugin() { \
+        return new PluginClass();                                                                  \
     }

@@ -58,11 +58,12 @@ TEST(Catalogue, MissingPlaceholderValueFailsNamingIt) {
 TEST(Catalogue, EveryTextFillsWithTheValuesItsCallersGive) {
     // The union of the names that the callers supply; a text with a stray brace or an unknown
     // placeholder would fail at run time in front of the user.
-    const CatalogueArgs all = {{"count", 1},       {"algo_name", "RSA"}, {"path", "/p"},
-                               {"algo", "AES"},    {"e", "boom"},        {"filename", "f.txt"},
-                               {"version", "2.1"}, {"name", "k"},        {"current_file_index", 1},
-                               {"total_files", 2}, {"index", 1},     {"text", "why"},
-                               {"successful_count", 1}};
+    const CatalogueArgs all = {
+        {"count", 1},           {"algo_name", "RSA"}, {"path", "/p"},
+        {"algo", "AES"},        {"e", "boom"},        {"filename", "f.txt"},
+        {"version", "2.1"},     {"name", "k"},        {"current_file_index", 1},
+        {"total_files", 2},     {"index", 1},         {"text", "why"},
+        {"successful_count", 1}};
     for (const auto& [key, text] : loc()._default_english_translations->entries()) {
         std::string filled;
         ASSERT_NO_THROW(filled = fill_placeholders(text, all)) << key;

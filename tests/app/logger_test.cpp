@@ -1,9 +1,10 @@
+#include "app/logger.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <regex>
 
-#include "app/logger.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -15,14 +16,16 @@ using testing::TempDir;
 TEST(LogLine, HasTimeLevelAndMessage) {
     const std::string line =
         format_log_line(std::chrono::system_clock::now(), LogLevel::Warning, "Careful.");
-    EXPECT_TRUE(std::regex_match(line, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3} - WARNING - Careful\.\n)")))
+    EXPECT_TRUE(std::regex_match(
+        line, std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3} - WARNING - Careful\.\n)")))
         << line;
 }
 
 TEST(RotatingFileOutput, KeepsFiveNewestBackupsAfterSixRotations) {
     TempDir dir;
     const auto log = dir / "app.log";
-    // Each line is 9 bytes; with a 25-byte limit a file holds two lines, so 21 lines rotate ten times.
+    // Each line is 9 bytes; with a 25-byte limit a file holds two lines, so 21 lines rotate ten
+    // times.
     RotatingFileOutput output(log, 25, 5);
     for (int i = 0; i < 21; ++i) {
         output.write_line("line-" + std::string(3, static_cast<char>('a' + i)) + "\n");

@@ -1,3 +1,5 @@
+#include "app/logging_setup.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -5,7 +7,6 @@
 
 #include "app/constants.h"
 #include "app/logger.h"
-#include "app/logging_setup.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -21,8 +22,7 @@ TEST(AppPaths, FollowXdgDataHomeOrTheHomeFolder) {
     ::setenv("HOME", "/home/ana", 1);
     ::unsetenv("XDG_DATA_HOME");
     AppPaths paths = resolve_app_paths();
-    EXPECT_EQ(paths.settings_file,
-              "/home/ana/.local/share/Orvane Encryptor Suite/settings.json");
+    EXPECT_EQ(paths.settings_file, "/home/ana/.local/share/Orvane Encryptor Suite/settings.json");
     EXPECT_EQ(paths.log_file,
               "/home/ana/.local/share/Orvane Encryptor Suite/logs/orvane_encryptor_suite.log");
     EXPECT_EQ(paths.key_store_file,
@@ -63,10 +63,9 @@ TEST_F(LogFileSetup, EachSaveReplacesTheFileOutputAndStartsWithItsRecord) {
     logger().info("first");
     configure_logging(settings);
     logger().info("second");
-    EXPECT_EQ(file_records(),
-              (std::vector<std::string>{"INFO - Log rotation enabled: Max size 7MB.", "INFO - first",
-                                        "INFO - Log rotation enabled: Max size 7MB.",
-                                        "INFO - second"}));
+    EXPECT_EQ(file_records(), (std::vector<std::string>{
+                                  "INFO - Log rotation enabled: Max size 7MB.", "INFO - first",
+                                  "INFO - Log rotation enabled: Max size 7MB.", "INFO - second"}));
     EXPECT_EQ(console.records().size(), 4u);
 
     // Defaults when the members are missing: rotation on at 5 MB.

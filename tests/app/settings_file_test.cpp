@@ -124,8 +124,8 @@ TEST_F(SettingsFile, UnusableFileGivesTheDefaultsAndIsKeptAsBackup) {
         AppSettings settings = load_settings(file);
         EXPECT_EQ(settings.dump(), default_settings().dump()) << c.content;
         SCOPED_TRACE(c.content);
-        testing::expect_unreadable_file_records(log.records(), "ERROR - Failed to load settings: ",
-                                                c.error, backup);
+        testing::expect_unreadable_file_records(
+            log.records(), "ERROR - Failed to load settings: ", c.error, backup);
         EXPECT_EQ(read_file(file), c.content) << "loading must not touch the file";
         EXPECT_EQ(read_file(backup), c.content);
 
@@ -143,16 +143,15 @@ TEST_F(SettingsFile, FailuresAreLoggedAndNeverThrown) {
     save_settings(settings, file);
     const auto nowhere = dir / "missing" / "settings.json";
     save_settings(settings, nowhere);
-    EXPECT_EQ(
-        log.records(),
-        (std::vector<std::string>{
-            "ERROR - Failed to load settings: Is a directory: '" + file.string() + "'",
-            "WARNING - Unreadable file could not be kept as " + backup.string() +
-                ": Is a directory: '" + file.string() + "'",
-            "ERROR - Failed to save settings: Is a directory: '" + file.string() + "'",
-            "ERROR - Failed to save settings: No such file or directory: '" + nowhere.string() +
-                "'",
-        }));
+    EXPECT_EQ(log.records(),
+              (std::vector<std::string>{
+                  "ERROR - Failed to load settings: Is a directory: '" + file.string() + "'",
+                  "WARNING - Unreadable file could not be kept as " + backup.string() +
+                      ": Is a directory: '" + file.string() + "'",
+                  "ERROR - Failed to save settings: Is a directory: '" + file.string() + "'",
+                  "ERROR - Failed to save settings: No such file or directory: '" +
+                      nowhere.string() + "'",
+              }));
     EXPECT_EQ(entries_in_folder(), 1u) << "no temporary file may stay behind";
 }
 

@@ -177,7 +177,7 @@ TEST_F(CommandLine, RefusesAnEmptyPasswordBeforeTouchingAnyFile) {
          {std::pair<std::string, std::optional<std::string>>{"encrypt", std::nullopt},
           {"decrypt", std::nullopt},
           {"encrypt", "\n"}}) {
-        std::vector<std::string> args = {command, "-i", "in", "-o", "out", "--password",
+        std::vector<std::string> args = {command,         "-i", "in", "-o", "out", "--password",
                                          input ? "-" : ""};
         if (command == "encrypt") args.insert(args.end(), {"-a", "AES"});
         const ProcessResult result = run(args, input);
@@ -223,8 +223,9 @@ TEST_F(CommandLine, PrintsTheLinesOfRemovalFailuresAndFingerprintMismatches) {
                "--shred-passes", "2"}),
          0,
          // Shredded under a hidden name, once moved out of the original's.
-         {"Securely shredding original file...", "INFO - Securely shredded file: shred/.s.txt.shred-*",
-          "Original file securely shredded.", "Encrypted: s.txt"}},
+         {"Securely shredding original file...",
+          "INFO - Securely shredded file: shred/.s.txt.shred-*", "Original file securely shredded.",
+          "Encrypted: s.txt"}},
         {args({"encrypt", "-i", "blocked", "-o", "out-blocked", "-a", "AES"}),
          1,
          {"ERROR - Error encrypting b.txt: Is a directory: 'out-blocked/b.txt.enc'",
@@ -249,7 +250,8 @@ TEST_F(CommandLine, PrintsTheLinesOfRemovalFailuresAndFingerprintMismatches) {
                                  line.size() == expected.size() - 1 + 6
                            : line == expected;
             });
-            EXPECT_NE(from, lines.end()) << "missing or out of order: " << expected << "\n" << result.out;
+            EXPECT_NE(from, lines.end()) << "missing or out of order: " << expected << "\n"
+                                         << result.out;
         }
     }
     EXPECT_FALSE(fs::exists(cwd() / "plain" / "p.txt"));

@@ -132,18 +132,27 @@ TEST(KillSafety, KillsAtChosenMomentsLeaveNothingARerunCannotMend) {
     for (int i = 0; i < 10; ++i) {
         originals["f" + std::to_string(i) + ".bin"] = testing::random_content(30000 + 1000 * i);
     }
-    const std::vector<std::string> shred = {"encrypt", "-i", "in", "-o", "out", "-a", "AES",
-                                            "--key-file", key, "--delete-original",
-                                            "--shred-passes", "1"};
-    const std::vector<std::string> decrypt = {"decrypt", "-i", "out", "-o", "back",
-                                              "--key-file", key};
+    const std::vector<std::string> shred = {"encrypt",
+                                            "-i",
+                                            "in",
+                                            "-o",
+                                            "out",
+                                            "-a",
+                                            "AES",
+                                            "--key-file",
+                                            key,
+                                            "--delete-original",
+                                            "--shred-passes",
+                                            "1"};
+    const std::vector<std::string> decrypt = {"decrypt", "-i",         "out", "-o",
+                                              "back",    "--key-file", key};
     // Per file: payload, sidecar and folder are synced, then the random and the zero pass.
     struct Case {
         std::vector<std::string> args;
         int fsync;
     };
-    const Case cases[] = {{shred, 4}, {shred, 5}, {shred, 27}, {shred, 50}, {decrypt, 1},
-                          {decrypt, 12}};
+    const Case cases[] = {{shred, 4},  {shred, 5},   {shred, 27},
+                          {shred, 50}, {decrypt, 1}, {decrypt, 12}};
     for (const auto& c : cases) {
         const std::string moment = c.args[0] + " killed at fsync " + std::to_string(c.fsync);
         const fs::path root = dir / ("run" + std::to_string(&c - cases));
@@ -155,10 +164,16 @@ TEST(KillSafety, KillsAtChosenMomentsLeaveNothingARerunCannotMend) {
             ASSERT_EQ(testing::run_orvane(shred, options).status, 0);
         }
 
-        std::vector<std::string> traced = {"/usr/bin/strace", "-f", "-o", "/dev/null", "-e",
-                                           "trace=fsync", "-e",
-                                           "inject=fsync:signal=KILL:when=" + std::to_string(c.fsync),
-                                           ORVANE_BINARY};
+        std::vector<std::string> traced = {
+            "/usr/bin/strace",
+            "-f",
+            "-o",
+            "/dev/null",
+            "-e",
+            "trace=fsync",
+            "-e",
+            "inject=fsync:signal=KILL:when=" + std::to_string(c.fsync),
+            ORVANE_BINARY};
         traced.insert(traced.end(), c.args.begin(), c.args.end());
         EXPECT_EQ(testing::run_process(traced, options).status, 128 + SIGKILL) << moment;
         for (const auto& [name, content] : originals) {
@@ -207,8 +222,8 @@ TEST(KillSafety, TwoJobsOverTheSameFilesAtOnceLoseNothing) {
     for (const bool remove : {false, true}) {
         const fs::path root = dir / (remove ? "deleting" : "keeping");
         for (const auto& [name, content] : originals) write_file(root / "in" / name, content);
-        std::vector<std::string> args = {"encrypt", "-i", "in", "-o", "out", "-a", "AES",
-                                         "--key-file", key};
+        std::vector<std::string> args = {"encrypt", "-i",  "in",         "-o", "out",
+                                         "-a",      "AES", "--key-file", key};
         if (remove) args.push_back("--delete-original");
         const pid_t first = spawn_orvane(args, root, data_home);
         const pid_t second = spawn_orvane(args, root, data_home);
@@ -218,8 +233,8 @@ TEST(KillSafety, TwoJobsOverTheSameFilesAtOnceLoseNothing) {
         testing::ProcessOptions options;
         options.working_dir = root;
         options.environment["XDG_DATA_HOME"] = data_home.string();
-        const auto decrypted =
-            testing::run_orvane({"decrypt", "-i", "out", "-o", "check", "--key-file", key}, options);
+        const auto decrypted = testing::run_orvane(
+            {"decrypt", "-i", "out", "-o", "check", "--key-file", key}, options);
         EXPECT_EQ(decrypted.status, 0) << (remove ? "deleting" : "keeping") << decrypted.out;
         for (const auto& [name, content] : originals) {
             EXPECT_EQ(read_file(root / "check" / name), content) << name;
@@ -238,8 +253,8 @@ TEST(KillSafety, SimultaneousKeyGenerationsRegisterEveryKey) {
     std::vector<pid_t> runs;
     for (int i = 0; i < 8; ++i) {
         fs::create_directories(dir / ("keys" + std::to_string(i)));
-        runs.push_back(spawn_orvane({"gen-rsa", "-o", "keys" + std::to_string(i)}, dir.path(),
-                                    data_home));
+        runs.push_back(
+            spawn_orvane({"gen-rsa", "-o", "keys" + std::to_string(i)}, dir.path(), data_home));
     }
     for (const pid_t pid : runs) {
         int status = 0;

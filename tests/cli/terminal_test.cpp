@@ -95,8 +95,8 @@ private:
 TEST(Terminal, EncryptAsksForThePasswordTwiceAndRefusesAMismatch) {
     TempDir dir;
     write_file(dir / "in" / "a.txt", "at a terminal");
-    const std::vector<std::string> encrypt = {"encrypt", "-i", "in", "-o", "out", "-a", "AES",
-                                              "--password", "-"};
+    const std::vector<std::string> encrypt = {"encrypt", "-i",  "in",         "-o", "out",
+                                              "-a",      "AES", "--password", "-"};
     {
         TerminalSession session(encrypt, dir.path(), dir / "data");
         ASSERT_TRUE(session.wait_for("Password: ")) << session.screen();

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "support/base64.h"
 #include "engine/batch.h"
+#include "support/base64.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -35,7 +35,9 @@ public:
     void on_file_failed(const std::string& name, const std::string& text) override {
         failures.push_back(name + ": " + text);
     }
-    void on_file_skipped(const std::string& name) override { failures.push_back(name + ": skipped"); }
+    void on_file_skipped(const std::string& name) override {
+        failures.push_back(name + ": skipped");
+    }
     std::string authentication_failure_text() override { return "AUTH"; }
     void on_progress(int) override {}
     void on_batch_finished(int, int) override {}
@@ -118,8 +120,7 @@ TEST(HostileInputs, AJobNeverReplacesItsOwnInputs) {
     write_file(dir / "d" / "n.enc", "a user's own file that happens to be called n.enc");
     Recorder reporter;
     _perform_batch_encryption(job(dir / "d", dir / "d", key_file(dir)), reporter);
-    EXPECT_EQ(read_file(dir / "d" / "n.enc"),
-              "a user's own file that happens to be called n.enc");
+    EXPECT_EQ(read_file(dir / "d" / "n.enc"), "a user's own file that happens to be called n.enc");
     ASSERT_EQ(reporter.failures.size(), 1u);
     EXPECT_EQ(reporter.failures[0].rfind("n: Writing '", 0), 0u) << reporter.failures[0];
     EXPECT_NE(reporter.failures[0].find("itself an input of this job"), std::string::npos);
@@ -150,7 +151,8 @@ TEST(HostileInputs, HostileSidecarsFailTheirPayloadOnly) {
     Recorder reporter;
     testing::LogCapture log;
     _perform_batch_decryption(job(dir / "pairs", dir / "out", key), reporter, true);
-    for (const auto& record : log.records()) EXPECT_LT(record.size(), 600u) << record.substr(0, 300);
+    for (const auto& record : log.records())
+        EXPECT_LT(record.size(), 600u) << record.substr(0, 300);
     EXPECT_EQ(reporter.succeeded, std::vector<std::string>{"good.txt.enc"});
     EXPECT_EQ(sorted(reporter.failures),
               (std::vector<std::string>{

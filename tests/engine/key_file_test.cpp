@@ -1,8 +1,8 @@
 #include "engine/key_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <openssl/pem.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "support/base64.h"
 #include "gui_fixture.h"
+#include "support/base64.h"
 
 namespace orvane {
 namespace {

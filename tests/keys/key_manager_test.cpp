@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
-
 #include <ctime>
 #include <filesystem>
 #include <regex>
+#include <thread>
 
 #include "test_support.h"
 
@@ -217,8 +216,8 @@ TEST_F(KeyStore, UnusableFileIsKeptAsBackupAndReplacedByTheNextChange) {
         KeyManager store(file);
         EXPECT_TRUE(store.get_keys().empty()) << c.content;
         SCOPED_TRACE(c.content);
-        testing::expect_unreadable_file_records(log.records(), "ERROR - Failed to load key store: ",
-                                                c.error, backup);
+        testing::expect_unreadable_file_records(
+            log.records(), "ERROR - Failed to load key store: ", c.error, backup);
         EXPECT_EQ(read_file(backup), c.content);
         EXPECT_EQ(read_file(file), c.content) << "loading must not touch the file";
 
@@ -235,16 +234,14 @@ TEST_F(KeyStore, FailuresToReadOrWriteAreLoggedAndTheStoreGoesOnInMemory) {
     KeyManager store(file);
     EXPECT_EQ(store.add_key("k", "RSA", "k.pem"), "k");
     EXPECT_EQ(names_of(store), std::vector<std::string>{"k"});
-    EXPECT_EQ(log.records(), (std::vector<std::string>{
-                                 "ERROR - Failed to load key store: Is a directory: '" +
-                                     file.string() + "'",
-                                 "WARNING - Unreadable file could not be kept as " + file.string() +
-                                     ".bak: Is a directory: '" + file.string() + "'",
-                                 "ERROR - Failed to save key store: Is a directory: '" +
-                                     file.string() + "'",
-                             }));
-    EXPECT_EQ(entries_besides_the_lock(dir.path()), 1)
-        << "no temporary file may stay behind";
+    EXPECT_EQ(log.records(),
+              (std::vector<std::string>{
+                  "ERROR - Failed to load key store: Is a directory: '" + file.string() + "'",
+                  "WARNING - Unreadable file could not be kept as " + file.string() +
+                      ".bak: Is a directory: '" + file.string() + "'",
+                  "ERROR - Failed to save key store: Is a directory: '" + file.string() + "'",
+              }));
+    EXPECT_EQ(entries_besides_the_lock(dir.path()), 1) << "no temporary file may stay behind";
 }
 
 TEST_F(KeyStore, MissingFolderFailsTheSaveOnly) {
@@ -289,8 +286,8 @@ TEST_F(KeyStore, UnreadableStoreIsNeverReplaced) {
     KeyManager store(file);
     store.add_key("new", "RSA", "n.pem");
     EXPECT_FALSE(store.last_change_saved());
-    std::filesystem::permissions(file, std::filesystem::perms::owner_read |
-                                           std::filesystem::perms::owner_write);
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
     EXPECT_EQ(read_file(file), before);
     const auto records = log.records();
     ASSERT_FALSE(records.empty());

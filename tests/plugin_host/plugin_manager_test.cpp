@@ -158,8 +158,9 @@ TEST_F(PluginRegistry, UserFolderAddsPluginsButCannotTakeAShippedName) {
     const std::filesystem::path user_plugins = dir / "user" / "plugins";
     std::filesystem::create_directories(user_plugins);
     for (const char* module : {"duplicate_alpha", "good_beta"}) {
-        std::filesystem::copy_file(std::filesystem::path(ORVANE_TEST_MODULES_DIR) / (std::string(module) + ".so"),
-                                   user_plugins / (std::string(module) + ".so"));
+        std::filesystem::copy_file(
+            std::filesystem::path(ORVANE_TEST_MODULES_DIR) / (std::string(module) + ".so"),
+            user_plugins / (std::string(module) + ".so"));
     }
     LogCapture log;
     PluginManager manager(settings, {plugins, user_plugins});

@@ -9,8 +9,17 @@
 class NamedTestPlugin : public orvane::EncryptorPlugin {
 public:
     explicit NamedTestPlugin(std::string name, std::string cipher_mode = "Test")
-        : EncryptorPlugin({std::move(name), 256LL, 96LL, std::move(cipher_mode), "None", false,
-                           false, false, {}, 16LL, {}}) {}
+        : EncryptorPlugin({std::move(name),
+                           256LL,
+                           96LL,
+                           std::move(cipher_mode),
+                           "None",
+                           false,
+                           false,
+                           false,
+                           {},
+                           16LL,
+                           {}}) {}
 
     void encrypt_file(const std::string&, const std::string&,
                       const std::optional<orvane::PluginBytes>&, const std::optional<std::string>&,
@@ -34,10 +43,10 @@ public:
 };
 
 // Defines a module whose plugin is a NamedTestPlugin with the given name (and cipher mode).
-#define ORVANE_TEST_PLUGIN_MODULE(...)                                  \
-    namespace {                                                         \
-    struct ModulePlugin : NamedTestPlugin {                             \
-        ModulePlugin() : NamedTestPlugin(__VA_ARGS__) {}                \
-    };                                                                  \
-    }                                                                   \
+#define ORVANE_TEST_PLUGIN_MODULE(...)                   \
+    namespace {                                          \
+    struct ModulePlugin : NamedTestPlugin {              \
+        ModulePlugin() : NamedTestPlugin(__VA_ARGS__) {} \
+    };                                                   \
+    }                                                    \
     ORVANE_EXPORT_PLUGIN(ModulePlugin)
