@@ -125,12 +125,12 @@ rm -rf many-enc
 many_floor=$(best_of timed sh -c 'tar cf - many | openssl enc -aes-256-ctr -pbkdf2 -iter 1 -pass pass:x > many.tar.enc')
 many_age=$(best_of timed sh -c "for f in many/*; do age -r $recipient -o \"\$f.age\" \"\$f\"; done")
 rm -f many/*.age many.tar.enc
-report "1000x4KiB key-file encrypt, files per second (inverted: 1/x)" \
-    "$(awk -v a="$many_ours" 'BEGIN{print a/1000*2000}')" 1
-echo "    $(awk -v a="$many_ours" 'BEGIN{printf "%.0f files/s (target >= 2000)", 1000/a}')"
-report "1000x4KiB key-file encrypt / tar | openssl enc" \
-    "$(awk -v a="$many_ours" -v b="$many_floor" 'BEGIN{print a/b}')" 1000 ""
-report "1000x4KiB key-file encrypt / age per file" \
+# 2000 files per second means 1000 files in at most 0.5 s.
+report "1000x4KiB key-file encrypt seconds / 0.5 s" \
+    "$(awk -v a="$many_ours" 'BEGIN{print a/0.5}')" 1
+echo "    $(awk -v a="$many_ours" 'BEGIN{printf "= %.0f files per second", 1000/a}')"
+echo "    $(awk -v a="$many_ours" -v b="$many_floor" 'BEGIN{printf "%.2f x one tar | openssl enc stream over the same bytes (the floor)", a/b}')"
+report "1000x4KiB key-file encrypt / age once per file" \
     "$(awk -v a="$many_ours" -v b="$many_age" 'BEGIN{print a/b}')" 1
 rm -rf many
 fi
