@@ -431,23 +431,10 @@ TEST_F(CommandLine, LoadsPluginsBesideTheProgramAndNeverFromTheWorkingFolder) {
     EXPECT_TRUE(fs::is_directory(data_home() / "Orvane Encryptor Suite" / "plugins"));
 }
 
-std::vector<std::string> loaded_plugin_records(const ProcessResult& result) {
-    std::vector<std::string> records;
-    for (const auto& line : lines_of(result.out)) {
-        const std::string plain = strip_log_time(line);
-        if (plain.rfind("INFO - Loaded plugin: ", 0) == 0) records.push_back(plain);
-    }
-    std::sort(records.begin(), records.end());
-    return records;
-}
-
 TEST_F(CommandLine, WindowStartsAndStaysUp) {
     const ProcessResult result = run_window({});
     EXPECT_TRUE(result.stopped) << "status " << result.status << "\n" << result.out << result.err;
-    EXPECT_EQ(loaded_plugin_records(result),
-              (std::vector<std::string>{
-                  "INFO - Loaded plugin: AES-256-CBC", "INFO - Loaded plugin: ChaCha20-Poly1305",
-                  "INFO - Loaded plugin: Fernet", "INFO - Loaded plugin: RSA"}));
+    EXPECT_EQ(sorted_plugin_records(result), SHIPPED_PLUGIN_RECORDS);
     // The icon and the logo lie beside the executable, and nothing lands in the working folder.
     EXPECT_EQ(result.out.find("not found"), std::string::npos) << result.out;
     EXPECT_TRUE(fs::is_empty(cwd()));
@@ -461,7 +448,7 @@ TEST_F(CommandLine, OtherFirstWordsStartTheWindow) {
         const ProcessResult result = run_window(args);
         EXPECT_TRUE(result.stopped) << args[0] << ": status " << result.status << "\n"
                                     << result.out << result.err;
-        EXPECT_EQ(loaded_plugin_records(result).size(), 4u) << args[0];
+        EXPECT_EQ(sorted_plugin_records(result).size(), 4u) << args[0];
     }
     EXPECT_TRUE(fs::is_directory(data_home() / "Orvane Encryptor Suite" / "logs"));
     EXPECT_TRUE(fs::is_directory(data_home() / "Orvane Encryptor Suite" / "keys"));

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/batch.h"
+#include "recording_reporter.h"
 #include "support/base64.h"
 #include "test_support.h"
 
@@ -16,32 +17,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::read_file;
+using testing::RecordingReporter;
 using testing::TempDir;
 using testing::write_file;
-
-// Records what a job reports, one line per event.
-class Recorder : public BatchReporter {
-public:
-    std::vector<std::string> failures;
-    std::vector<std::string> succeeded;
-    bool is_cancelled() override { return false; }
-    void on_no_files() override {}
-    void on_batch_started(int) override {}
-    void on_file_started(int, int, const std::string&) override {}
-    void on_file_status(const std::string&) override {}
-    void on_checksum_verified(const std::string&) override {}
-    void on_checksum_mismatch(const std::string&) override {}
-    void on_file_succeeded(const std::string& name) override { succeeded.push_back(name); }
-    void on_file_failed(const std::string& name, const std::string& text) override {
-        failures.push_back(name + ": " + text);
-    }
-    void on_file_skipped(const std::string& name) override {
-        failures.push_back(name + ": skipped");
-    }
-    std::string authentication_failure_text() override { return "AUTH"; }
-    void on_progress(int) override {}
-    void on_batch_finished(int, int) override {}
-};
 
 BatchParams job(const fs::path& in, const fs::path& out, const std::string& key) {
     BatchParams params;
@@ -71,10 +49,10 @@ TEST(HostileInputs, OnlyRegularFilesAreRead) {
     write_file(dir / "in" / "plain.txt", "plain");
     ASSERT_EQ(::mkfifo((dir / "in" / "pipe").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir / "in" / "zeros");
-    Recorder reporter;
+    RecordingReporter reporter;
     _perform_batch_encryption(job(dir / "in", dir / "out", key_file(dir)), reporter);
-    EXPECT_EQ(reporter.succeeded, std::vector<std::string>{"plain.txt"});
-    EXPECT_EQ(sorted(reporter.failures),
+    EXPECT_EQ(reporter.of_kind("ok"), std::vector<std::string>{"plain.txt"});
+    EXPECT_EQ(sorted(reporter.of_kind("failed")),
               (std::vector<std::string>{
                   "pipe: Not a regular file: '" + (dir / "in" / "pipe").string() + "'",
                   "zeros: Not a regular file: '" + (dir / "in" / "zeros").string() + "'"}));
@@ -90,11 +68,11 @@ TEST(HostileInputs, AFolderThatCannotBeReadIsAFailure) {
     write_file(dir / "in" / "a.txt", "a");
     write_file(dir / "in" / "locked" / "secret.txt", "s");
     fs::permissions(dir / "in" / "locked", fs::perms::none);
-    Recorder reporter;
+    RecordingReporter reporter;
     _perform_batch_encryption(job(dir / "in", dir / "out", key_file(dir)), reporter);
     fs::permissions(dir / "in" / "locked", fs::perms::owner_all);
-    EXPECT_EQ(reporter.succeeded, std::vector<std::string>{"a.txt"});
-    EXPECT_EQ(reporter.failures,
+    EXPECT_EQ(reporter.of_kind("ok"), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(reporter.of_kind("failed"),
               std::vector<std::string>{"locked: The folder cannot be read: Permission denied: '" +
                                        (dir / "in" / "locked").string() + "'"});
 }
@@ -105,10 +83,11 @@ TEST(HostileInputs, NamesTooLongForTheSidecarFailAndLeaveNothing) {
     TempDir dir;
     const std::string name(250, 'n');  // fits, but "<name>.enc.meta" does not
     write_file(dir / "in" / name, "long");
-    Recorder reporter;
+    RecordingReporter reporter;
     _perform_batch_encryption(job(dir / "in", dir / "out", key_file(dir)), reporter);
-    ASSERT_EQ(reporter.failures.size(), 1u);
-    EXPECT_NE(reporter.failures[0].find("is too long for the output folder"), std::string::npos);
+    const auto failures = reporter.of_kind("failed");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_NE(failures[0].find("is too long for the output folder"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(dir / "out"));
     EXPECT_EQ(read_file(dir / "in" / name), "long");
 }
@@ -118,13 +97,14 @@ TEST(HostileInputs, AJobNeverReplacesItsOwnInputs) {
     TempDir dir;
     write_file(dir / "d" / "n", "the file");
     write_file(dir / "d" / "n.enc", "a user's own file that happens to be called n.enc");
-    Recorder reporter;
+    RecordingReporter reporter;
     _perform_batch_encryption(job(dir / "d", dir / "d", key_file(dir)), reporter);
     EXPECT_EQ(read_file(dir / "d" / "n.enc"), "a user's own file that happens to be called n.enc");
-    ASSERT_EQ(reporter.failures.size(), 1u);
-    EXPECT_EQ(reporter.failures[0].rfind("n: Writing '", 0), 0u) << reporter.failures[0];
-    EXPECT_NE(reporter.failures[0].find("itself an input of this job"), std::string::npos);
-    EXPECT_EQ(reporter.succeeded, std::vector<std::string>{"n.enc"});
+    const auto failures = reporter.of_kind("failed");
+    ASSERT_EQ(failures.size(), 1u);
+    EXPECT_EQ(failures[0].rfind("n: Writing '", 0), 0u) << failures[0];
+    EXPECT_NE(failures[0].find("itself an input of this job"), std::string::npos);
+    EXPECT_EQ(reporter.of_kind("ok"), std::vector<std::string>{"n.enc"});
 }
 
 // Hostile sidecars fail their own payload only: no stack overflow on deep nesting, no reading of
@@ -136,9 +116,9 @@ TEST(HostileInputs, HostileSidecarsFailTheirPayloadOnly) {
     write_file(dir / "in" / "deep.txt", "deep");
     write_file(dir / "in" / "huge.txt", "huge");
     write_file(dir / "in" / "named.txt", "named");
-    Recorder encrypting;
+    RecordingReporter encrypting;
     _perform_batch_encryption(job(dir / "in", dir / "pairs", key), encrypting);
-    ASSERT_EQ(encrypting.succeeded.size(), 4u);
+    ASSERT_EQ(encrypting.of_kind("ok").size(), 4u);
 
     write_file(dir / "pairs" / "deep.txt.enc.meta",
                std::string(100000, '[') + std::string(100000, ']'));
@@ -148,13 +128,13 @@ TEST(HostileInputs, HostileSidecarsFailTheirPayloadOnly) {
                   "\"compression\": \"" + std::string(10u << 10, 'z') + "\"");
     write_file(dir / "pairs" / "named.txt.enc.meta", named);
 
-    Recorder reporter;
+    RecordingReporter reporter;
     testing::LogCapture log;
     _perform_batch_decryption(job(dir / "pairs", dir / "out", key), reporter, true);
     for (const auto& record : log.records())
         EXPECT_LT(record.size(), 600u) << record.substr(0, 300);
-    EXPECT_EQ(reporter.succeeded, std::vector<std::string>{"good.txt.enc"});
-    EXPECT_EQ(sorted(reporter.failures),
+    EXPECT_EQ(reporter.of_kind("ok"), std::vector<std::string>{"good.txt.enc"});
+    EXPECT_EQ(sorted(reporter.of_kind("failed")),
               (std::vector<std::string>{
                   "deep.txt.enc: The metadata file is nested more than 64 levels deep; it is not a "
                   "sidecar.",
@@ -176,18 +156,18 @@ TEST(HostileInputs, CrashLeftoversOfTheSameFileAreRemoved) {
         write_file(path, "debris");
         fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
     }
-    Recorder reporter;
+    RecordingReporter reporter;
     _perform_batch_encryption(job(dir / "in", dir / "out", key_file(dir)), reporter);
-    EXPECT_EQ(reporter.succeeded, std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(reporter.of_kind("ok"), std::vector<std::string>{"a.txt"});
     EXPECT_FALSE(fs::exists(stale_payload));
     EXPECT_FALSE(fs::exists(stale_sidecar));
     EXPECT_TRUE(fs::exists(other));
 
     // Our own temporaries are never taken as input, and a decrypted file gets the usual mode.
-    Recorder decrypting;
+    RecordingReporter decrypting;
     _perform_batch_decryption(job(dir / "out", dir / "back", key_file(dir)), decrypting, true);
-    EXPECT_EQ(decrypting.succeeded, std::vector<std::string>{"a.txt.enc"});
-    EXPECT_TRUE(decrypting.failures.empty());
+    EXPECT_EQ(decrypting.of_kind("ok"), std::vector<std::string>{"a.txt.enc"});
+    EXPECT_TRUE(decrypting.of_kind("failed").empty());
     const mode_t mask = ::umask(0);
     ::umask(mask);
     EXPECT_EQ(fs::status(dir / "back" / "a.txt").permissions(), fs::perms(0666 & ~mask));
