@@ -7,7 +7,9 @@
 namespace orvane {
 
 inline constexpr const char* APP_NAME = "Orvane Encryptor Suite";
-inline constexpr const char* APP_VERSION = "2.1.1";
+// The version comes from the build (project() in CMakeLists.txt), the one place that sets it for
+// the program, the package, the man page and the desktop metadata alike.
+inline constexpr const char* APP_VERSION = ORVANE_VERSION;
 inline constexpr const char* DEVELOPER_NAME = "Orvane Labs";
 inline constexpr const char* DEVELOPER_EMAIL = "support@orvane.example";
 inline constexpr const char* GITHUB_URL = "https://orvane.example/encryptor-suite";

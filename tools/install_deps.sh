@@ -8,6 +8,10 @@ packages=(
     qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth
     gzip bzip2 xz-utils strace clang-format git
 )
+# Building and checking the Debian package needs a few more.
+if [ "${1:-}" = "--packaging" ]; then
+    packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream bash-completion man-db)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
