@@ -795,5 +795,29 @@ TEST_F(CryptoPages, ClosingDuringAJobAsksAndYesStopsItBeforeTheWindowCloses) {
     EXPECT_EQ(fs::file_size(large), std::uintmax_t{2} << 30);
 }
 
+TEST_F(CryptoPages, AJobThatEndsWhileTheClosingQuestionIsUpLetsYesCloseAtOnce) {
+    open_window();
+    write_file(dir / "in" / "a.txt", "a");
+    CryptoTab& enc = encrypt_page();
+    fill(enc, dir / "in", dir / "vault");
+    use_key_file(enc, write_key("k.key", 'k'));
+    enc.action_button->click();
+    ASSERT_TRUE(enc.is_running());
+
+    // The user reads the question slowly; the job ends meanwhile.
+    dialogs.while_open([&](const ShownDialog& box) {
+        if (box.kind == DialogKind::Question) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !enc.is_running(); }, JOB_TIMEOUT_MS));
+        }
+    });
+    dialogs.queue_answer(QMessageBox::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(fs::exists(settings_file()));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Operation Running");
+    EXPECT_EQ(dialogs.shown()[1].text, "1 file(s) encrypted successfully!");
+}
+
 }  // namespace
 }  // namespace orvane
