@@ -32,25 +32,30 @@ QString DialogScript::next_path() {
     return path;
 }
 
+void DialogScript::record_box(ShownDialog dialog) {
+    shown_.push_back(std::move(dialog));
+    if (while_open_) while_open_(shown_.back());
+}
+
 void Dialogs::information(QWidget* parent, const QString& title, const QString& text) {
-    if (script_) return script_->shown_.push_back({DialogKind::Information, title, text, {}, {}});
+    if (script_) return script_->record_box({DialogKind::Information, title, text, {}, {}});
     QMessageBox::information(parent, title, text);
 }
 
 void Dialogs::warning(QWidget* parent, const QString& title, const QString& text) {
-    if (script_) return script_->shown_.push_back({DialogKind::Warning, title, text, {}, {}});
+    if (script_) return script_->record_box({DialogKind::Warning, title, text, {}, {}});
     QMessageBox::warning(parent, title, text);
 }
 
 void Dialogs::critical(QWidget* parent, const QString& title, const QString& text) {
-    if (script_) return script_->shown_.push_back({DialogKind::Critical, title, text, {}, {}});
+    if (script_) return script_->record_box({DialogKind::Critical, title, text, {}, {}});
     QMessageBox::critical(parent, title, text);
 }
 
 QMessageBox::StandardButton Dialogs::question(QWidget* parent, const QString& title,
                                               const QString& text) {
     if (script_) {
-        script_->shown_.push_back({DialogKind::Question, title, text, {}, {}});
+        script_->record_box({DialogKind::Question, title, text, {}, {}});
         return script_->next_answer();
     }
     return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <vector>
 
 class QWidget;
@@ -77,6 +78,9 @@ public:
     void queue_answer(QMessageBox::StandardButton answer) { answers_.push_back(answer); }
     // An empty path stands for a cancelled chooser.
     void queue_path(const QString& path) { paths_.push_back(path); }
+    // Runs while each message box is up, after it was recorded and before it answers, like a
+    // user who leaves the box open for a while: what arrives meanwhile is handled inside it.
+    void while_open(std::function<void(const ShownDialog&)> hook) { while_open_ = std::move(hook); }
 
     const std::vector<ShownDialog>& shown() const { return shown_; }
     // Answers and paths queued but not asked for.
@@ -86,7 +90,9 @@ private:
     friend class Dialogs;
     QMessageBox::StandardButton next_answer();
     QString next_path();
+    void record_box(ShownDialog dialog);
 
+    std::function<void(const ShownDialog&)> while_open_;
     std::deque<QMessageBox::StandardButton> answers_;
     std::deque<QString> paths_;
     std::vector<ShownDialog> shown_;

@@ -151,6 +151,12 @@ void OrvaneEncryptorSuite::create_widgets() {
     // Hiding the current entry moves the tab bar on to the next one; start on the first page.
     tab_widget->setCurrentIndex(0);
 
+    for (CryptoTab* page :
+         {static_cast<CryptoTab*>(encrypt_tab), static_cast<CryptoTab*>(decrypt_tab)}) {
+        connect(page, &CryptoTab::operation_ended, this,
+                &OrvaneEncryptorSuite::close_when_jobs_ended);
+    }
+
     const std::string output_folder = text_member(app_settings, "default_output_folder", "");
     if (!output_folder.empty()) {
         encrypt_tab->output_path_entry->setText(QString::fromStdString(output_folder));
@@ -183,7 +189,44 @@ void OrvaneEncryptorSuite::toggle_sidebar() {
     is_sidebar_open = !is_sidebar_open;
 }
 
+std::vector<CryptoTab*> OrvaneEncryptorSuite::running_job_pages() const {
+    std::vector<CryptoTab*> running;
+    for (CryptoTab* page :
+         {static_cast<CryptoTab*>(encrypt_tab), static_cast<CryptoTab*>(decrypt_tab)}) {
+        if (page && page->is_running()) running.push_back(page);
+    }
+    return running;
+}
+
+void OrvaneEncryptorSuite::close_when_jobs_ended() {
+    if (closing_after_jobs_ && running_job_pages().empty()) close();
+}
+
 void OrvaneEncryptorSuite::closeEvent(QCloseEvent* event) {
+    if (closing_after_jobs_) {
+        // Asked already: close once the cancelled jobs have let go of their files.
+        if (!running_job_pages().empty()) return event->ignore();
+        save_settings();
+        return event->accept();
+    }
+    if (!running_job_pages().empty()) {
+        if (Dialogs::question(this, "Operation Running",
+                              "An operation is still running. Cancel it and exit?") !=
+            QMessageBox::Yes) {
+            return event->ignore();
+        }
+        // No file is left half-written: each job stops at its next chunk and cleans up, and the
+        // pages report their end through operation_ended. A job may also have ended by itself
+        // while the question was up.
+        closing_after_jobs_ = true;
+        for (CryptoTab* page : running_job_pages()) page->cancel_operation();
+        if (running_job_pages().empty()) {
+            save_settings();
+            return event->accept();
+        }
+        centralWidget()->setEnabled(false);
+        return event->ignore();
+    }
     const auto confirm = app_settings.find("confirm_on_exit");
     const bool ask = confirm != app_settings.end() && confirm->is_boolean() && confirm->get<bool>();
     if (ask && Dialogs::question(this, "Confirm Exit", "Are you sure you want to exit?") !=

@@ -26,6 +26,7 @@ class PluginsTab;
 class SettingsTab;
 class AboutTab;
 class WhatsNewTab;
+class CryptoTab;
 
 // The main window: header, sidebar, pages, status bar and log panel. It owns the settings, the
 // plugin registry and the key store, and offers the pages their shared services.
@@ -83,7 +84,15 @@ signals:
     void log_signal(const QString& message, const QString& level);
 
 protected:
+    // While a job runs, asks before closing; on Yes the jobs are cancelled and the window closes
+    // once their threads have ended, without blocking on them.
     void closeEvent(QCloseEvent* event) override;
+
+private:
+    std::vector<CryptoTab*> running_job_pages() const;
+    void close_when_jobs_ended();
+
+    bool closing_after_jobs_ = false;
 };
 
 }  // namespace orvane

@@ -63,7 +63,9 @@ void Worker::on_file_started(int index, int total_files, const std::string& file
 void Worker::on_file_status(const std::string& text) { emit current_file_status(text_of(text)); }
 
 void Worker::on_checksum_mismatch(const std::string& name) {
-    emit current_file_status(text_of(loc().get_string("checksum_mismatch", {{"filename", name}})));
+    const QString text = text_of(loc().get_string("checksum_mismatch", {{"filename", name}}));
+    emit current_file_status(text);
+    emit checksum_mismatch(text);
 }
 
 void Worker::on_file_failed(const std::string& name, const std::string& text) {

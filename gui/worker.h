@@ -52,6 +52,8 @@ signals:
     void file_progress(int current_file_index, int total_files, const QString& file_path);
     void current_file_status(const QString& text);
     void file_error(const QString& text);
+    // A decrypted file did not match its fingerprint (after its status line says so).
+    void checksum_mismatch(const QString& text);
     // Bytes of the current file streamed so far, while a file streams.
     void file_bytes(qint64 done, qint64 total);
 

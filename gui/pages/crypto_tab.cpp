@@ -1,27 +1,362 @@
 #include "gui/pages/crypto_tab.h"
 
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QMimeData>
+#include <QUrl>
+#include <climits>
+#include <exception>
+
+#include "engine/file_metadata.h"
+#include "gui/dialogs.h"
+#include "gui/main_window.h"
 #include "gui/ui_text.h"
+#include "gui/worker.h"
 #include "plugin_host/plugin_manager.h"
 
 namespace orvane {
 
+namespace {
+
+const QString INPUT_ERROR_TITLE = QStringLiteral("Input Error");
+const QString OPERATION_CANCELLED = QStringLiteral("Operation cancelled.");
+
+// The last component of a path, also when it ends in a separator.
+QString last_component(const QString& path) { return QFileInfo(QDir::cleanPath(path)).fileName(); }
+
+// A field holding only the digits 0 to 9 gives its value (very long ones are capped); anything
+// else, "-1" and "+3" included, gives `otherwise`.
+int digits_value(const QString& text, int otherwise) {
+    if (text.isEmpty()) return otherwise;
+    for (const QChar c : text) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) return otherwise;
+    }
+    bool fits = false;
+    const int value = text.toInt(&fits);
+    return fits ? value : INT_MAX;
+}
+
+std::string path_text(const QString& text) { return text.toStdString(); }
+
+}  // namespace
+
+// ---- DragDropLineEdit -------------------------------------------------------------------------
+
+DragDropLineEdit::DragDropLineEdit(QWidget* parent) : QLineEdit(parent) { setAcceptDrops(true); }
+
+void DragDropLineEdit::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+// The line edit's own handler only takes plain text into an editable field; a read-only key-file
+// field must take a dropped file too.
+void DragDropLineEdit::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->mimeData()->hasUrls()) {
+        event->acceptProposedAction();
+    } else {
+        event->ignore();
+    }
+}
+
+void DragDropLineEdit::dropEvent(QDropEvent* event) {
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    const QString path = urls.first().toLocalFile();
+    setText(path);
+    event->acceptProposedAction();
+    if (QFileInfo(path).isDir()) {
+        emit folderDropped(path);
+    } else {
+        emit fileDropped(path);
+    }
+}
+
+// ---- CryptoTab --------------------------------------------------------------------------------
+
 CryptoTab::CryptoTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
                      bool encrypt_mode, QWidget* parent)
-    : BaseTab(registry, settings, window, parent),
-      is_encrypt_mode(encrypt_mode),
-      output_label(new QLabel(ui_text("output_folder"), this)),
-      output_path_entry(new QLineEdit(this)),
-      algo_label(new QLabel(ui_text(encrypt_mode ? "encryption_algorithm" : "decryption_algorithm"),
-                            this)),
-      algo_dropdown(new QComboBox(this)) {
-    output_path_entry->setAccessibleName(accessible_name_of(output_label->text()));
-    algo_dropdown->setAccessibleName(accessible_name_of(algo_label->text()));
-    layout->addWidget(output_label, 1, 0);
-    layout->addWidget(output_path_entry, 1, 1, 1, 2);
-    layout->addWidget(algo_label, 2, 0);
-    layout->addWidget(algo_dropdown, 2, 1, 1, 3);
-    layout->setRowStretch(3, 1);
+    : BaseTab(registry, settings, window, parent), is_encrypt_mode(encrypt_mode) {
+    setup_ui();
+    connect_signals();
     update_plugin_options();
+    update_expert_mode_ui();
+}
+
+CryptoTab::~CryptoTab() {
+    if (thread && thread->isRunning()) {
+        worker->cancel();
+        thread->wait();
+    }
+    delete worker;
+}
+
+void CryptoTab::setup_ui() {
+    const QString browse = ui_text("browse");
+    // Each field is named after its label, so screen readers and outside checks can find it.
+    const auto name_after = [](QWidget* field, const QLabel* label) {
+        field->setAccessibleName(accessible_name_of(label->text()));
+    };
+    const auto label_for = [this, &name_after](const char* key, QWidget* field) {
+        auto* label = new QLabel(ui_text(key), this);
+        label->setBuddy(field);
+        name_after(field, label);
+        return label;
+    };
+
+    input_path_entry = new DragDropLineEdit(this);
+    input_label = label_for("input_file_folder", input_path_entry);
+    browse_input_button = new QPushButton(browse, this);
+    browse_input_button->setAccessibleName(browse + " " + input_path_entry->accessibleName());
+
+    output_path_entry = new DragDropLineEdit(this);
+    output_label = label_for("output_folder", output_path_entry);
+    browse_output_button = new QPushButton(browse, this);
+    browse_output_button->setAccessibleName(browse + " " + output_path_entry->accessibleName());
+
+    algo_dropdown = new QComboBox(this);
+    algo_label =
+        label_for(is_encrypt_mode ? "encryption_algorithm" : "decryption_algorithm", algo_dropdown);
+
+    key_input_type_label = new QLabel(ui_text("password_input_type"), this);
+    password_radio_button = new QRadioButton(ui_text("use_password"), this);
+    password_radio_button->setChecked(true);
+    key_file_radio_button = new QRadioButton(ui_text("use_key_file"), this);
+    key_input_group = new QButtonGroup(this);
+    key_input_group->setExclusive(true);
+    key_input_group->addButton(password_radio_button);
+    key_input_group->addButton(key_file_radio_button);
+
+    password_entry = new QLineEdit(this);
+    password_entry->setEchoMode(QLineEdit::Password);
+    password_label = label_for("password", password_entry);
+    if (is_encrypt_mode) {
+        confirm_password_entry = new QLineEdit(this);
+        confirm_password_entry->setEchoMode(QLineEdit::Password);
+        confirm_password_label = label_for("confirm_password", confirm_password_entry);
+    }
+
+    key_file_path_entry = new DragDropLineEdit(this);
+    key_file_path_entry->setReadOnly(true);
+    key_file_label = label_for("key_file_path", key_file_path_entry);
+    browse_key_file_button = new QPushButton(browse, this);
+    browse_key_file_button->setAccessibleName(browse + " " + key_file_path_entry->accessibleName());
+
+    compression_algo_dropdown = new QComboBox(this);
+    for (const char* key : {"no_compression", "gzip", "bzip2", "lzma"}) {
+        compression_algo_dropdown->addItem(ui_text(key));
+    }
+    compression_algo_label = label_for("compression_algorithm", compression_algo_dropdown);
+    compression_level_entry = new QLineEdit(QStringLiteral("-1"), this);
+    compression_level_label = label_for("compression_level", compression_level_entry);
+    checksum_checkbox = new QCheckBox(ui_text("file_integrity_check"), this);
+    delete_original_checkbox = new QCheckBox(ui_text("delete_original_after_encrypt"), this);
+    secure_shredding_passes_entry = new QLineEdit(QStringLiteral("0"), this);
+    secure_shredding_passes_label =
+        label_for("secure_shredding_passes", secure_shredding_passes_entry);
+    secure_shredding_passes_label->setEnabled(false);
+    secure_shredding_passes_entry->setEnabled(false);
+
+    action_button = new QPushButton(this);
+    cancel_button = new QPushButton(ui_text("cancel_operation"), this);
+    cancel_button->setEnabled(false);
+    progress_bar = new QProgressBar(this);
+    progress_bar->setValue(0);
+    progress_bar->setAccessibleName(QStringLiteral("Overall progress"));
+    // Thin and without text: it only shows that a large file is moving.
+    file_progress_bar = new QProgressBar(this);
+    file_progress_bar->setObjectName("FileProgressBar");
+    file_progress_bar->setValue(0);
+    file_progress_bar->setTextVisible(false);
+    file_progress_bar->setFixedHeight(6);
+    file_progress_bar->setAccessibleName(QStringLiteral("Current file progress"));
+    file_status_label = new QLabel(ui_text("waiting_for_op"), this);
+    file_status_label->setAlignment(Qt::AlignCenter);
+
+    int row = 0;
+    layout->addWidget(input_label, row, 0);
+    layout->addWidget(input_path_entry, row, 1, 1, 2);
+    layout->addWidget(browse_input_button, row++, 3);
+    layout->addWidget(output_label, row, 0);
+    layout->addWidget(output_path_entry, row, 1, 1, 2);
+    layout->addWidget(browse_output_button, row++, 3);
+    layout->addWidget(algo_label, row, 0);
+    layout->addWidget(algo_dropdown, row++, 1, 1, 3);
+
+    auto* key_input_row = new QHBoxLayout();
+    key_input_row->addWidget(key_input_type_label);
+    key_input_row->addWidget(password_radio_button);
+    key_input_row->addWidget(key_file_radio_button);
+    key_input_row->addStretch();
+    layout->addLayout(key_input_row, row++, 0, 1, 4);
+
+    layout->addWidget(password_label, row, 0);
+    layout->addWidget(password_entry, row++, 1, 1, 3);
+    if (is_encrypt_mode) {
+        layout->addWidget(confirm_password_label, row, 0);
+        layout->addWidget(confirm_password_entry, row++, 1, 1, 3);
+    }
+    layout->addWidget(key_file_label, row, 0);
+    layout->addWidget(key_file_path_entry, row, 1, 1, 2);
+    layout->addWidget(browse_key_file_button, row++, 3);
+
+    if (is_encrypt_mode) {
+        layout->addWidget(compression_algo_label, row, 0);
+        layout->addWidget(compression_algo_dropdown, row, 1);
+        layout->addWidget(compression_level_label, row, 2);
+        layout->addWidget(compression_level_entry, row++, 3);
+        layout->addWidget(checksum_checkbox, row, 0, 1, 2);
+        layout->addWidget(delete_original_checkbox, row++, 2, 1, 2);
+        layout->addWidget(secure_shredding_passes_label, row, 0);
+        layout->addWidget(secure_shredding_passes_entry, row++, 1);
+    } else {
+        for (QWidget* unused : std::initializer_list<QWidget*>{
+                 compression_algo_label, compression_algo_dropdown, compression_level_label,
+                 compression_level_entry, checksum_checkbox, delete_original_checkbox,
+                 secure_shredding_passes_label, secure_shredding_passes_entry}) {
+            unused->hide();
+        }
+    }
+
+    layout->addWidget(action_button, row, 0, 1, 3);
+    layout->addWidget(cancel_button, row++, 3);
+    layout->addWidget(progress_bar, row++, 0, 1, 4);
+    layout->addWidget(file_progress_bar, row++, 0, 1, 4);
+    layout->addWidget(file_status_label, row++, 0, 1, 4);
+    layout->setRowStretch(row, 1);
+
+    connect(browse_key_file_button, &QPushButton::clicked, this, &CryptoTab::browse_key_file);
+    connect(key_file_path_entry, &DragDropLineEdit::fileDropped, this,
+            &CryptoTab::on_key_file_dropped);
+    // Only the newly checked button counts; the one it replaced reports its unchecking too.
+    connect(key_input_group, &QButtonGroup::buttonToggled, this,
+            [this](QAbstractButton* button, bool checked) {
+                if (checked) toggle_key_input_method(button == password_radio_button);
+            });
+    toggle_key_input_method(password_radio_button->isChecked());
+}
+
+void CryptoTab::connect_signals() {
+    connect(input_path_entry, &DragDropLineEdit::fileDropped, this, &CryptoTab::on_file_dropped);
+    connect(input_path_entry, &DragDropLineEdit::folderDropped, this,
+            &CryptoTab::on_folder_dropped);
+    connect(browse_input_button, &QPushButton::clicked, this, &CryptoTab::browse_input);
+    connect(browse_output_button, &QPushButton::clicked, this, &CryptoTab::browse_output);
+    connect(action_button, &QPushButton::clicked, this, &CryptoTab::start_operation);
+    connect(cancel_button, &QPushButton::clicked, this, &CryptoTab::cancel_operation);
+    connect(delete_original_checkbox, &QCheckBox::stateChanged, this,
+            &CryptoTab::toggle_shredding_options);
+    toggle_shredding_options(delete_original_checkbox->checkState());
+}
+
+void CryptoTab::retranslate_ui() {
+    action_button->setText(ui_text(is_encrypt_mode ? "encrypt_files" : "decrypt_files"));
+    input_path_entry->setToolTip(ui_text("tooltip_input_file"));
+    output_path_entry->setToolTip(ui_text("tooltip_output_folder"));
+    algo_dropdown->setToolTip(ui_text("tooltip_algorithm"));
+    password_entry->setToolTip(ui_text("tooltip_password"));
+    if (is_encrypt_mode) delete_original_checkbox->setToolTip(ui_text("tooltip_delete_original"));
+}
+
+void CryptoTab::show_status(const QString& message, int timeout) {
+    if (main_window) main_window->show_status_message(message, timeout);
+}
+
+void CryptoTab::toggle_key_input_method(bool use_password) {
+    password_label->setVisible(use_password);
+    password_entry->setVisible(use_password);
+    if (confirm_password_entry) {
+        confirm_password_label->setVisible(use_password);
+        confirm_password_entry->setVisible(use_password);
+    }
+    key_file_label->setVisible(!use_password);
+    key_file_path_entry->setVisible(!use_password);
+    browse_key_file_button->setVisible(!use_password);
+    key_file_path_entry->setEnabled(!use_password);
+    browse_key_file_button->setEnabled(!use_password);
+}
+
+void CryptoTab::toggle_shredding_options(int state) {
+    const bool enabled = state == Qt::Checked;
+    secure_shredding_passes_label->setEnabled(enabled);
+    secure_shredding_passes_entry->setEnabled(enabled);
+}
+
+void CryptoTab::browse_input() {
+    const QString path =
+        Dialogs::open_file_or_folder(this, QStringLiteral("All Files (*.*)"),
+                                     ui_text("select_folder"), QStringLiteral("Select Folder"));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).isDir()) {
+        on_folder_dropped(path);
+    } else {
+        on_file_dropped(path);
+    }
+}
+
+void CryptoTab::browse_output() {
+    const QString folder = Dialogs::existing_folder(this, ui_text("select_output_folder"));
+    if (!folder.isEmpty()) output_path_entry->setText(folder);
+}
+
+void CryptoTab::browse_key_file() {
+    const QString path = Dialogs::open_file(
+        this, ui_text("select_key_file"), QDir::currentPath(),
+        QStringLiteral("Key Files (*.pem *.key);;PEM Files (*.pem);;Symmetric Key Files "
+                       "(*.key);;All Files (*.*)"));
+    if (!path.isEmpty()) key_file_path_entry->setText(path);
+}
+
+void CryptoTab::on_key_file_dropped(const QString& path) { key_file_path_entry->setText(path); }
+
+void CryptoTab::on_file_dropped(const QString& path) {
+    input_path_entry->setText(path);
+    show_status(ui_text("status_file_selected", {{"path", path_text(last_component(path))}}), 3000);
+    if (is_encrypt_mode || !path.endsWith(QStringLiteral(".enc"))) return;
+
+    const std::filesystem::path sidecar_path = path_text(path + QStringLiteral(".meta"));
+    std::error_code missing;
+    if (!std::filesystem::exists(sidecar_path, missing)) {
+        show_status(ui_text("metadata_not_found"), 5000);
+        return;
+    }
+    try {
+        const SidecarJson sidecar = read_sidecar(sidecar_path);
+        const auto text_of = [&sidecar](const char* name) -> std::string {
+            const auto it = sidecar.find(name);
+            return it != sidecar.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        const std::string algorithm = text_of("algorithm");
+        const auto available = plugin_manager.get_available_plugins();
+        if (!algorithm.empty() &&
+            std::find(available.begin(), available.end(), algorithm) != available.end()) {
+            algo_dropdown->setCurrentText(QString::fromStdString(algorithm));
+            show_status(ui_text("status_metadata_found", {{"algo", algorithm}}), 5000);
+        }
+        const std::string key_path = text_of("key_path");
+        if (text_of("key_source") == "file" && !key_path.empty()) {
+            key_file_radio_button->setChecked(true);
+            key_file_path_entry->setText(QString::fromStdString(key_path));
+        } else {
+            password_radio_button->setChecked(true);
+        }
+    } catch (const std::exception& e) {
+        show_status(ui_text("status_metadata_error", {{"e", std::string(e.what())}}), 5000);
+    }
+}
+
+void CryptoTab::on_folder_dropped(const QString& path) {
+    input_path_entry->setText(path);
+    show_status(ui_text("status_file_selected", {{"path", path_text(last_component(path))}}), 3000);
 }
 
 void CryptoTab::update_plugin_options() {
@@ -40,6 +375,175 @@ void CryptoTab::update_plugin_options() {
     }
     const int index = algo_dropdown->findText(preferred);
     algo_dropdown->setCurrentIndex(index >= 0 ? index : 0);
+}
+
+BatchParams CryptoTab::read_fields() const {
+    BatchParams params;
+    params.input_path = path_text(input_path_entry->text());
+    params.output_path = path_text(output_path_entry->text());
+    params.algo_name = algo_dropdown->currentText().toStdString();
+    if (is_encrypt_mode) {
+        params.compression_algo = compression_algo_dropdown->currentText().toStdString();
+        params.compression_level = digits_value(compression_level_entry->text(), -1);
+        params.perform_checksum = checksum_checkbox->isChecked();
+        params.delete_original = delete_original_checkbox->isChecked();
+        params.secure_shredding_passes =
+            params.delete_original ? digits_value(secure_shredding_passes_entry->text(), 0) : 0;
+    } else {
+        params.compression_algo = ui_text("no_compression").toStdString();
+    }
+    const bool use_password = password_radio_button->isChecked();
+    params.key_source = use_password ? "password" : "file";
+    QByteArray secret = (use_password ? password_entry : key_file_path_entry)->text().toUtf8();
+    params.password_or_key_file = SecretString(secret.constData(), secret.size());
+    secret.fill('\0');
+    return params;
+}
+
+void CryptoTab::start_operation() {
+    const BatchParams params = read_fields();
+    const auto refuse = [this](const QString& text) {
+        Dialogs::warning(this, INPUT_ERROR_TITLE, text);
+    };
+    if (params.input_path.empty() || params.output_path.empty() || params.algo_name.empty()) {
+        return refuse(ui_text("all_fields_filled"));
+    }
+    if (params.key_source == "password") {
+        if (params.password_or_key_file.empty()) {
+            return refuse(ui_text("password") + " field cannot be empty.");
+        }
+        // A mistyped password, with the original deleted afterwards, would lock the files away.
+        if (confirm_password_entry && confirm_password_entry->text() != password_entry->text()) {
+            return refuse(ui_text("passwords_do_not_match"));
+        }
+    } else {
+        if (params.password_or_key_file.empty()) {
+            return refuse(ui_text("key_file_path") + " field cannot be empty.");
+        }
+        std::error_code missing;
+        if (!std::filesystem::exists(std::string(params.password_or_key_file.view()), missing)) {
+            return refuse("Key file not found: " + key_file_path_entry->text());
+        }
+    }
+
+    action_button->setEnabled(false);
+    cancel_button->setEnabled(true);
+    progress_bar->setValue(0);
+    file_progress_bar->setValue(0);
+    file_status_label->setText(ui_text("waiting_for_op"));
+    failed_files_ = 0;
+
+    BatchJob job = is_encrypt_mode ? BatchJob(_perform_batch_encryption)
+                                   : BatchJob([](const BatchParams& p, BatchReporter& reporter) {
+                                         return _perform_batch_decryption(p, reporter, true);
+                                     });
+    // The previous run's thread has ended: its end handler waited for it.
+    delete worker;
+    delete thread;
+    thread = new QThread(this);
+    worker = new Worker(std::move(job), params,
+                        is_encrypt_mode ? JobKind::Encryption : JobKind::Decryption);
+    worker->moveToThread(thread);
+
+    // The thread ends as soon as the job returns: a cancelled job sends no last signal that could
+    // end it, and the page learns of the end from the thread itself.
+    connect(thread, &QThread::started, worker, [job_worker = worker] {
+        job_worker->run();
+        QThread::currentThread()->quit();
+    });
+    const quint64 run = ++run_id_;
+    connect(thread, &QThread::finished, this, [this, run] { on_thread_finished(run); });
+    connect(worker, &Worker::finished, this, &CryptoTab::on_operation_complete);
+    connect(worker, &Worker::error, this, &CryptoTab::on_operation_error);
+    connect(worker, &Worker::file_error, this, &CryptoTab::on_file_error);
+    connect(worker, &Worker::progress, progress_bar, &QProgressBar::setValue);
+    connect(worker, &Worker::file_progress, this, &CryptoTab::update_file_progress_label);
+    connect(worker, &Worker::current_file_status, file_status_label, &QLabel::setText);
+    connect(worker, &Worker::file_bytes, this, &CryptoTab::on_file_bytes);
+    connect(worker, &Worker::checksum_mismatch, this, &CryptoTab::on_checksum_mismatch);
+
+    running_ = true;
+    log(QString(is_encrypt_mode ? "Encryption" : "Decryption") +
+        " started: " + input_path_entry->text());
+    thread->start();
+}
+
+void CryptoTab::cancel_operation() {
+    if (!running_ || !worker) return;
+    worker->cancel();
+    cancel_button->setEnabled(false);
+}
+
+void CryptoTab::update_file_progress_label(int current_file_index, int total_files,
+                                           const QString& filename) {
+    file_status_label->setText(ui_text("file_processing_status_batch",
+                                       {{"current_file_index", current_file_index},
+                                        {"total_files", total_files},
+                                        {"filename", path_text(last_component(filename))}}));
+    progress_bar->setValue(static_cast<int>(static_cast<double>(current_file_index) /
+                                            static_cast<double>(total_files) * 100.0));
+    file_progress_bar->setValue(0);
+}
+
+void CryptoTab::on_file_error(const QString& text) {
+    ++failed_files_;
+    show_status("Error: " + text, 8000);
+    log(text, QStringLiteral("error"));
+    // One box at a time: failures that arrive while it is open (a whole folder opened with the
+    // wrong password) stay in the status bar and the log panel.
+    if (error_box_open_) return;
+    error_box_open_ = true;
+    Dialogs::critical(this, QStringLiteral("Error"), text);
+    error_box_open_ = false;
+}
+
+void CryptoTab::on_file_bytes(qint64 done, qint64 total) {
+    file_progress_bar->setValue(total > 0 ? static_cast<int>(done * 100 / total) : 100);
+}
+
+void CryptoTab::on_checksum_mismatch(const QString& text) { log(text, QStringLiteral("warning")); }
+
+void CryptoTab::on_operation_complete(const QString& result) {
+    progress_bar->setValue(100);
+    file_progress_bar->setValue(100);
+    show_status(result, 5000);
+    log(result);
+    end_run();
+    if (failed_files_ > 0) {
+        Dialogs::warning(
+            this, QStringLiteral("Completed with errors"),
+            result + "\n" + ui_text("files_not_processed", {{"count", failed_files_}}));
+    } else {
+        Dialogs::information(this, QStringLiteral("Success"), result);
+    }
+    emit operation_ended();
+}
+
+void CryptoTab::on_operation_error(const QString& message) {
+    show_status("Error: " + message, 8000);
+    log(message, QStringLiteral("error"));
+    end_run();
+    Dialogs::critical(this, QStringLiteral("Error"), message);
+    emit operation_ended();
+}
+
+void CryptoTab::on_thread_finished(quint64 run) {
+    // After finished or error the run has ended already; only a cancelled job ends here.
+    if (run != run_id_ || !running_) return;
+    show_status(OPERATION_CANCELLED, 5000);
+    log(OPERATION_CANCELLED, QStringLiteral("warning"));
+    end_run();
+    emit operation_ended();
+}
+
+void CryptoTab::end_run() {
+    running_ = false;
+    action_button->setEnabled(true);
+    cancel_button->setEnabled(false);
+    file_status_label->setText(ui_text("waiting_for_op"));
+    // The job has returned, so the thread ends at once.
+    thread->quit();
+    thread->wait();
 }
 
 }  // namespace orvane

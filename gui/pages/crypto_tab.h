@@ -1,30 +1,140 @@
 #pragma once
 
+#include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QThread>
 
+#include "engine/batch.h"
 #include "gui/base_tab.h"
 
 namespace orvane {
 
-// The Encrypt and Decrypt pages: one class in two modes.
+class Worker;
+
+// A line edit that takes a dropped file or folder: the first dropped URL's local path becomes its
+// text and is announced as a folder or as a file.
+class DragDropLineEdit : public QLineEdit {
+    Q_OBJECT
+
+public:
+    explicit DragDropLineEdit(QWidget* parent = nullptr);
+
+signals:
+    void fileDropped(const QString& path);
+    void folderDropped(const QString& path);
+
+protected:
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+};
+
+// The Encrypt and Decrypt pages: one class in two modes. A page runs one job at a time on a
+// thread of its own and hears from it only through the worker's queued signals.
 class CryptoTab : public BaseTab {
     Q_OBJECT
 
 public:
     CryptoTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
               bool is_encrypt_mode, QWidget* parent = nullptr);
+    // A page going away while its job runs stops the job and waits for it; the window's close
+    // normally has done this already without blocking.
+    ~CryptoTab() override;
 
+    void retranslate_ui() override;
     // Refills the algorithm list with the enabled plugins, keeping the shown name when it is still
     // offered, else the stored default algorithm, else the first.
     void update_plugin_options() override;
 
+    void toggle_key_input_method(bool use_password);
+    void toggle_shredding_options(int state);
+    void browse_input();
+    void browse_output();
+    void browse_key_file();
+    void on_key_file_dropped(const QString& path);
+    void on_file_dropped(const QString& path);
+    void on_folder_dropped(const QString& path);
+
+    // The job's parameters as the fields stand now.
+    BatchParams read_fields() const;
+    // Validates the fields and, when they pass, starts the job on a new thread.
+    void start_operation();
+    // Asks the running job to stop; the page goes idle once its thread has ended.
+    void cancel_operation();
+    // Whether a job has been started and its run has not ended yet.
+    bool is_running() const { return running_; }
+
+    void update_file_progress_label(int current_file_index, int total_files,
+                                    const QString& filename);
+    void on_file_error(const QString& text);
+    void on_file_bytes(qint64 done, qint64 total);
+    void on_checksum_mismatch(const QString& text);
+    void on_operation_complete(const QString& result);
+    void on_operation_error(const QString& message);
+
     const bool is_encrypt_mode;
+
+    QLabel* input_label;
+    DragDropLineEdit* input_path_entry;
+    QPushButton* browse_input_button;
     QLabel* output_label;
-    QLineEdit* output_path_entry;
+    DragDropLineEdit* output_path_entry;
+    QPushButton* browse_output_button;
     QLabel* algo_label;
     QComboBox* algo_dropdown;
+    QLabel* key_input_type_label;
+    QRadioButton* password_radio_button;
+    QRadioButton* key_file_radio_button;
+    QButtonGroup* key_input_group;
+    QLabel* password_label;
+    QLineEdit* password_entry;
+    // Encrypt page only; null on the Decrypt page.
+    QLabel* confirm_password_label = nullptr;
+    QLineEdit* confirm_password_entry = nullptr;
+    QLabel* key_file_label;
+    DragDropLineEdit* key_file_path_entry;
+    QPushButton* browse_key_file_button;
+    // Built on both pages, placed on the Encrypt page only.
+    QLabel* compression_algo_label;
+    QComboBox* compression_algo_dropdown;
+    QLabel* compression_level_label;
+    QLineEdit* compression_level_entry;
+    QCheckBox* checksum_checkbox;
+    QCheckBox* delete_original_checkbox;
+    QLabel* secure_shredding_passes_label;
+    QLineEdit* secure_shredding_passes_entry;
+    QPushButton* action_button;
+    QPushButton* cancel_button;
+    QProgressBar* progress_bar;       // the job: share of files done
+    QProgressBar* file_progress_bar;  // the current file: share of its bytes streamed
+    QLabel* file_status_label;
+
+    // The last job's thread and worker, kept until the next start replaces them.
+    QThread* thread = nullptr;
+    Worker* worker = nullptr;
+
+signals:
+    // A job's run has ended (finished, failed or cancelled) and its thread is gone.
+    void operation_ended();
+
+private:
+    void setup_ui();
+    void connect_signals();
+    void show_status(const QString& message, int timeout);
+    // The end common to every way a run stops: the page idle again and the thread waited for.
+    void end_run();
+    void on_thread_finished(quint64 run);
+
+    bool running_ = false;
+    quint64 run_id_ = 0;
+    int failed_files_ = 0;
+    bool error_box_open_ = false;
 };
 
 }  // namespace orvane

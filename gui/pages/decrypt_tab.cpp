@@ -4,6 +4,8 @@ namespace orvane {
 
 DecryptTab::DecryptTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
                        QWidget* parent)
-    : CryptoTab(registry, settings, window, false, parent) {}
+    : CryptoTab(registry, settings, window, false, parent) {
+    retranslate_ui();
+}
 
 }  // namespace orvane

@@ -4,6 +4,8 @@ namespace orvane {
 
 EncryptTab::EncryptTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
                        QWidget* parent)
-    : CryptoTab(registry, settings, window, true, parent) {}
+    : CryptoTab(registry, settings, window, true, parent) {
+    retranslate_ui();
+}
 
 }  // namespace orvane
