@@ -50,11 +50,13 @@ AppSettings load_settings(const std::filesystem::path& file) {
     return default_settings();
 }
 
-void save_settings(const AppSettings& settings, const std::filesystem::path& file) {
+bool save_settings(const AppSettings& settings, const std::filesystem::path& file) {
     try {
         write_file_atomically(file, to_ascii_json_text(settings));
+        return true;
     } catch (const std::exception& e) {
         logger().error(std::string("Failed to save settings: ") + e.what());
+        return false;
     }
 }
 

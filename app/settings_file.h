@@ -16,8 +16,8 @@ AppSettings default_settings();
 AppSettings load_settings(const std::filesystem::path& file = app_paths().settings_file);
 
 // Replaces the settings file with the whole object (four-blank indentation, pure ASCII). A failure
-// is logged at ERROR and otherwise ignored. Never throws.
-void save_settings(const AppSettings& settings,
+// is logged at ERROR and answered with false; the file is then left as it was. Never throws.
+bool save_settings(const AppSettings& settings,
                    const std::filesystem::path& file = app_paths().settings_file);
 
 }  // namespace orvane

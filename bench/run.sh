@@ -24,8 +24,8 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 export XDG_DATA_HOME="$work/data"
 # Sections to run: every one by default, or those named as arguments (big, password, small-files,
-# compression).
-sections="${*:-big password small-files compression}"
+# compression, log-panel).
+sections="${*:-big password small-files compression log-panel}"
 wants() { [[ " $sections " == *" $1 "* ]]; }
 head -c 32 /dev/urandom | base64 -w0 >sym.key
 
@@ -145,4 +145,18 @@ for pair in "Gzip:gzip -9" "Bzip2:bzip2 -9" "LZMA:xz -6"; do
     report "64MiB $name encrypt / $tool" "$(awk -v a="$ours" -v b="$theirs" 'BEGIN{print a/b}')" 1.1
     rm -rf "c-$name" text.out
 done
+fi
+
+# ---- the window's log panel: 100 000 entries in a burst, on the offscreen platform -------------
+if wants log-panel; then
+cmake --build "$here/build" --parallel "$(nproc)" --target bench_log_panel >/dev/null
+panel_best=""
+for _ in $(seq 1 "${RUNS:-3}"); do
+    QT_QPA_PLATFORM=offscreen "$here/build/bench_log_panel" >panel.out 2>/dev/null
+    panel_best=$(awk -v a="$(awk '/^append /{print $2}' panel.out)" -v b="$panel_best" \
+        'BEGIN{print (b=="" || a<b) ? a : b}')
+done
+report "log panel: 100000 entries appended" "$panel_best" 2 " s"
+awk '/^paced-ms/{printf "    %.2f ms per entry, one at a time onto the full table\n", $2}
+     /^rebuild/{printf "    %.3f s to rebuild the full table for a search text\n", $2}' panel.out
 fi

@@ -242,7 +242,7 @@ void OrvaneEncryptorSuite::show_status_message(const QString& message, int timeo
     statusBar()->showMessage(message, timeout);
 }
 
-void OrvaneEncryptorSuite::save_settings() { orvane::save_settings(app_settings); }
+bool OrvaneEncryptorSuite::save_settings() { return orvane::save_settings(app_settings); }
 
 AppSettings OrvaneEncryptorSuite::load_settings() { return orvane::load_settings(); }
 

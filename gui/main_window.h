@@ -42,7 +42,8 @@ public:
 
     // Shows the text in the status bar for `timeout` milliseconds, replacing what was shown.
     void show_status_message(const QString& message, int timeout = 3000);
-    void save_settings();
+    // Writes the settings file; false (after an ERROR record) when it could not be written.
+    bool save_settings();
     AppSettings load_settings();
     // Sets the application font to the family at the system's default size. A family the machine
     // lacks is substituted by the font matcher without complaint.

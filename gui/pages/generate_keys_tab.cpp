@@ -1,9 +1,265 @@
 #include "gui/pages/generate_keys_tab.h"
 
+#include <openssl/crypto.h>
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <algorithm>
+#include <exception>
+
+#include "app/logger.h"
+#include "engine/atomic_file.h"
+#include "gui/dialogs.h"
+#include "gui/main_window.h"
+#include "gui/pages/key_management_tab.h"
+#include "gui/ui_text.h"
+#include "keys/key_generation.h"
+#include "keys/key_manager.h"
+#include "plugin_host/plugin_manager.h"
+
 namespace orvane {
+
+namespace {
+
+const QString NO_PLUGINS_FOUND = QStringLiteral("No Plugins Found");
+const QString SYMMETRIC_FILTERS =
+    QStringLiteral("Key Files (*.key);;Text Files (*.txt);;All Files (*.*)");
+
+// The field's text as UTF-8 in wiping memory; the intermediate byte array is wiped as well.
+SecretString secret_utf8(const QString& text) {
+    QByteArray bytes = text.toUtf8();
+    SecretString secret(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    OPENSSL_cleanse(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    return secret;
+}
+
+QString qt_text(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+}  // namespace
 
 GenerateKeysTab::GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppSettings& settings,
                                  OrvaneEncryptorSuite* window, QWidget* parent)
-    : BaseTab(registry, settings, window, parent), key_manager(keys) {}
+    : BaseTab(registry, settings, window, parent),
+      key_manager(keys),
+      algo_label(new QLabel(ui_text("algorithm_key_generation"), this)),
+      algo_dropdown(new QComboBox(this)),
+      rsa_password_label(new QLabel(ui_text("rsa_gen_password_label"), this)),
+      rsa_password_entry(new QLineEdit(this)),
+      key_name_label(new QLabel(ui_text("key_name"), this)),
+      key_name_entry(new QLineEdit(this)),
+      generate_button(new QPushButton(this)),
+      key_output_textbox(new QTextEdit(this)),
+      copy_key_button(new QPushButton(this)),
+      save_public_key_button(new QPushButton(this)),
+      save_private_key_button(new QPushButton(this)),
+      save_symmetric_key_button(new QPushButton(this)) {
+    algo_dropdown->setAccessibleName(accessible_name_of(algo_label->text()));
+    rsa_password_entry->setEchoMode(QLineEdit::Password);
+    rsa_password_entry->setAccessibleName(accessible_name_of(rsa_password_label->text()));
+    key_name_entry->setAccessibleName(accessible_name_of(key_name_label->text()));
+    key_output_textbox->setReadOnly(true);
+    key_output_textbox->setAcceptRichText(false);
+    // No undo history: it would keep copies of earlier keys.
+    key_output_textbox->setUndoRedoEnabled(false);
+    key_output_textbox->setAccessibleName("Generated Keys");
+
+    layout->addWidget(algo_label, 0, 0);
+    layout->addWidget(algo_dropdown, 0, 1, 1, 2);
+    layout->addWidget(rsa_password_label, 1, 0);
+    layout->addWidget(rsa_password_entry, 1, 1, 1, 2);
+    layout->addWidget(key_name_label, 2, 0);
+    layout->addWidget(key_name_entry, 2, 1, 1, 2);
+    layout->addWidget(generate_button, 3, 0, 1, 3);
+    layout->addWidget(key_output_textbox, 4, 0, 1, 3);
+    auto* buttons = new QHBoxLayout();
+    for (QPushButton* button : {copy_key_button, save_public_key_button, save_private_key_button,
+                                save_symmetric_key_button}) {
+        buttons->addWidget(button);
+    }
+    layout->addLayout(buttons, 5, 0, 1, 3);
+    layout->setRowStretch(6, 1);
+
+    connect(algo_dropdown, &QComboBox::currentTextChanged, this,
+            &GenerateKeysTab::on_algo_selected);
+    connect(generate_button, &QPushButton::clicked, this, &GenerateKeysTab::generate_keys);
+    connect(copy_key_button, &QPushButton::clicked, this, [this] {
+        if (main_window) main_window->copy_to_clipboard(key_output_textbox->toPlainText());
+    });
+    connect(save_public_key_button, &QPushButton::clicked, this,
+            [this] { save_key_to_file("public"); });
+    connect(save_private_key_button, &QPushButton::clicked, this,
+            [this] { save_key_to_file("private"); });
+    connect(save_symmetric_key_button, &QPushButton::clicked, this,
+            [this] { save_key_to_file("symmetric"); });
+    on_algo_selected(algo_dropdown->currentText());
+
+    retranslate_ui();
+    update_plugin_options();
+}
+
+void GenerateKeysTab::retranslate_ui() {
+    generate_button->setText(ui_text("generate_keys"));
+    copy_key_button->setText(ui_text("copy_keys_clipboard"));
+    save_public_key_button->setText(ui_text("save_public_key"));
+    save_private_key_button->setText(ui_text("save_private_key"));
+    save_symmetric_key_button->setText(ui_text("save_symmetric_key"));
+    rsa_password_entry->setToolTip(ui_text("tooltip_rsa_gen_password"));
+    for (QPushButton* button :
+         {save_public_key_button, save_private_key_button, save_symmetric_key_button}) {
+        button->setToolTip(ui_text("tooltip_save_key"));
+    }
+}
+
+void GenerateKeysTab::update_plugin_options() {
+    const QString remembered = algo_dropdown->currentText();
+    algo_dropdown->clear();
+    const PluginList& plugins = plugin_manager.get_all_plugins();
+    if (plugins.empty()) {
+        algo_dropdown->addItem(NO_PLUGINS_FOUND);
+        return;
+    }
+    for (const auto& [name, plugin] : plugins) algo_dropdown->addItem(qt_text(name));
+    algo_dropdown->setCurrentIndex(std::max(0, algo_dropdown->findText(remembered)));
+}
+
+bool GenerateKeysTab::is_rsa_algorithm(const QString& algo_name) {
+    return algo_name.toUpper().contains("RSA");
+}
+
+void GenerateKeysTab::on_algo_selected(const QString& algo_name) {
+    const bool rsa = is_rsa_algorithm(algo_name);
+    for (QWidget* widget :
+         {static_cast<QWidget*>(rsa_password_label), static_cast<QWidget*>(rsa_password_entry),
+          static_cast<QWidget*>(key_name_label), static_cast<QWidget*>(key_name_entry),
+          static_cast<QWidget*>(save_public_key_button),
+          static_cast<QWidget*>(save_private_key_button)}) {
+        widget->setVisible(rsa);
+    }
+    save_symmetric_key_button->setVisible(!rsa);
+}
+
+void GenerateKeysTab::generate_keys() {
+    QString algo_name = algo_dropdown->currentText();
+    const bool rsa = is_rsa_algorithm(algo_name);
+    if (rsa && key_name_entry->text().trimmed().isEmpty()) {
+        Dialogs::warning(this, ui_text("input_error"),
+                         "Please provide a name for the RSA key pair.");
+        return;
+    }
+    if (!rsa && algo_name.isEmpty()) {
+        const auto enabled = plugin_manager.get_available_plugins();
+        if (std::find(enabled.begin(), enabled.end(), "AES") == enabled.end()) {
+            Dialogs::warning(this, ui_text("input_error"),
+                             "Please select a symmetric algorithm or ensure 'AES' plugin is "
+                             "available for symmetric key generation.");
+            return;
+        }
+        algo_name = "AES";
+    }
+
+    private_pem.reset();
+    public_pem.reset();
+    symmetric_key_b64.reset();
+    key_output_textbox->clear();
+    try {
+        if (rsa) {
+            RsaKeyPair pair = generate_rsa_key_pair(secret_utf8(rsa_password_entry->text()).view());
+            key_output_textbox->setPlainText("--- PUBLIC KEY ---\n" + qt_text(pair.public_pem) +
+                                             "\n\n--- PRIVATE KEY ---\n" +
+                                             qt_text(pair.private_pem.view()));
+            public_pem = std::move(pair.public_pem);
+            private_pem = std::move(pair.private_pem);
+        } else {
+            SecretString key = generate_symmetric_key();
+            key_output_textbox->setPlainText("--- SYMMETRIC KEY (Base64) ---\n" +
+                                             qt_text(key.view()));
+            symmetric_key_b64 = std::move(key);
+        }
+        const QString done =
+            ui_text("key_generation_success", {{"algo_name", algo_name.toStdString()}});
+        log(done);
+        Dialogs::information(this, ui_text("key_generation"), done);
+    } catch (const std::exception& e) {
+        logger().error(std::string("Key generation error: ") + e.what());
+        report_failure(ui_text("key_generation_error_title"), QString::fromUtf8(e.what()));
+    }
+}
+
+void GenerateKeysTab::save_key_to_file(const QString& key_type) {
+    if (key_type == "symmetric") {
+        save_symmetric_key();
+    } else {
+        save_rsa_key(key_type);
+    }
+}
+
+void GenerateKeysTab::save_symmetric_key() {
+    if (!symmetric_key_b64) {
+        Dialogs::warning(this, "No Key", ui_text("no_key_to_save"));
+        return;
+    }
+    const QString path = Dialogs::save_file(this, ui_text("save_symmetric_key"),
+                                            "symmetric_key.key", SYMMETRIC_FILTERS);
+    if (path.isEmpty()) return;
+    try {
+        write_private_file(path.toStdString(), symmetric_key_b64->view());
+        key_manager.add_key(QFileInfo(path).fileName().toStdString(), "Symmetric",
+                            path.toStdString());
+        refresh_key_management();
+        const QString saved = ui_text("key_saved_to", {{"path", path.toStdString()}});
+        log(saved);
+        if (main_window) main_window->show_status_message(saved, 5000);
+    } catch (const std::exception& e) {
+        logger().error(std::string("Error saving symmetric key to file: ") + e.what());
+        report_failure(ui_text("file_save_error"), QString::fromUtf8(e.what()));
+    }
+}
+
+void GenerateKeysTab::save_rsa_key(const QString& key_type) {
+    const bool is_private = key_type == "private";
+    if (is_private ? !private_pem : !public_pem) {
+        Dialogs::warning(this, "No Key", ui_text("no_key_to_save"));
+        return;
+    }
+    const QString key_name = key_name_entry->text().trimmed();
+    const QString base = key_name.isEmpty() ? key_type : key_name;
+    const QString path =
+        Dialogs::save_file(this, is_private ? "Save Private Key" : "Save Public Key",
+                           base + "_" + key_type + ".pem", "PEM Files (*.pem)");
+    if (path.isEmpty()) return;
+    try {
+        if (is_private) {
+            write_private_file(path.toStdString(), private_pem->view());
+            key_manager.add_key(key_name.toStdString(), "RSA", path.toStdString());
+            refresh_key_management();
+        } else {
+            write_file_atomically(path.toStdString(), *public_pem);
+        }
+        const QString saved = ui_text("key_saved_to", {{"path", path.toStdString()}});
+        log(saved);
+        if (main_window) main_window->show_status_message(saved, 5000);
+    } catch (const std::exception& e) {
+        logger().error(std::string("Error saving RSA key to file: ") + e.what());
+        report_failure(ui_text("file_save_error"), QString::fromUtf8(e.what()));
+    }
+}
+
+void GenerateKeysTab::refresh_key_management() {
+    // The store keeps a record it could not write for this session only, and says why in the log.
+    if (!key_manager.last_change_saved()) {
+        log("The key is registered for this session only: the key store could not be saved.",
+            "error");
+    }
+    if (main_window && main_window->key_management_tab)
+        main_window->key_management_tab->load_keys();
+}
+
+void GenerateKeysTab::report_failure(const QString& title, const QString& text) {
+    log(title + ": " + text, "error");
+    Dialogs::critical(this, title, text);
+}
 
 }  // namespace orvane

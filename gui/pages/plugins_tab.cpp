@@ -1,9 +1,74 @@
 #include "gui/pages/plugins_tab.h"
 
+#include <QSignalBlocker>
+
+#include "gui/main_window.h"
+#include "gui/ui_text.h"
+#include "plugin_host/plugin_manager.h"
+
 namespace orvane {
 
 PluginsTab::PluginsTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
                        QWidget* parent)
-    : BaseTab(registry, settings, window, parent) {}
+    : BaseTab(registry, settings, window, parent),
+      plugins_label(new QLabel("Available Encryption Plugins:", this)),
+      plugin_list_widget(new QListWidget(this)),
+      reload_button(new QPushButton("Reload Plugins from Disk", this)) {
+    plugin_list_widget->setAccessibleName(accessible_name_of(plugins_label->text()));
+    layout->addWidget(plugins_label, 0, 0);
+    layout->addWidget(plugin_list_widget, 1, 0);
+    layout->addWidget(reload_button, 2, 0);
+    connect(plugin_list_widget, &QListWidget::itemChanged, this,
+            &PluginsTab::on_plugin_status_changed);
+    connect(reload_button, &QPushButton::clicked, this, &PluginsTab::reload_plugins);
+
+    retranslate_ui();
+    load_plugin_list();
+}
+
+void PluginsTab::retranslate_ui() {
+    plugin_list_widget->setToolTip(ui_text("plugins_enable_disable"));
+}
+
+void PluginsTab::load_plugin_list() {
+    const QSignalBlocker quiet(plugin_list_widget);
+    plugin_list_widget->clear();
+
+    const auto stored = app_settings.find("enabled_plugins");
+    AppSettings enabled =
+        stored != app_settings.end() && stored->is_object() ? *stored : AppSettings::object();
+    for (const auto& [name, plugin] : plugin_manager.get_all_plugins()) {
+        auto* item = new QListWidgetItem(QString::fromStdString(name));
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        if (!enabled.contains(name)) enabled[name] = true;
+        const AppSettings& value = enabled[name];
+        const bool is_enabled = value.is_boolean() && value.get<bool>();
+        item->setCheckState(is_enabled ? Qt::Checked : Qt::Unchecked);
+        plugin_list_widget->addItem(item);
+    }
+    app_settings["enabled_plugins"] = std::move(enabled);
+}
+
+void PluginsTab::on_plugin_status_changed(QListWidgetItem* item) {
+    const bool is_enabled = item->checkState() == Qt::Checked;
+    const QString name = item->text();
+    plugin_manager.set_plugin_status(name.toStdString(), is_enabled);
+    log(QString("Plugin '%1' %2.").arg(name, is_enabled ? "enabled" : "disabled"));
+    if (!main_window) return;
+    main_window->update_all_tabs_plugin_options();
+    if (!main_window->save_settings()) {
+        log("Could not write enabled_plugins to the settings file; the application log says why.",
+            "error");
+    }
+}
+
+void PluginsTab::reload_plugins() {
+    plugin_manager.load_plugins();
+    load_plugin_list();
+    log("Plugins reloaded from disk.");
+    if (!main_window) return;
+    main_window->update_all_tabs_plugin_options();
+    main_window->show_status_message(ui_text("plugins_reloaded"), 3000);
+}
 
 }  // namespace orvane

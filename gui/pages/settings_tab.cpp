@@ -1,11 +1,248 @@
 #include "gui/pages/settings_tab.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+#include "gui/dialogs.h"
+#include "gui/main_window.h"
+#include "gui/ui_text.h"
+#include "plugin_host/plugin_manager.h"
+
 namespace orvane {
+
+namespace {
+
+const QStringList FONTS = {"Segoe UI", "Arial",       "Verdana",
+                           "Tahoma",   "Courier New", "SF Pro Display"};
+
+}  // namespace
 
 SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings,
                          OrvaneEncryptorSuite* window, QWidget* parent)
-    : BaseTab(registry, settings, window, parent) {}
+    : BaseTab(registry, settings, window, parent),
+      language_label(new QLabel(ui_text("language_wip"), this)),
+      language_dropdown(new QComboBox(this)),
+      font_label(new QLabel(ui_text("font_selection"), this)),
+      font_dropdown(new QComboBox(this)),
+      animation_speed_label(new QLabel(ui_text("animation_speed"), this)),
+      animation_speed_slider(new QSlider(Qt::Horizontal, this)),
+      default_output_folder_label(new QLabel(ui_text("default_output_folder"), this)),
+      default_output_folder_entry(new QLineEdit(this)),
+      browse_button(new QPushButton(ui_text("browse"), this)),
+      default_encryption_algo_label(new QLabel(ui_text("default_encryption_algorithm"), this)),
+      default_encryption_algo_dropdown(new QComboBox(this)),
+      default_shred_passes_label(new QLabel(ui_text("secure_shredding_passes"), this)),
+      default_shred_passes_entry(new QLineEdit("0", this)),
+      confirm_on_exit_checkbox(new QCheckBox(ui_text("confirm_on_exit"), this)),
+      log_settings_group_label(new QLabel(ui_text("log_file_settings"), this)),
+      max_log_size_label(new QLabel(ui_text("max_log_size_mb"), this)),
+      max_log_size_entry(new QLineEdit("5", this)),
+      enable_log_rotation_checkbox(new QCheckBox(ui_text("enable_log_rotation"), this)) {
+    language_dropdown->addItem("English");
+    language_dropdown->setEnabled(false);
+    font_dropdown->addItems(FONTS);
+    animation_speed_slider->setRange(1, 10);
+    animation_speed_slider->setTickPosition(QSlider::TicksBelow);
+    animation_speed_slider->setTickInterval(1);
+    animation_speed_slider->setValue(5);
+    log_settings_group_label->setObjectName("SectionLabel");
 
-void SettingsTab::update_default_encryption_algo_options() {}
+    const std::pair<QLabel*, QWidget*> named[] = {
+        {language_label, language_dropdown},
+        {font_label, font_dropdown},
+        {animation_speed_label, animation_speed_slider},
+        {default_output_folder_label, default_output_folder_entry},
+        {default_encryption_algo_label, default_encryption_algo_dropdown},
+        {default_shred_passes_label, default_shred_passes_entry},
+        {max_log_size_label, max_log_size_entry},
+    };
+    for (const auto& [label, field] : named) {
+        field->setAccessibleName(accessible_name_of(label->text()));
+    }
+
+    layout->addWidget(language_label, 0, 0);
+    layout->addWidget(language_dropdown, 0, 1);
+    layout->addWidget(font_label, 1, 0);
+    layout->addWidget(font_dropdown, 1, 1);
+    layout->addWidget(animation_speed_label, 2, 0);
+    layout->addWidget(animation_speed_slider, 2, 1);
+    layout->addWidget(default_output_folder_label, 3, 0);
+    layout->addWidget(default_output_folder_entry, 3, 1);
+    layout->addWidget(browse_button, 3, 2);
+    layout->addWidget(default_encryption_algo_label, 4, 0);
+    layout->addWidget(default_encryption_algo_dropdown, 4, 1, 1, 2);
+    layout->addWidget(default_shred_passes_label, 5, 0);
+    layout->addWidget(default_shred_passes_entry, 5, 1);
+    layout->addWidget(confirm_on_exit_checkbox, 6, 0, 1, 2);
+    layout->addWidget(log_settings_group_label, 7, 0, 1, 3);
+    layout->addWidget(max_log_size_label, 8, 0);
+    layout->addWidget(max_log_size_entry, 8, 1);
+    layout->addWidget(enable_log_rotation_checkbox, 9, 0, 1, 2);
+    layout->setRowStretch(10, 1);
+
+    connect(font_dropdown, &QComboBox::currentTextChanged, this, &SettingsTab::change_font);
+    connect(animation_speed_slider, &QSlider::valueChanged, this,
+            &SettingsTab::change_animation_speed);
+    connect(browse_button, &QPushButton::clicked, this, &SettingsTab::browse_default_output_folder);
+    // Some Qt versions repeat the signal when the current index moves to an entry with the same
+    // text (emptying the box, then adding the empty entry); only a change of the text counts.
+    connect(default_encryption_algo_dropdown, &QComboBox::currentTextChanged, this,
+            [this](const QString& text) {
+                if (text == shown_default_algo_) return;
+                shown_default_algo_ = text;
+                save_default_encryption_algo(text);
+            });
+    connect(default_shred_passes_entry, &QLineEdit::textChanged, this,
+            &SettingsTab::save_shredding_setting);
+    connect(confirm_on_exit_checkbox, &QCheckBox::toggled, this,
+            &SettingsTab::save_confirm_on_exit_setting);
+    connect(max_log_size_entry, &QLineEdit::textChanged, this, &SettingsTab::save_log_settings);
+    connect(enable_log_rotation_checkbox, &QCheckBox::toggled, this,
+            &SettingsTab::save_log_settings);
+
+    update_default_encryption_algo_options();
+    load_settings_to_ui();
+    holding_back_ = false;
+}
+
+void SettingsTab::update_default_encryption_algo_options() {
+    QComboBox* box = default_encryption_algo_dropdown;
+    const QString shown = box->currentText();
+    // Emptying the box shows the empty text, which the handler stores as null.
+    box->clear();
+    box->addItem("");
+    QStringList names;
+    for (const auto& name : plugin_manager.get_available_plugins()) {
+        names.append(QString::fromStdString(name));
+    }
+    box->addItems(names);
+
+    if (names.contains(shown)) {
+        box->setCurrentText(shown);
+        return;
+    }
+    const auto stored = app_settings.find("default_encryption_algorithm");
+    if (stored != app_settings.end() && stored->is_string()) {
+        const QString default_algo = QString::fromStdString(stored->get<std::string>());
+        if (names.contains(default_algo)) box->setCurrentText(default_algo);
+    }
+}
+
+void SettingsTab::load_settings_to_ui() {
+    const bool was_holding_back = holding_back_;
+    holding_back_ = true;
+
+    const auto member = [this](const char* key) -> const AppSettings* {
+        const auto found = app_settings.find(key);
+        return found == app_settings.end() ? nullptr : &*found;
+    };
+    const auto number_text = [&](const char* key, const char* fallback) {
+        const AppSettings* value = member(key);
+        if (value && value->is_number_integer()) return QString::number(value->get<long long>());
+        if (value && value->is_string()) return QString::fromStdString(value->get<std::string>());
+        return QString(fallback);
+    };
+    const auto flag = [&](const char* key, bool fallback) {
+        const AppSettings* value = member(key);
+        return value && value->is_boolean() ? value->get<bool>() : fallback;
+    };
+
+    default_shred_passes_entry->setText(number_text("default_shredding_passes", "0"));
+    const AppSettings* font = member("font");
+    const QString font_name =
+        font && font->is_string() ? QString::fromStdString(font->get<std::string>()) : "Segoe UI";
+    if (const int index = font_dropdown->findText(font_name); index >= 0) {
+        font_dropdown->setCurrentIndex(index);
+    }
+    const AppSettings* speed = member("animation_speed");
+    // The slider shows a value outside its range at the nearer end.
+    animation_speed_slider->setValue(
+        speed && speed->is_number_integer()
+            ? static_cast<int>(std::clamp<long long>(speed->get<long long>(), 1, 10))
+            : 5);
+    max_log_size_entry->setText(number_text("max_log_size_mb", "5"));
+    enable_log_rotation_checkbox->setChecked(flag("enable_log_rotation", true));
+    const AppSettings* folder = member("default_output_folder");
+    default_output_folder_entry->setText(
+        folder && folder->is_string() ? QString::fromStdString(folder->get<std::string>()) : "");
+    confirm_on_exit_checkbox->setChecked(flag("confirm_on_exit", false));
+    update_default_encryption_algo_options();
+
+    holding_back_ = was_holding_back;
+}
+
+std::optional<long long> SettingsTab::read_whole_number(const QString& text) {
+    std::string digits = text.trimmed().toStdString();
+    if (!digits.empty() && digits.front() == '+') digits.erase(0, 1);
+    if (digits.empty() || digits.front() == '+' || (digits.front() == '-' && digits.size() == 1)) {
+        return std::nullopt;
+    }
+    long long value = 0;
+    const char* end = digits.data() + digits.size();
+    const auto [stop, error] = std::from_chars(digits.data(), end, value);
+    if (error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+void SettingsTab::change_font(const QString& font_name) {
+    if (holding_back_) return;
+    app_settings["font"] = font_name.toStdString();
+    if (main_window) main_window->apply_font(font_name);
+    save("font");
+}
+
+void SettingsTab::change_animation_speed(int value) {
+    if (holding_back_) return;
+    app_settings["animation_speed"] = value;
+    save("animation_speed");
+}
+
+void SettingsTab::browse_default_output_folder() {
+    const QString folder = Dialogs::existing_folder(this, ui_text("select_default_output_folder"));
+    if (folder.isEmpty()) return;
+    default_output_folder_entry->setText(folder);
+    app_settings["default_output_folder"] = folder.toStdString();
+    save("default_output_folder");
+}
+
+void SettingsTab::save_default_encryption_algo(const QString& algo_name) {
+    if (holding_back_) return;
+    app_settings["default_encryption_algorithm"] =
+        algo_name.isEmpty() ? AppSettings(nullptr) : AppSettings(algo_name.toStdString());
+    save("default_encryption_algorithm");
+}
+
+void SettingsTab::save_shredding_setting(const QString& text) {
+    if (holding_back_) return;
+    const auto passes = read_whole_number(text);
+    if (!passes) return;
+    app_settings["default_shredding_passes"] = std::max(0LL, *passes);
+    save("default_shredding_passes");
+}
+
+void SettingsTab::save_confirm_on_exit_setting(bool checked) {
+    if (holding_back_) return;
+    app_settings["confirm_on_exit"] = checked;
+    save("confirm_on_exit");
+}
+
+void SettingsTab::save_log_settings() {
+    if (holding_back_) return;
+    // Both values or neither: the rotation box alone stores nothing while the size is no number.
+    const auto size = read_whole_number(max_log_size_entry->text());
+    if (!size) return;
+    app_settings["max_log_size_mb"] = std::max(1LL, *size);
+    app_settings["enable_log_rotation"] = enable_log_rotation_checkbox->isChecked();
+    if (main_window) main_window->configure_logging();
+    save("max_log_size_mb and enable_log_rotation");
+}
+
+void SettingsTab::save(const QString& stored) {
+    if (main_window && !main_window->save_settings()) {
+        log("Could not write " + stored + " to the settings file; the application log says why.",
+            "error");
+    }
+}
 
 }  // namespace orvane

@@ -1,9 +1,19 @@
 #pragma once
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <optional>
+
 #include "gui/base_tab.h"
 
 namespace orvane {
 
+// The user's preferences. Every change is stored in the shared settings and written to the
+// settings file at once; building and filling the page store nothing.
 class SettingsTab : public BaseTab {
     Q_OBJECT
 
@@ -13,6 +23,48 @@ public:
 
     // Refills the default-algorithm list; the window calls it after every plugin change.
     void update_default_encryption_algo_options();
+    // Shows the stored values, with the change handlers held back.
+    void load_settings_to_ui();
+
+    void change_font(const QString& font_name);
+    void change_animation_speed(int value);
+    void browse_default_output_folder();
+    void save_default_encryption_algo(const QString& algo_name);
+    void save_shredding_setting(const QString& text);
+    void save_confirm_on_exit_setting(bool checked);
+    void save_log_settings();
+
+    // A decimal whole number, optionally signed, blanks around it allowed; nothing for any other
+    // text, and for a number beyond the 64-bit range.
+    static std::optional<long long> read_whole_number(const QString& text);
+
+    QLabel* language_label;
+    QComboBox* language_dropdown;
+    QLabel* font_label;
+    QComboBox* font_dropdown;
+    QLabel* animation_speed_label;
+    QSlider* animation_speed_slider;
+    QLabel* default_output_folder_label;
+    QLineEdit* default_output_folder_entry;
+    QPushButton* browse_button;
+    QLabel* default_encryption_algo_label;
+    QComboBox* default_encryption_algo_dropdown;
+    QLabel* default_shred_passes_label;
+    QLineEdit* default_shred_passes_entry;
+    QCheckBox* confirm_on_exit_checkbox;
+    QLabel* log_settings_group_label;
+    QLabel* max_log_size_label;
+    QLineEdit* max_log_size_entry;
+    QCheckBox* enable_log_rotation_checkbox;
+
+private:
+    // Writes the settings file, and tells the log panel when `stored` could not be written.
+    void save(const QString& stored);
+
+    // While true the handlers store nothing: the page is being built or filled.
+    bool holding_back_ = true;
+    // The default-algorithm box's text as last seen.
+    QString shown_default_algo_;
 };
 
 }  // namespace orvane

@@ -1,9 +1,110 @@
 #include "gui/pages/whats_new_tab.h"
 
+#include <QEasingCurve>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QScreen>
+#include <algorithm>
+
+#include "app/constants.h"
+#include "gui/ui_text.h"
+
 namespace orvane {
+
+namespace {
+
+// The stored animation speed (1 to 10, 5 when missing) times 50 ms.
+int animation_duration(const AppSettings& settings) {
+    const auto speed = settings.find("animation_speed");
+    const long long value =
+        speed != settings.end() && speed->is_number_integer() ? speed->get<long long>() : 5;
+    return static_cast<int>(std::clamp<long long>(value, 1, 10)) * 50;
+}
+
+}  // namespace
 
 WhatsNewTab::WhatsNewTab(PluginManager& registry, AppSettings& settings,
                          OrvaneEncryptorSuite* window, QWidget* parent)
-    : BaseTab(registry, settings, window, parent) {}
+    : BaseTab(registry, settings, window, parent),
+      header_widget(new QWidget(this)),
+      title_label(new QLabel(header_widget)),
+      toggle_button(new QToolButton(header_widget)),
+      content_widget(new QWidget(this)),
+      content_layout(new QVBoxLayout(content_widget)),
+      content_text_edit(new QTextEdit(content_widget)),
+      animation(new QPropertyAnimation(content_widget, "maximumHeight", this)) {
+    auto* header_layout = new QHBoxLayout(header_widget);
+    header_layout->setContentsMargins(0, 0, 0, 0);
+    title_label->setObjectName("TitleLabel");
+    title_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    toggle_button->setObjectName("WhatsNewToggle");
+    toggle_button->setArrowType(Qt::DownArrow);
+    toggle_button->setAccessibleName("Show or hide the release notes");
+    header_layout->addWidget(title_label);
+    header_layout->addWidget(toggle_button);
+    header_layout->addStretch(1);
+    header_widget->setCursor(Qt::PointingHandCursor);
+    header_widget->installEventFilter(this);
+    connect(toggle_button, &QToolButton::clicked, this, &WhatsNewTab::toggle_content_visibility);
+    layout->addWidget(header_widget, 0, 0);
+
+    content_layout->setContentsMargins(10, 5, 10, 5);
+    content_text_edit->setReadOnly(true);
+    content_text_edit->setAccessibleName("Release notes");
+    content_layout->addWidget(content_text_edit);
+    layout->addWidget(content_widget, 1, 0);
+    layout->setRowStretch(2, 1);
+
+    animation->setDuration(animation_duration(app_settings));
+    animation->setEasingCurve(QEasingCurve::InOutQuad);
+    // Only a closing animation that ran to its end hides the panel.
+    connect(animation, &QPropertyAnimation::finished, this, [this] {
+        if (!is_expanded) content_widget->hide();
+    });
+    content_widget->setMaximumHeight(0);
+    content_widget->hide();
+
+    retranslate_ui();
+}
+
+void WhatsNewTab::retranslate_ui() {
+    title_label->setText(ui_text("whats_new_title", {{"version", APP_VERSION}}));
+    content_text_edit->setHtml(ui_text("whats_new_content"));
+    toggle_button->setArrowType(is_expanded ? Qt::UpArrow : Qt::DownArrow);
+}
+
+void WhatsNewTab::toggle_content_visibility() {
+    // Stopped, a running animation leaves the height it reached, which the new one starts from.
+    const bool interrupted = animation->state() == QAbstractAnimation::Running;
+    animation->stop();
+    const int reached = content_widget->maximumHeight();
+
+    is_expanded = !is_expanded;
+    toggle_button->setArrowType(is_expanded ? Qt::UpArrow : Qt::DownArrow);
+    if (is_expanded) {
+        content_widget->show();
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        content_widget->setMaximumHeight(screen ? screen->size().height() : QWIDGETSIZE_MAX);
+        content_widget->adjustSize();
+        const int target = content_widget->sizeHint().height();
+        const int start = interrupted ? reached : 0;
+        content_widget->setMaximumHeight(start);
+        animation->setStartValue(start);
+        animation->setEndValue(target);
+    } else {
+        animation->setStartValue(interrupted ? reached : content_widget->height());
+        animation->setEndValue(0);
+    }
+    animation->start();
+}
+
+bool WhatsNewTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == header_widget && event->type() == QEvent::MouseButtonPress) {
+        toggle_content_visibility();
+        return true;
+    }
+    return BaseTab::eventFilter(watched, event);
+}
 
 }  // namespace orvane

@@ -1,0 +1,240 @@
+#include "gui/pages/settings_tab.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <memory>
+
+#include "app/logger.h"
+#include "gui/pages/plugins_tab.h"
+#include "gui_fixture.h"
+#include "page_helpers.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::items_of;
+using testing::LogCapture;
+using testing::open_window_on;
+using testing::read_file;
+
+constexpr int SETTINGS_PAGE = 5;
+
+class Settings : public testing::GuiTest {
+protected:
+    void open(std::vector<fs::path> plugin_dirs = {}) {
+        window = open_window_on(SETTINGS_PAGE, std::move(plugin_dirs));
+        page = window->settings_tab;
+    }
+
+    // The settings file as written; null when there is none.
+    static AppSettings written() {
+        return fs::exists(settings_file()) ? AppSettings::parse(read_file(settings_file()))
+                                           : AppSettings();
+    }
+
+    // Toggles a plugin on the Plugins page, as the user does.
+    void set_plugin(const QString& name, bool enabled) {
+        const auto items =
+            window->plugins_tab->plugin_list_widget->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        items.front()->setCheckState(enabled ? Qt::Checked : Qt::Unchecked);
+    }
+
+    std::unique_ptr<OrvaneEncryptorSuite> window;
+    SettingsTab* page = nullptr;
+};
+
+TEST_F(Settings, FieldsShowTheStoredValuesAndStartingStoresNothing) {
+    const std::string stored =
+        R"({"font": "Courier New", "animation_speed": 12, "default_shredding_passes": 3, )"
+        R"("max_log_size_mb": 10, "enable_log_rotation": true, "confirm_on_exit": true, )"
+        R"("default_output_folder": "/srv/out", "default_encryption_algorithm": "Fernet"})";
+    write_settings_text(stored);
+    open();
+    EXPECT_EQ(page->font_dropdown->currentText(), "Courier New");
+    EXPECT_EQ(page->animation_speed_slider->value(), 10);
+    EXPECT_EQ(page->default_shred_passes_entry->text(), "3");
+    EXPECT_EQ(page->max_log_size_entry->text(), "10");
+    EXPECT_TRUE(page->enable_log_rotation_checkbox->isChecked());
+    EXPECT_TRUE(page->confirm_on_exit_checkbox->isChecked());
+    EXPECT_EQ(page->default_output_folder_entry->text(), "/srv/out");
+    EXPECT_EQ(items_of(page->default_encryption_algo_dropdown), std::vector<std::string>{""});
+    EXPECT_EQ(read_file(settings_file()), stored);
+    EXPECT_EQ(window->app_settings["default_encryption_algorithm"], "Fernet");
+    EXPECT_EQ(window->app_settings["animation_speed"], 12);
+
+    // A file without the members: every field shows its fallback.
+    write_settings_text("{}");
+    open();
+    EXPECT_EQ(page->font_dropdown->currentText(), "Segoe UI");
+    EXPECT_EQ(page->animation_speed_slider->value(), 5);
+    EXPECT_EQ(page->default_shred_passes_entry->text(), "0");
+    EXPECT_EQ(page->max_log_size_entry->text(), "5");
+    EXPECT_TRUE(page->enable_log_rotation_checkbox->isChecked());
+    EXPECT_FALSE(page->confirm_on_exit_checkbox->isChecked());
+    EXPECT_EQ(page->language_dropdown->currentText(), "English");
+    EXPECT_FALSE(page->language_dropdown->isEnabled());
+    EXPECT_EQ(read_file(settings_file()), "{}");
+
+    const std::pair<QWidget*, QString> named[] = {
+        {page->language_dropdown, "Language"},
+        {page->font_dropdown, "Font Selection"},
+        {page->animation_speed_slider, "Animation Speed"},
+        {page->default_output_folder_entry, "Default Output Folder"},
+        {page->default_encryption_algo_dropdown, "Default Encryption Algorithm"},
+        {page->default_shred_passes_entry, "Secure Shredding Passes (0 for none)"},
+        {page->max_log_size_entry, "Max Log Size (MB)"},
+    };
+    for (const auto& [field, name] : named) EXPECT_EQ(field->accessibleName(), name);
+    EXPECT_EQ(page->log_settings_group_label->objectName(), "SectionLabel");
+}
+
+TEST_F(Settings, NumbersAreReadWholeAndClampedOrIgnored) {
+    open();
+    struct Case {
+        QLineEdit* field;
+        QString typed;
+        const char* key;
+        AppSettings stored;  // null: the previous value stays
+    };
+    const Case cases[] = {
+        {page->default_shred_passes_entry, "7", "default_shredding_passes", 7},
+        {page->default_shred_passes_entry, "-3", "default_shredding_passes", 0},
+        {page->default_shred_passes_entry, "abc", "default_shredding_passes", nullptr},
+        {page->default_shred_passes_entry, " +12 ", "default_shredding_passes", 12},
+        {page->default_shred_passes_entry, "1.5", "default_shredding_passes", nullptr},
+        {page->default_shred_passes_entry, "", "default_shredding_passes", nullptr},
+        {page->default_shred_passes_entry, "- 3", "default_shredding_passes", nullptr},
+        {page->default_shred_passes_entry, "99999999999999999999", "default_shredding_passes",
+         nullptr},
+        {page->max_log_size_entry, "0", "max_log_size_mb", 1},
+        {page->max_log_size_entry, "x", "max_log_size_mb", nullptr},
+        {page->max_log_size_entry, "12", "max_log_size_mb", 12},
+    };
+    for (const Case& c : cases) {
+        const AppSettings before = window->app_settings.value(c.key, AppSettings());
+        c.field->setText(c.typed);
+        const AppSettings expected = c.stored.is_null() ? before : c.stored;
+        EXPECT_EQ(window->app_settings.value(c.key, AppSettings()), expected)
+            << c.typed.toStdString();
+        EXPECT_EQ(written().value(c.key, AppSettings()), expected) << c.typed.toStdString();
+    }
+}
+
+TEST_F(Settings, LogSettingsAreStoredTogetherAndAppliedAtOnce) {
+    open();
+    ASSERT_TRUE(page->enable_log_rotation_checkbox->isChecked());
+    // No number in the size field: the rotation box alone stores nothing.
+    page->max_log_size_entry->setText("big");
+    page->enable_log_rotation_checkbox->setChecked(false);
+    EXPECT_FALSE(fs::exists(settings_file()));
+
+    page->enable_log_rotation_checkbox->setChecked(true);
+    {
+        LogCapture capture;
+        page->max_log_size_entry->setText("5");
+        page->enable_log_rotation_checkbox->setChecked(false);
+        EXPECT_EQ(capture.records(),
+                  (std::vector<std::string>{"INFO - Log rotation enabled: Max size 5MB.",
+                                            "INFO - Log rotation disabled."}));
+    }
+    EXPECT_EQ(written()["max_log_size_mb"], 5);
+    EXPECT_EQ(written()["enable_log_rotation"], false);
+    logger().info("not in the file");
+    EXPECT_EQ(read_file(app_paths().log_file).find("not in the file"), std::string::npos);
+}
+
+TEST_F(Settings, TheDefaultAlgorithmFollowsThePlugins) {
+    // Disabling the default's plugin empties the choice for good.
+    write_settings_text(R"({"default_encryption_algorithm": "AES-256-CBC"})");
+    open({ORVANE_PLUGIN_BUILD_DIR});
+    QComboBox* box = page->default_encryption_algo_dropdown;
+    EXPECT_EQ(items_of(box).front(), "");
+    EXPECT_EQ(box->currentText(), "AES-256-CBC");
+    set_plugin("AES-256-CBC", false);
+    EXPECT_EQ(box->currentText(), "");
+    EXPECT_TRUE(written()["default_encryption_algorithm"].is_null());
+    set_plugin("AES-256-CBC", true);
+    EXPECT_EQ(box->currentText(), "");
+    EXPECT_TRUE(written()["default_encryption_algorithm"].is_null());
+
+    // Another plugin's change leaves a chosen default alone.
+    box->setCurrentText("ChaCha20-Poly1305");
+    EXPECT_EQ(written()["default_encryption_algorithm"], "ChaCha20-Poly1305");
+    set_plugin("Fernet", false);
+    EXPECT_EQ(box->currentText(), "ChaCha20-Poly1305");
+    EXPECT_EQ(written()["default_encryption_algorithm"], "ChaCha20-Poly1305");
+
+    // A default whose plugin was off at the start is kept, and chosen once the plugin is on.
+    write_settings_text(
+        R"({"enabled_plugins": {"Fernet": false}, "default_encryption_algorithm": "Fernet"})");
+    open({ORVANE_PLUGIN_BUILD_DIR});
+    box = page->default_encryption_algo_dropdown;
+    EXPECT_EQ(box->currentText(), "");
+    EXPECT_EQ(window->app_settings["default_encryption_algorithm"], "Fernet");
+    set_plugin("Fernet", true);
+    EXPECT_EQ(box->currentText(), "Fernet");
+    EXPECT_EQ(written()["default_encryption_algorithm"], "Fernet");
+
+    // No plugin on: only the empty entry.
+    for (const auto& [name, plugin] : window->plugin_manager.get_all_plugins()) {
+        set_plugin(QString::fromStdString(name), false);
+    }
+    EXPECT_EQ(items_of(box), std::vector<std::string>{""});
+}
+
+TEST_F(Settings, EachChangeIsStoredAndWrittenAtOnce) {
+    open();
+    // The slider by arrow keys: every step is stored and written.
+    page->animation_speed_slider->setFocus();
+    for (const int expected : {6, 7, 8}) {
+        QTest::keyClick(page->animation_speed_slider, Qt::Key_Right);
+        EXPECT_EQ(written()["animation_speed"], expected);
+    }
+
+    page->font_dropdown->setCurrentText("Courier New");
+    EXPECT_EQ(written()["font"], "Courier New");
+    EXPECT_EQ(QApplication::font().family(), "Courier New");
+
+    page->confirm_on_exit_checkbox->click();
+    EXPECT_EQ(written()["confirm_on_exit"], true);
+
+    // Typing a folder stores nothing; only Browse does, and a cancelled dialog changes nothing.
+    page->default_output_folder_entry->setText("/typed");
+    EXPECT_EQ(written()["default_output_folder"], "");
+    QTest::mouseClick(page->browse_button, Qt::LeftButton);
+    EXPECT_EQ(page->default_output_folder_entry->text(), "/typed");
+    dialogs.queue_path("/srv/chosen");
+    QTest::mouseClick(page->browse_button, Qt::LeftButton);
+    EXPECT_EQ(
+        dialogs.shown().back(),
+        (ShownDialog{DialogKind::ExistingFolder, "Select Default Output Folder", {}, {}, {}}));
+    EXPECT_EQ(page->default_output_folder_entry->text(), "/srv/chosen");
+    EXPECT_EQ(written()["default_output_folder"], "/srv/chosen");
+
+    // The next start begins with what was stored.
+    write_settings_text(written().dump());
+    open();
+    EXPECT_EQ(page->animation_speed_slider->value(), 8);
+    EXPECT_EQ(page->font_dropdown->currentText(), "Courier New");
+    EXPECT_EQ(QApplication::font().family(), "Courier New");
+    EXPECT_TRUE(page->confirm_on_exit_checkbox->isChecked());
+}
+
+TEST_F(Settings, AFailedWriteIsReportedInTheLogPanel) {
+    open();
+    // A folder in place of the settings file: the write cannot replace it.
+    fs::create_directory(settings_file());
+    page->default_shred_passes_entry->setText("2");
+    EXPECT_EQ(window->app_settings["default_shredding_passes"], 2);
+    EXPECT_EQ(testing::panel_entries(*window).back(),
+              "ERROR Could not write default_shredding_passes to the settings file; the "
+              "application log says why.");
+    fs::remove(settings_file());
+}
+
+}  // namespace
+}  // namespace orvane
