@@ -5,7 +5,10 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QScreen>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <algorithm>
+#include <cmath>
 
 #include "app/constants.h"
 #include "gui/ui_text.h"
@@ -22,6 +25,20 @@ int animation_duration(const AppSettings& settings) {
     return static_cast<int>(std::clamp<long long>(value, 1, 10)) * 50;
 }
 
+// The release notes' box asks for the height of the whole text at its present width, so the open
+// panel shows the notes without a scroll bar where the window leaves room for them.
+class NotesView : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+    QSize sizeHint() const override {
+        const QSize base = QTextEdit::sizeHint();
+        const int frame = 2 * frameWidth();
+        const int text = static_cast<int>(std::ceil(document()->size().height()));
+        return {base.width(), text + frame + viewportMargins().top() + viewportMargins().bottom()};
+    }
+};
+
 }  // namespace
 
 WhatsNewTab::WhatsNewTab(PluginManager& registry, AppSettings& settings,
@@ -32,7 +49,7 @@ WhatsNewTab::WhatsNewTab(PluginManager& registry, AppSettings& settings,
       toggle_button(new QToolButton(header_widget)),
       content_widget(new QWidget(this)),
       content_layout(new QVBoxLayout(content_widget)),
-      content_text_edit(new QTextEdit(content_widget)),
+      content_text_edit(new NotesView(content_widget)),
       animation(new QPropertyAnimation(content_widget, "maximumHeight", this)) {
     auto* header_layout = new QHBoxLayout(header_widget);
     header_layout->setContentsMargins(0, 0, 0, 0);
@@ -84,9 +101,15 @@ void WhatsNewTab::toggle_content_visibility() {
     toggle_button->setArrowType(is_expanded ? Qt::UpArrow : Qt::DownArrow);
     if (is_expanded) {
         content_widget->show();
+        content_text_edit->verticalScrollBar()->setValue(0);
         const QScreen* screen = QGuiApplication::primaryScreen();
         content_widget->setMaximumHeight(screen ? screen->size().height() : QWIDGETSIZE_MAX);
-        content_widget->adjustSize();
+        // The panel takes the width of its column, so the notes are measured as they will show.
+        const int width = layout->cellRect(0, 0).width();
+        content_widget->resize(width > 0 ? width : content_widget->width(),
+                               content_widget->sizeHint().height());
+        // The notes have flowed to the new width: the box's size hint has changed.
+        content_text_edit->updateGeometry();
         const int target = content_widget->sizeHint().height();
         const int start = interrupted ? reached : 0;
         content_widget->setMaximumHeight(start);
@@ -100,7 +123,9 @@ void WhatsNewTab::toggle_content_visibility() {
 }
 
 bool WhatsNewTab::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == header_widget && event->type() == QEvent::MouseButtonPress) {
+    // The second press of a double click arrives as a double click.
+    if (watched == header_widget && (event->type() == QEvent::MouseButtonPress ||
+                                     event->type() == QEvent::MouseButtonDblClick)) {
         toggle_content_visibility();
         return true;
     }

@@ -1,9 +1,13 @@
 // The About and What's New pages.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QImage>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QUrl>
 #include <memory>
 
@@ -92,9 +96,12 @@ protected:
         page = window->whats_new_tab;
     }
 
+    // Waits for the animation's end and the layout's last pass.
     bool settle() {
-        return QTest::qWaitFor(
+        const bool stopped = QTest::qWaitFor(
             [this] { return page->animation->state() == QAbstractAnimation::Stopped; }, 5000);
+        QTest::qWait(20);
+        return stopped;
     }
 
     bool is_open() const {
@@ -132,6 +139,10 @@ TEST_F(WhatsNew, TheNotesOpenAndCloseByTheHeaderOrTheArrow) {
     QTest::mousePress(page->title_label, Qt::LeftButton);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(is_open());
+    // The whole of the notes shows from their heading, where the window has room for them.
+    EXPECT_FALSE(page->content_text_edit->verticalScrollBar()->isVisible());
+    EXPECT_EQ(page->content_text_edit->cursorForPosition({5, 5}).block().text(),
+              "Welcome to the new and improved Orvane Encryptor Suite!");
     QTest::mouseClick(page->toggle_button, Qt::LeftButton);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(is_closed());
@@ -140,6 +151,15 @@ TEST_F(WhatsNew, TheNotesOpenAndCloseByTheHeaderOrTheArrow) {
     ASSERT_TRUE(settle());
     EXPECT_TRUE(is_open());
     EXPECT_TRUE(page->content_text_edit->isVisible());
+
+    // A double click is two presses; the second reaches the header as a double click.
+    const QPoint end(page->header_widget->width() - 3, 3);
+    QTest::mouseClick(page->header_widget, Qt::LeftButton, {}, end);
+    QMouseEvent second(QEvent::MouseButtonDblClick, end, page->header_widget->mapToGlobal(end),
+                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(page->header_widget, &second);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(is_open());
 }
 
 TEST_F(WhatsNew, ClicksDuringAnAnimationEndInTheStateLastAskedFor) {
