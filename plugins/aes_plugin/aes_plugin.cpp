@@ -14,6 +14,7 @@
 
 #include "plugin_host/encryptor_plugin.h"
 #include "plugins/common/file_plugin.h"
+#include "plugins/common/password_cipher_plugin.h"
 #include "plugins/common/plugin_support.h"
 #include "plugins/common/zlib_codec.h"
 
@@ -23,13 +24,10 @@ namespace {
 namespace ps = plugin_support;
 
 constexpr std::size_t CHUNK_SIZE = 65536;
-constexpr std::size_t SALT_SIZE = 16;
 constexpr std::size_t IV_SIZE = 16;
 constexpr std::size_t BLOCK_SIZE = 16;
-constexpr long long DEFAULT_ITERATIONS = 100000;
 // The integrity hash starts here whatever the header length.
 constexpr std::uint64_t HASHED_FROM = 32;
-const std::string NONE = "None";
 
 const EVP_CIPHER* cbc_cipher_for(std::size_t key_size) {
     switch (key_size) {
@@ -43,19 +41,6 @@ const EVP_CIPHER* cbc_cipher_for(std::size_t key_size) {
             throw std::invalid_argument("Invalid AES key length of " + std::to_string(key_size) +
                                         " bytes; the key must be 16, 24 or 32 bytes long.");
     }
-}
-
-// The key to use: derived from a non-empty password, or else the given key itself.
-SecretBytes key_for(const std::optional<PluginBytes>& key,
-                    const std::optional<std::string>& password, const unsigned char* salt,
-                    std::optional<long long> iterations) {
-    if (password && !password->empty()) {
-        return ps::pbkdf2_sha256(*password, salt, SALT_SIZE,
-                                 ps::iteration_count(iterations, DEFAULT_ITERATIONS), 32);
-    }
-    if (!key) throw std::invalid_argument("No key or password was given.");
-    cbc_cipher_for(key->size());
-    return SecretBytes(key->begin(), key->end());
 }
 
 class CbcCipher {
@@ -116,49 +101,44 @@ private:
     std::uint64_t offset_ = 0;
 };
 
-class AesCbcPlugin : public ps::FilePlugin {
+class AesCbcPlugin : public ps::PasswordCipherPlugin {
 public:
     AesCbcPlugin()
-        : FilePlugin(PluginAttributes{
+        : PasswordCipherPlugin(Cipher{
               .name = "AES-256-CBC",
-              .key_length = 256LL,
-              .nonce_length = 128LL,
+              .nonce_bits = 128,
               .cipher_mode = "CBC",
               .padding_scheme = "PKCS7",
-              .compression_supported = true,
-              .integrity_supported = true,
-              .kdf_supported = true,
-              .key_derivation_functions = {"PBKDF2HMAC"},
-              .salt_length_bytes = 16LL,
-              .key_usage_options = {"Encryption", "Decryption"},
           }) {}
 
-    void encrypt_file(const std::string& input_filepath, const std::string& output_filepath,
-                      const std::optional<PluginBytes>& key,
-                      const std::optional<std::string>& password,
-                      const ProgressCallback& progress_callback,
-                      std::optional<long long> iterations,
-                      const std::optional<std::string>& compression,
-                      const std::optional<std::string>& integrity_check) override {
-        const std::string compression_name = compression.value_or(NONE);
-        const std::string integrity_name = integrity_check.value_or(NONE);
+    GeneratedKey generate_key(std::optional<long long> length,
+                              const std::optional<std::string>& kdf,
+                              std::optional<long long> salt_len,
+                              const std::optional<std::vector<std::string>>&) override {
+        if (length.value_or(256) != 256) {
+            log(PluginLogLevel::Warning,
+                name + " plugin only supports 256-bit keys for direct use.");
+        }
+        if (auto description = ps::password_key_description(kdf, salt_len)) return *description;
+        return ps::random_bytes<PluginBytes>(KEY_SIZE);
+    }
 
+private:
+    void encrypt(const FileJob& job) override {
         // Key problems reach the caller before any file is touched.
-        const bool with_password = password && !password->empty();
-        std::vector<unsigned char> salt;
-        if (with_password) salt = ps::random_bytes(SALT_SIZE);
-        const SecretBytes aes_key = key_for(key, password, salt.data(), iterations);
+        const auto salt = new_salt(job);
+        const SecretBytes aes_key = key_for(job, salt);
         const auto iv = ps::random_bytes(IV_SIZE);
         CbcCipher cipher(aes_key, iv.data(), true);
 
-        run_encryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
+        encrypt_with_choices(job, [&](ps::File& in, ps::File& out, const Choices& choices) {
             const std::uint64_t input_size = in.size();
-            const EVP_MD* md = ps::integrity_digest(integrity_name);
+            const EVP_MD* md = ps::integrity_digest(choices.integrity);
             HashingWriter writer(out, md);
             writer.write(salt);
             writer.write(iv);
 
-            const auto format = ps::zlib_format(compression_name);
+            const auto format = ps::zlib_format(choices.compression);
             std::vector<unsigned char> chunk(CHUNK_SIZE);
             std::vector<unsigned char> encrypted;
             std::uint64_t read_so_far = 0;
@@ -168,62 +148,47 @@ public:
                 const unsigned char* plain = chunk.data();
                 std::size_t plain_size = got;
                 if (format) {
-                    compressed = ps::compress(*format, *format == ps::ZlibFormat::Gzip ? 9 : 6,
-                                              chunk.data(), got);
+                    compressed =
+                        ps::compress(*format, ps::compression_level(*format), chunk.data(), got);
                     plain = compressed.data();
                     plain_size = compressed.size();
                 }
                 encrypted.resize(plain_size + BLOCK_SIZE);
                 writer.write(encrypted.data(), cipher.update(plain, plain_size, encrypted.data()));
-                ps::report_progress(progress_callback, read_so_far, input_size);
+                ps::report_progress(job.progress_callback, read_so_far, input_size);
             }
             unsigned char last[BLOCK_SIZE];
             std::size_t last_size = 0;
             if (!cipher.finish(last, last_size)) throw std::runtime_error("AES-CBC padding failed");
             writer.write(last, last_size);
 
-            if (integrity_name != NONE) {
+            if (choices.integrity != ps::NONE) {
                 const auto hash = writer.finish();
                 const unsigned char length = static_cast<unsigned char>(hash.size());
                 out.write(&length, 1);
                 out.write(hash);
             }
-            out.close();
-            log_done(Operation::Encryption, input_filepath, output_filepath, compression_name,
-                     integrity_name);
         });
     }
 
-    void decrypt_file(const std::string& input_filepath, const std::string& output_filepath,
-                      const std::optional<PluginBytes>& key,
-                      const std::optional<std::string>& password,
-                      const ProgressCallback& progress_callback,
-                      std::optional<long long> iterations,
-                      const std::optional<std::string>& decompression,
-                      const std::optional<std::string>& integrity_check) override {
-        const std::string decompression_name = decompression.value_or(NONE);
-        const std::string integrity_name = integrity_check.value_or(NONE);
+    void decrypt(const FileJob& job) override {
         // CBC output is unauthenticated: what was written before a failure must go.
-        run_decryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
+        decrypt_with_choices(job, [&](ps::File& in, ps::File& out, const Choices& choices) {
             const std::uint64_t file_size = in.size();
 
-            const bool with_password = password && !password->empty();
-            const std::uint64_t header_size = with_password ? SALT_SIZE + IV_SIZE : IV_SIZE;
-            unsigned char salt[SALT_SIZE];
+            const auto salt = read_salt(in, job);
+            const std::uint64_t header_size = salt.size() + IV_SIZE;
             unsigned char iv[IV_SIZE];
-            if (with_password && in.read(salt, SALT_SIZE) < SALT_SIZE) {
-                throw std::runtime_error("Expected 16-byte salt but could not read enough bytes.");
-            }
             if (in.read(iv, IV_SIZE) < IV_SIZE) {
                 throw std::runtime_error("Expected 16-byte IV but could not read enough bytes.");
             }
-            const SecretBytes aes_key = key_for(key, password, salt, iterations);
+            const SecretBytes aes_key = key_for(job, salt);
             CbcCipher cipher(aes_key, iv, false);
 
             std::uint64_t ciphertext_end = file_size;
-            if (integrity_name != NONE) {
-                ciphertext_end = check_integrity(in, file_size, header_size, integrity_name);
-                log(PluginLogLevel::Info, "Integrity check passed for '" + input_filepath + "'.");
+            if (choices.integrity != ps::NONE) {
+                ciphertext_end = check_integrity(in, file_size, header_size, choices.integrity);
+                log_integrity_passed(job);
                 in.seek(header_size);
             }
 
@@ -233,8 +198,9 @@ public:
                                          " bytes; it must be a non-zero multiple of 16.");
             }
 
-            const auto format =
-                decompression_name != NONE ? ps::zlib_format(decompression_name) : std::nullopt;
+            const auto format = choices.compression != ps::NONE
+                                    ? ps::zlib_format(choices.compression)
+                                    : std::nullopt;
             std::optional<ps::Inflater> inflater;
             if (format) inflater.emplace(*format);
             auto emit = [&](const unsigned char* data, std::size_t size) {
@@ -259,7 +225,7 @@ public:
                 }
                 done += want;
                 emit(plain.data(), cipher.update(chunk.data(), want, plain.data()));
-                ps::report_progress(progress_callback, done, total);
+                ps::report_progress(job.progress_callback, done, total);
             }
             std::size_t last_size = 0;
             if (!cipher.finish(plain.data(), last_size)) {
@@ -268,32 +234,20 @@ public:
             }
             emit(plain.data(), last_size);
             if (inflater) inflater->finish();
-            ps::report_progress(progress_callback, total, total);
-            out.close();
-            log_done(Operation::Decryption, input_filepath, output_filepath, decompression_name,
-                     integrity_name);
+            ps::report_progress(job.progress_callback, total, total);
         });
     }
 
-    GeneratedKey generate_key(std::optional<long long> length,
-                              const std::optional<std::string>& kdf,
-                              std::optional<long long> salt_len,
-                              const std::optional<std::vector<std::string>>&) override {
-        if (length.value_or(256) != 256) {
-            log(PluginLogLevel::Warning,
-                name + " plugin only supports 256-bit keys for direct use.");
-        }
-        if (auto description = ps::password_key_description(kdf, salt_len)) return *description;
-        return ps::random_bytes<PluginBytes>(32);
+    void check_direct_key(const std::optional<PluginBytes>& key) const override {
+        if (!key) throw std::invalid_argument("No key or password was given.");
+        cbc_cipher_for(key->size());
     }
 
-private:
     // Reads the trailer (length byte, then hash) whose size the integrity name fixes, compares the
     // hash of bytes HASHED_FROM up to the trailer with it, and returns where the trailer starts.
     static std::uint64_t check_integrity(ps::File& in, std::uint64_t file_size,
-                                         std::uint64_t header_size,
-                                         const std::string& integrity_name) {
-        const EVP_MD* md = ps::integrity_digest(integrity_name);
+                                         std::uint64_t header_size, const std::string& integrity) {
+        const EVP_MD* md = ps::integrity_digest(integrity);
         const std::uint64_t hash_size = md ? static_cast<std::uint64_t>(EVP_MD_get_size(md)) : 0;
         if (file_size < 1 + hash_size) throw std::runtime_error(ps::INTEGRITY_FAILED);
         const std::uint64_t trailer_start = file_size - 1 - hash_size;

@@ -14,6 +14,7 @@
 
 #include "plugin_host/encryptor_plugin.h"
 #include "plugins/common/file_plugin.h"
+#include "plugins/common/password_cipher_plugin.h"
 #include "plugins/common/plugin_support.h"
 #include "plugins/common/zlib_codec.h"
 
@@ -22,19 +23,16 @@ namespace {
 
 namespace ps = plugin_support;
 
-constexpr std::size_t SALT_SIZE = 16;
 constexpr std::size_t TAG_SIZE = 16;
-constexpr long long DEFAULT_ITERATIONS = 100000;
 // EVP takes int lengths; bigger buffers go through in slices.
 constexpr std::size_t CIPHER_SLICE = std::size_t{1} << 30;
-const std::string NONE = "None";
 
 enum CompressionFlag : unsigned char { FLAG_NONE = 0, FLAG_GZIP = 1, FLAG_ZLIB = 2 };
 
 std::string stored_compression_name(unsigned char flag) {
     if (flag == FLAG_GZIP) return "gzip";
     if (flag == FLAG_ZLIB) return "zlib";
-    return NONE;
+    return ps::NONE;
 }
 
 // Thrown when the tag does not authenticate; it carries no text.
@@ -98,52 +96,49 @@ private:
     std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> ctx_;
 };
 
-class ChaCha20Poly1305Plugin : public ps::FilePlugin {
+class ChaCha20Poly1305Plugin : public ps::PasswordCipherPlugin {
 public:
     ChaCha20Poly1305Plugin()
-        : FilePlugin(PluginAttributes{
+        : PasswordCipherPlugin(Cipher{
               .name = "ChaCha20-Poly1305",
-              .key_length = 256LL,
-              .nonce_length = 96LL,
+              .nonce_bits = 96,
               .cipher_mode = "ChaCha20-Poly1305",
               .padding_scheme = "AEAD",
-              .compression_supported = true,
-              .integrity_supported = true,
-              .kdf_supported = true,
-              .key_derivation_functions = {"PBKDF2HMAC"},
-              .salt_length_bytes = 16LL,
-              .key_usage_options = {"Encryption", "Decryption"},
           }) {}
 
-    void encrypt_file(const std::string& input_filepath, const std::string& output_filepath,
-                      const std::optional<PluginBytes>& key,
-                      const std::optional<std::string>& password,
-                      const ProgressCallback& progress_callback,
-                      std::optional<long long> iterations,
-                      const std::optional<std::string>& compression,
-                      const std::optional<std::string>& integrity_check) override {
-        const std::string compression_name = compression.value_or(NONE);
-        const std::string integrity_name = integrity_check.value_or(NONE);
+    GeneratedKey generate_key(std::optional<long long> length,
+                              const std::optional<std::string>& kdf,
+                              std::optional<long long> salt_len,
+                              const std::optional<std::vector<std::string>>&) override {
+        if (auto description = ps::password_key_description(kdf, salt_len)) return *description;
+        if (length && floor_div(*length, 8) != static_cast<long long>(KEY_SIZE)) {
+            log(PluginLogLevel::Warning, name + " key generation ignores length parameter " +
+                                             std::to_string(*length) + "; always generates " +
+                                             std::to_string(KEY_SIZE * 8) + "-bit key.");
+        }
+        return ps::random_bytes<PluginBytes>(KEY_SIZE);
+    }
 
+private:
+    void encrypt(const FileJob& job) override {
         // Key problems reach the caller before any file is touched.
-        std::vector<unsigned char> salt;
-        if (password && !password->empty()) salt = ps::random_bytes(SALT_SIZE);
-        const SecretBytes cipher_key = key_for(key, password, salt.data(), iterations);
+        const auto salt = new_salt(job);
+        const SecretBytes cipher_key = key_for(job, salt);
         const auto nonce = ps::random_bytes(nonce_size());
         ChaChaCipher cipher(cipher_key, nonce, true);
 
-        run_encryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
+        encrypt_with_choices(job, [&](ps::File& in, ps::File& out, const Choices& choices) {
             std::vector<unsigned char> data = in.read_to_end();
             const std::uint64_t input_size = data.size();
 
             unsigned char flag = FLAG_NONE;
-            if (const auto format = ps::zlib_format(compression_name)) {
-                const bool gzip = *format == ps::ZlibFormat::Gzip;
-                data = ps::compress(*format, gzip ? 9 : 6, data.data(), data.size());
-                flag = gzip ? FLAG_GZIP : FLAG_ZLIB;
+            if (const auto format = ps::zlib_format(choices.compression)) {
+                data =
+                    ps::compress(*format, ps::compression_level(*format), data.data(), data.size());
+                flag = *format == ps::ZlibFormat::Gzip ? FLAG_GZIP : FLAG_ZLIB;
             }
             const auto hash =
-                ps::hash_of(ps::integrity_digest(integrity_name), data.data(), data.size());
+                ps::hash_of(ps::integrity_digest(choices.integrity), data.data(), data.size());
             const unsigned char hash_size = static_cast<unsigned char>(hash.size());
 
             out.write(salt);
@@ -156,30 +151,16 @@ public:
             const auto tag = cipher.finish_encryption();
             sealed.insert(sealed.end(), tag.begin(), tag.end());
             out.write(sealed);
-            ps::report_progress(progress_callback, input_size, input_size);
-            out.close();
-            log_done(Operation::Encryption, input_filepath, output_filepath, compression_name,
-                     integrity_name);
+            ps::report_progress(job.progress_callback, input_size, input_size);
         });
     }
 
-    void decrypt_file(const std::string& input_filepath, const std::string& output_filepath,
-                      const std::optional<PluginBytes>& key,
-                      const std::optional<std::string>& password,
-                      const ProgressCallback& progress_callback,
-                      std::optional<long long> iterations,
-                      const std::optional<std::string>& decompression,
-                      const std::optional<std::string>& integrity_check) override {
-        const std::string requested = decompression.value_or(NONE);
-        const std::string integrity_name = integrity_check.value_or(NONE);
-        run_decryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
+    void decrypt(const FileJob& job) override {
+        decrypt_with_choices(job, [&](ps::File& in, ps::File& out, const Choices& choices) {
+            const std::string& requested = choices.compression;
             const std::uint64_t input_size = in.size();
 
-            const bool with_password = password && !password->empty();
-            std::vector<unsigned char> salt(with_password ? SALT_SIZE : 0);
-            if (in.read(salt.data(), salt.size()) < salt.size()) {
-                throw std::runtime_error("Expected 16-byte salt but could not read enough bytes.");
-            }
+            const auto salt = read_salt(in, job);
             std::vector<unsigned char> nonce(nonce_size());
             if (in.read(nonce.data(), nonce.size()) < nonce.size()) {
                 throw std::runtime_error("Invalid nonce length read from file. Expected " +
@@ -197,7 +178,7 @@ public:
             if (in.read(stored_hash.data(), stored_hash.size()) < stored_hash.size()) {
                 throw std::runtime_error("Could not read full integrity hash from file.");
             }
-            const SecretBytes cipher_key = key_for(key, password, salt.data(), iterations);
+            const SecretBytes cipher_key = key_for(job, salt);
 
             std::vector<unsigned char> sealed = in.read_to_end();
             if (sealed.size() < TAG_SIZE) throw TagMismatch();
@@ -210,15 +191,15 @@ public:
 
             if (hash_size > 0) {
                 const auto hash =
-                    ps::hash_of(ps::integrity_digest(integrity_name), data.data(), data.size());
+                    ps::hash_of(ps::integrity_digest(choices.integrity), data.data(), data.size());
                 if (!ps::same_bytes(hash, stored_hash)) {
                     throw std::runtime_error(ps::INTEGRITY_FAILED);
                 }
-                log(PluginLogLevel::Info, "Integrity check passed for '" + input_filepath + "'.");
+                log_integrity_passed(job);
             }
 
             const std::string stored = stored_compression_name(flag);
-            if (requested != NONE && stored != NONE) {
+            if (requested != ps::NONE && stored != ps::NONE) {
                 if (requested != stored) {
                     log(PluginLogLevel::Warning, "Requested decompression '" + requested +
                                                      "' but file was compressed with '" + stored +
@@ -229,59 +210,32 @@ public:
                     data.assign(plain.begin(), plain.end());
                     OPENSSL_cleanse(plain.data(), plain.size());
                 }
-            } else if (stored != NONE) {
+            } else if (stored != ps::NONE) {
                 throw std::runtime_error("File was compressed with '" + stored +
                                          "' but no decompression was selected. Please select '" +
                                          stored + "'.");
-            } else if (requested != NONE) {
+            } else if (requested != ps::NONE) {
                 throw std::runtime_error("Decompression '" + requested +
                                          "' was selected but file was not compressed.");
             }
 
             out.write(data);
-            ps::report_progress(progress_callback, input_size, input_size);
-            out.close();
-            log_done(Operation::Decryption, input_filepath, output_filepath, requested,
-                     integrity_name);
+            ps::report_progress(job.progress_callback, input_size, input_size);
         });
     }
 
-    GeneratedKey generate_key(std::optional<long long> length,
-                              const std::optional<std::string>& kdf,
-                              std::optional<long long> salt_len,
-                              const std::optional<std::vector<std::string>>&) override {
-        if (auto description = ps::password_key_description(kdf, salt_len)) return *description;
-        if (length && floor_div(*length, 8) != static_cast<long long>(key_bytes())) {
-            log(PluginLogLevel::Warning, name + " key generation ignores length parameter " +
-                                             std::to_string(*length) + "; always generates " +
-                                             std::to_string(key_bits()) + "-bit key.");
+    void check_direct_key(const std::optional<PluginBytes>& key) const override {
+        if (!key || key->size() != KEY_SIZE) {
+            throw std::invalid_argument("Direct key must be " + std::to_string(KEY_SIZE) +
+                                        " bytes for " + name + ".");
         }
-        return ps::random_bytes<PluginBytes>(key_bytes());
     }
 
-private:
-    long long key_bits() const { return std::get<long long>(key_length); }
-    std::size_t key_bytes() const { return static_cast<std::size_t>(key_bits() / 8); }
     std::size_t nonce_size() const {
         return static_cast<std::size_t>(std::get<long long>(nonce_length) / 8);
     }
     static long long floor_div(long long a, long long b) {
         return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0);
-    }
-
-    SecretBytes key_for(const std::optional<PluginBytes>& key,
-                        const std::optional<std::string>& password, const unsigned char* salt,
-                        std::optional<long long> iterations) const {
-        if (password && !password->empty()) {
-            return ps::pbkdf2_sha256(*password, salt, SALT_SIZE,
-                                     ps::iteration_count(iterations, DEFAULT_ITERATIONS),
-                                     key_bytes());
-        }
-        if (!key || key->size() != key_bytes()) {
-            throw std::invalid_argument("Direct key must be " + std::to_string(key_bytes()) +
-                                        " bytes for " + name + ".");
-        }
-        return SecretBytes(key->begin(), key->end());
     }
 };
 

@@ -1,10 +1,11 @@
 #pragma once
 
-// The frame every cipher plugin puts around one file operation, so that all plugins open their
-// files, log success and failure, and clean up after a failed decryption alike. Header-only like
-// the rest of plugins/common.
+// The frame every cipher plugin puts around one file operation, so that all plugins take their
+// arguments, open their files, log success and failure, and clean up after a failed decryption
+// alike. Header-only like the rest of plugins/common.
 
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -14,8 +15,48 @@
 namespace orvane::plugin_support {
 
 class FilePlugin : public EncryptorPlugin {
+public:
+    void encrypt_file(const std::string& input_filepath, const std::string& output_filepath,
+                      const std::optional<PluginBytes>& key,
+                      const std::optional<std::string>& password,
+                      const ProgressCallback& progress_callback,
+                      std::optional<long long> iterations,
+                      const std::optional<std::string>& compression,
+                      const std::optional<std::string>& integrity_check) final {
+        encrypt(FileJob{input_filepath, output_filepath, key, password, progress_callback,
+                        iterations, compression, integrity_check});
+    }
+
+    void decrypt_file(const std::string& input_filepath, const std::string& output_filepath,
+                      const std::optional<PluginBytes>& key,
+                      const std::optional<std::string>& password,
+                      const ProgressCallback& progress_callback,
+                      std::optional<long long> iterations,
+                      const std::optional<std::string>& decompression,
+                      const std::optional<std::string>& integrity_check) final {
+        decrypt(FileJob{input_filepath, output_filepath, key, password, progress_callback,
+                        iterations, decompression, integrity_check});
+    }
+
 protected:
     using EncryptorPlugin::EncryptorPlugin;
+
+    // The arguments of one encrypt_file or decrypt_file call, as given: each plugin applies its
+    // own defaults to what is absent, or ignores what it does not use.
+    struct FileJob {
+        const std::string& input_filepath;
+        const std::string& output_filepath;
+        const std::optional<PluginBytes>& key;
+        const std::optional<std::string>& password;
+        const ProgressCallback& progress_callback;
+        std::optional<long long> iterations;
+        // `compression` of an encryption, `decompression` of a decryption.
+        const std::optional<std::string>& compression;
+        const std::optional<std::string>& integrity_check;
+    };
+
+    virtual void encrypt(const FileJob& job) = 0;
+    virtual void decrypt(const FileJob& job) = 0;
 
     enum class Operation { Encryption, Decryption };
 

@@ -28,6 +28,9 @@
 
 namespace orvane::plugin_support {
 
+// The name of no choice, for a compression or an integrity check.
+constexpr char NONE[] = "None";
+
 // The failure text of every stored-hash mismatch.
 constexpr char INTEGRITY_FAILED[] =
     "Integrity check failed: Data may have been tampered with or key is incorrect.";
@@ -112,7 +115,7 @@ inline bool same_bytes(const std::vector<unsigned char>& a, const std::vector<un
 
 // "None" for an absent whole number, as the description texts show it.
 inline std::string number_or_none(std::optional<long long> value) {
-    return value ? std::to_string(*value) : std::string("None");
+    return value ? std::to_string(*value) : std::string(NONE);
 }
 
 // What generate_key returns when a key derivation is named: such a key comes from a password at

@@ -27,6 +27,9 @@ inline const char* format_name(ZlibFormat format) {
     return format == ZlibFormat::Gzip ? "gzip" : "zlib";
 }
 
+// The level the plugins compress at: 9 for gzip, zlib's default 6 for zlib.
+inline int compression_level(ZlibFormat format) { return format == ZlibFormat::Gzip ? 9 : 6; }
+
 inline int window_bits(ZlibFormat format) { return format == ZlibFormat::Gzip ? 15 + 16 : 15; }
 
 // zlib takes lengths as 32-bit numbers; bigger buffers go in slices of this size.

@@ -37,57 +37,6 @@ public:
               .key_usage_options = {"Encryption", "Decryption"},
           }) {}
 
-    // password, iterations, compression and integrity_check are accepted and ignored.
-    void encrypt_file(const std::string& input_filepath, const std::string& output_filepath,
-                      const std::optional<PluginBytes>& key, const std::optional<std::string>&,
-                      const ProgressCallback& progress_callback, std::optional<long long>,
-                      const std::optional<std::string>&,
-                      const std::optional<std::string>&) override {
-        const fernet::FernetKey fernet_key = key_from(key);
-        run_logged(Operation::Encryption, input_filepath, [&] {
-            ps::File in = ps::File::open_for_reading(input_filepath);
-            const std::vector<unsigned char> data = in.read_to_end();
-            in.close();
-            const auto iv = ps::random_bytes(fernet::IV_SIZE);
-            const std::string token =
-                fernet::encrypt(fernet_key, data.data(), data.size(), iv.data(), current_time());
-            ps::File out = ps::File::create(output_filepath);
-            out.write(token);
-            out.close();
-            log_done(Operation::Encryption, input_filepath, output_filepath);
-            ps::report_progress(progress_callback, data.size(), data.size());
-        });
-    }
-
-    void decrypt_file(const std::string& input_filepath, const std::string& output_filepath,
-                      const std::optional<PluginBytes>& key, const std::optional<std::string>&,
-                      const ProgressCallback& progress_callback, std::optional<long long>,
-                      const std::optional<std::string>&,
-                      const std::optional<std::string>&) override {
-        const fernet::FernetKey fernet_key = key_from(key);
-        bool output_created = false;
-        const auto remove_output = [&] {
-            if (!output_created) return;
-            std::error_code ignored;
-            std::filesystem::remove(output_filepath, ignored);
-        };
-        run_logged(Operation::Decryption, input_filepath, remove_output, [&] {
-            ps::File in = ps::File::open_for_reading(input_filepath);
-            const std::vector<unsigned char> token = in.read_to_end();
-            in.close();
-            const SecretBytes plaintext = fernet::decrypt(
-                fernet_key,
-                std::string_view(reinterpret_cast<const char*>(token.data()), token.size()));
-            // The output comes into being only for a token that authenticated.
-            ps::File out = ps::File::create(output_filepath);
-            output_created = true;
-            out.write(plaintext);
-            out.close();
-            log_done(Operation::Decryption, input_filepath, output_filepath);
-            ps::report_progress(progress_callback, token.size(), token.size());
-        });
-    }
-
     GeneratedKey generate_key(std::optional<long long>, const std::optional<std::string>&,
                               std::optional<long long>,
                               const std::optional<std::vector<std::string>>&) override {
@@ -96,6 +45,49 @@ public:
     }
 
 private:
+    // A job's password, iterations, compression and integrity_check are accepted and ignored.
+    void encrypt(const FileJob& job) override {
+        const fernet::FernetKey fernet_key = key_from(job.key);
+        run_logged(Operation::Encryption, job.input_filepath, [&] {
+            ps::File in = ps::File::open_for_reading(job.input_filepath);
+            const std::vector<unsigned char> data = in.read_to_end();
+            in.close();
+            const auto iv = ps::random_bytes(fernet::IV_SIZE);
+            const std::string token =
+                fernet::encrypt(fernet_key, data.data(), data.size(), iv.data(), current_time());
+            ps::File out = ps::File::create(job.output_filepath);
+            out.write(token);
+            out.close();
+            log_done(Operation::Encryption, job.input_filepath, job.output_filepath);
+            ps::report_progress(job.progress_callback, data.size(), data.size());
+        });
+    }
+
+    void decrypt(const FileJob& job) override {
+        const fernet::FernetKey fernet_key = key_from(job.key);
+        bool output_created = false;
+        const auto remove_output = [&] {
+            if (!output_created) return;
+            std::error_code ignored;
+            std::filesystem::remove(job.output_filepath, ignored);
+        };
+        run_logged(Operation::Decryption, job.input_filepath, remove_output, [&] {
+            ps::File in = ps::File::open_for_reading(job.input_filepath);
+            const std::vector<unsigned char> token = in.read_to_end();
+            in.close();
+            const SecretBytes plaintext = fernet::decrypt(
+                fernet_key,
+                std::string_view(reinterpret_cast<const char*>(token.data()), token.size()));
+            // The output comes into being only for a token that authenticated.
+            ps::File out = ps::File::create(job.output_filepath);
+            output_created = true;
+            out.write(plaintext);
+            out.close();
+            log_done(Operation::Decryption, job.input_filepath, job.output_filepath);
+            ps::report_progress(job.progress_callback, token.size(), token.size());
+        });
+    }
+
     static std::uint64_t current_time() {
         const std::time_t now = std::time(nullptr);
         return now < 0 ? 0 : static_cast<std::uint64_t>(now);

@@ -112,65 +112,6 @@ public:
               .key_usage_options = {"Encryption", "Decryption", "Signing", "Key Exchange"},
           }) {}
 
-    // password, iterations, compression and integrity_check are accepted and ignored.
-    void encrypt_file(const std::string& input_filepath, const std::string& output_filepath,
-                      const std::optional<PluginBytes>& key, const std::optional<std::string>&,
-                      const ProgressCallback& progress_callback, std::optional<long long>,
-                      const std::optional<std::string>&,
-                      const std::optional<std::string>&) override {
-        const PKey public_key = public_key_from(key);
-        run_encryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
-            const std::vector<unsigned char> data = in.read_to_end();
-            const long long max_chunk_size = EVP_PKEY_get_size(public_key.get()) - OAEP_OVERHEAD;
-            if (static_cast<long long>(data.size()) > max_chunk_size) {
-                throw std::runtime_error(
-                    "File too large for direct RSA encryption. Max " +
-                    std::to_string(max_chunk_size) +
-                    " bytes. Consider a hybrid encryption approach for large files.");
-            }
-            const PKeyContext ctx = oaep_context(public_key.get(), true);
-            std::size_t size = 0;
-            if (EVP_PKEY_encrypt(ctx.get(), nullptr, &size, data.data(), data.size()) != 1) {
-                throw std::runtime_error(openssl_failure("RSA-OAEP encryption failed"));
-            }
-            std::vector<unsigned char> ciphertext(size);
-            if (EVP_PKEY_encrypt(ctx.get(), ciphertext.data(), &size, data.data(), data.size()) !=
-                1) {
-                throw std::runtime_error(openssl_failure("RSA-OAEP encryption failed"));
-            }
-            ciphertext.resize(size);
-            out.write(ciphertext);
-            ps::report_progress(progress_callback, data.size(), data.size());
-            out.close();
-            log_done(Operation::Encryption, input_filepath, output_filepath);
-        });
-    }
-
-    void decrypt_file(const std::string& input_filepath, const std::string& output_filepath,
-                      const std::optional<PluginBytes>& key, const std::optional<std::string>&,
-                      const ProgressCallback& progress_callback, std::optional<long long>,
-                      const std::optional<std::string>&,
-                      const std::optional<std::string>&) override {
-        const PKey private_key = private_key_from(key);
-        run_decryption(input_filepath, output_filepath, [&](ps::File& in, ps::File& out) {
-            const std::vector<unsigned char> ciphertext = in.read_to_end();
-            const PKeyContext ctx = oaep_context(private_key.get(), false);
-            SecretBytes plaintext(static_cast<std::size_t>(EVP_PKEY_get_size(private_key.get())));
-            std::size_t size = plaintext.size();
-            if (EVP_PKEY_decrypt(ctx.get(), plaintext.data(), &size, ciphertext.data(),
-                                 ciphertext.size()) != 1) {
-                ERR_clear_error();
-                throw std::runtime_error(
-                    "RSA-OAEP decryption failed: the key is wrong or the data is damaged.");
-            }
-            plaintext.resize(size);
-            out.write(plaintext);
-            ps::report_progress(progress_callback, ciphertext.size(), ciphertext.size());
-            out.close();
-            log_done(Operation::Decryption, input_filepath, output_filepath);
-        });
-    }
-
     GeneratedKey generate_key(std::optional<long long> length, const std::optional<std::string>&,
                               std::optional<long long>,
                               const std::optional<std::vector<std::string>>&) override {
@@ -194,6 +135,58 @@ public:
             throw std::runtime_error(openssl_failure("Could not write the RSA key pair as PEM"));
         }
         return RsaKeyPairText{pem_text(private_bio.get()), pem_text(public_bio.get())};
+    }
+
+private:
+    // A job's password, iterations, compression and integrity_check are accepted and ignored.
+    void encrypt(const FileJob& job) override {
+        const PKey public_key = public_key_from(job.key);
+        run_encryption(job.input_filepath, job.output_filepath, [&](ps::File& in, ps::File& out) {
+            const std::vector<unsigned char> data = in.read_to_end();
+            const long long max_chunk_size = EVP_PKEY_get_size(public_key.get()) - OAEP_OVERHEAD;
+            if (static_cast<long long>(data.size()) > max_chunk_size) {
+                throw std::runtime_error(
+                    "File too large for direct RSA encryption. Max " +
+                    std::to_string(max_chunk_size) +
+                    " bytes. Consider a hybrid encryption approach for large files.");
+            }
+            const PKeyContext ctx = oaep_context(public_key.get(), true);
+            std::size_t size = 0;
+            if (EVP_PKEY_encrypt(ctx.get(), nullptr, &size, data.data(), data.size()) != 1) {
+                throw std::runtime_error(openssl_failure("RSA-OAEP encryption failed"));
+            }
+            std::vector<unsigned char> ciphertext(size);
+            if (EVP_PKEY_encrypt(ctx.get(), ciphertext.data(), &size, data.data(), data.size()) !=
+                1) {
+                throw std::runtime_error(openssl_failure("RSA-OAEP encryption failed"));
+            }
+            ciphertext.resize(size);
+            out.write(ciphertext);
+            ps::report_progress(job.progress_callback, data.size(), data.size());
+            out.close();
+            log_done(Operation::Encryption, job.input_filepath, job.output_filepath);
+        });
+    }
+
+    void decrypt(const FileJob& job) override {
+        const PKey private_key = private_key_from(job.key);
+        run_decryption(job.input_filepath, job.output_filepath, [&](ps::File& in, ps::File& out) {
+            const std::vector<unsigned char> ciphertext = in.read_to_end();
+            const PKeyContext ctx = oaep_context(private_key.get(), false);
+            SecretBytes plaintext(static_cast<std::size_t>(EVP_PKEY_get_size(private_key.get())));
+            std::size_t size = plaintext.size();
+            if (EVP_PKEY_decrypt(ctx.get(), plaintext.data(), &size, ciphertext.data(),
+                                 ciphertext.size()) != 1) {
+                ERR_clear_error();
+                throw std::runtime_error(
+                    "RSA-OAEP decryption failed: the key is wrong or the data is damaged.");
+            }
+            plaintext.resize(size);
+            out.write(plaintext);
+            ps::report_progress(job.progress_callback, ciphertext.size(), ciphertext.size());
+            out.close();
+            log_done(Operation::Decryption, job.input_filepath, job.output_filepath);
+        });
     }
 };
 
