@@ -150,16 +150,18 @@ fi
 # ---- the window's log panel: 1 000 000 entries in a burst, on the offscreen platform -----------
 if wants log-panel; then
 cmake --build "$here/build" --parallel "$(nproc)" --target bench_log_panel >/dev/null
-panel_append="" panel_search=""
+panel_append="" panel_cpu="" panel_search=""
+panel_figure() { awk -v n="$1" '$1 == n {print $2}' panel.out; }
+keep_least() { awk -v a="$1" -v b="$2" 'BEGIN{print (b=="" || a<b) ? a : b}'; }
 for _ in $(seq 1 "${RUNS:-3}"); do
     QT_QPA_PLATFORM=offscreen "$here/build/bench_log_panel" >panel.out 2>/dev/null
-    panel_append=$(awk -v a="$(awk '/^append /{print $2}' panel.out)" -v b="$panel_append" \
-        'BEGIN{print (b=="" || a<b) ? a : b}')
-    panel_search=$(awk -v a="$(awk '/^search /{print $2}' panel.out)" -v b="$panel_search" \
-        'BEGIN{print (b=="" || a<b) ? a : b}')
+    panel_append=$(keep_least "$(panel_figure append)" "$panel_append")
+    panel_cpu=$(keep_least "$(panel_figure append-cpu)" "$panel_cpu")
+    panel_search=$(keep_least "$(panel_figure search)" "$panel_search")
 done
-entries=$(awk '/^entries/{print $2}' panel.out)
+entries=$(panel_figure entries)
 report "log panel: $entries entries appended" "$panel_append" 2 " s"
+echo "    $panel_cpu s of processor time for the same burst"
 report "log panel: search over $entries entries" "$panel_search" 0.3 " s"
 awk '/^heap-per-entry/{heap=$2} /^resident-per-entry/{res=$2} /^held-per-entry/{held=$2}
      /^paced-ms/{paced=$2} /^search-cleared/{cleared=$2}

@@ -52,21 +52,31 @@ LogEntries::Search::Search(const QString& text) : lower(text.toLower()) {
 void LogEntries::append(const QString& timestamp, const QString& level, const QString& message) {
     if (timestamps_.isEmpty() || timestamps_.constLast() != timestamp)
         timestamps_.append(timestamp);
-    const std::size_t at = text_.size();
     const auto length = static_cast<std::size_t>(message.size());
     const QChar* chars = message.constData();
     const bool ascii =
         std::all_of(chars, chars + length, [](QChar c) { return c.unicode() < 0x80; });
+    const std::size_t bytes = ascii ? length : length * sizeof(QChar);
+    if (text_blocks_.empty() || text_blocks_.back().capacity - text_blocks_.back().size < bytes) {
+        const std::size_t capacity = std::max(TEXT_BLOCK_BYTES, bytes);
+        text_blocks_.push_back({std::make_unique_for_overwrite<char[]>(capacity), 0, capacity});
+    }
+    TextBlock& block = text_blocks_.back();
+    char* text = block.bytes.get() + block.size;
     if (ascii) {
-        text_.resize(at + length);
-        std::transform(chars, chars + length, text_.begin() + static_cast<std::ptrdiff_t>(at),
+        std::transform(chars, chars + length, text,
                        [](QChar c) { return static_cast<char>(c.unicode()); });
     } else {
-        text_.resize(at + length * sizeof(QChar));
-        std::memcpy(text_.data() + at, chars, length * sizeof(QChar));
+        std::memcpy(text, chars, bytes);
     }
-    records_.push_back({(static_cast<quint64>(at) << 1) | (ascii ? 0u : 1u),
-                        static_cast<quint32>(timestamps_.size() - 1), level_id_of(level)});
+    if (size_ % RECORDS_PER_BLOCK == 0) {
+        record_blocks_.push_back(std::make_unique_for_overwrite<Record[]>(RECORDS_PER_BLOCK));
+    }
+    record_blocks_.back()[size_ % RECORDS_PER_BLOCK] = {
+        static_cast<quint32>(text_blocks_.size() - 1), static_cast<quint32>(block.size),
+        static_cast<quint32>(timestamps_.size() - 1), level_id_of(level), ascii ? 0u : 1u};
+    block.size += bytes;
+    ++size_;
 }
 
 quint32 LogEntries::level_id_of(const QString& posted) {
@@ -84,9 +94,13 @@ quint32 LogEntries::level_id_of(const QString& posted) {
 }
 
 LogEntries::Span LogEntries::span_of(std::size_t row) const {
-    const quint64 text = records_[row].text;
-    const std::size_t end = row + 1 < records_.size() ? records_[row + 1].text >> 1 : text_.size();
-    return {static_cast<std::size_t>(text >> 1), end, (text & 1) != 0};
+    const Record& entry = record(row);
+    const TextBlock& block = text_blocks_[entry.text_block];
+    std::size_t end = block.size;
+    if (row + 1 < size_ && record(row + 1).text_block == entry.text_block) {
+        end = record(row + 1).text_begin;
+    }
+    return {block.bytes.get() + entry.text_begin, end - entry.text_begin, entry.wide != 0};
 }
 
 LogEntry LogEntries::operator[](std::size_t row) const {
@@ -95,12 +109,9 @@ LogEntry LogEntries::operator[](std::size_t row) const {
 
 QString LogEntries::message(std::size_t row) const {
     const Span span = span_of(row);
-    const std::size_t bytes = span.end - span.begin;
-    if (!span.wide) {
-        return QString::fromLatin1(text_.data() + span.begin, static_cast<qsizetype>(bytes));
-    }
-    QString text(static_cast<qsizetype>(bytes / sizeof(QChar)), Qt::Uninitialized);
-    std::memcpy(text.data(), text_.data() + span.begin, bytes);
+    if (!span.wide) return QString::fromLatin1(span.bytes, static_cast<qsizetype>(span.size));
+    QString text(static_cast<qsizetype>(span.size / sizeof(QChar)), Qt::Uninitialized);
+    std::memcpy(text.data(), span.bytes, span.size);
     return text;
 }
 
@@ -109,12 +120,15 @@ bool LogEntries::message_contains(std::size_t row, const Search& search) const {
     if (span.wide) return message(row).toLower().contains(search.lower);
     // An ASCII message lower-cased is ASCII: it cannot contain any other character.
     if (!search.is_ascii) return false;
-    return contains_folded(std::string_view(text_.data() + span.begin, span.end - span.begin),
-                           search.ascii);
+    return contains_folded(std::string_view(span.bytes, span.size), search.ascii);
 }
 
 std::size_t LogEntries::memory_bytes() const {
-    return records_.capacity() * sizeof(Record) + text_.capacity();
+    std::size_t bytes = record_blocks_.capacity() * sizeof(record_blocks_[0]) +
+                        record_blocks_.size() * RECORDS_PER_BLOCK * sizeof(Record) +
+                        text_blocks_.capacity() * sizeof(TextBlock);
+    for (const TextBlock& block : text_blocks_) bytes += block.capacity;
+    return bytes;
 }
 
 // ---- the table

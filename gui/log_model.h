@@ -7,6 +7,7 @@
 #include <QString>
 #include <cstddef>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +59,8 @@ public:
     // `level` as posted; the entry keeps it upper-cased.
     void append(const QString& timestamp, const QString& level, const QString& message);
 
-    std::size_t size() const { return records_.size(); }
-    bool empty() const { return records_.empty(); }
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
     LogEntry operator[](std::size_t row) const;
     const_iterator begin() const { return {this, 0}; }
     const_iterator end() const { return {this, size()}; }
@@ -70,8 +71,8 @@ public:
 
     // Entries of one second share a timestamp id, entries of one level a level id; both count up
     // from 0 in order of first arrival.
-    quint32 timestamp_id(std::size_t row) const { return records_[row].timestamp; }
-    quint32 level_id(std::size_t row) const { return records_[row].level; }
+    quint32 timestamp_id(std::size_t row) const { return record(row).timestamp; }
+    quint32 level_id(std::size_t row) const { return record(row).level; }
     std::size_t level_count() const { return static_cast<std::size_t>(levels_.size()); }
     const QString& level_text(quint32 id) const { return levels_[id]; }
 
@@ -82,21 +83,36 @@ public:
     std::size_t memory_bytes() const;
 
 private:
+    // Records and message bytes lie in blocks that never move: growing copies nothing, and
+    // nothing is set aside beyond the block being filled.
+    static constexpr std::size_t RECORDS_PER_BLOCK = 4096;
+    static constexpr std::size_t TEXT_BLOCK_BYTES = 64 * 1024;
     struct Record {
-        quint64 text;  // offset of the message in `text_`, shifted left once; low bit: UTF-16
+        quint32 text_block;
+        quint32 text_begin;  // within the block; the message ends where the next one begins
         quint32 timestamp;
-        quint32 level;
+        quint32 level : 31;
+        quint32 wide : 1;  // held as UTF-16 rather than one byte per character
+    };
+    struct TextBlock {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size;
+        std::size_t capacity;
     };
     struct Span {
-        std::size_t begin;
-        std::size_t end;
+        const char* bytes;
+        std::size_t size;
         bool wide;
     };
+    const Record& record(std::size_t row) const {
+        return record_blocks_[row / RECORDS_PER_BLOCK][row % RECORDS_PER_BLOCK];
+    }
     Span span_of(std::size_t row) const;
     quint32 level_id_of(const QString& posted);
 
-    std::vector<Record> records_;
-    std::vector<char> text_;
+    std::size_t size_ = 0;
+    std::vector<std::unique_ptr<Record[]>> record_blocks_;
+    std::vector<TextBlock> text_blocks_;
     QList<QString> timestamps_;
     QList<QString> levels_;
     QHash<QString, quint32> level_ids_;  // by the level as posted, in any case

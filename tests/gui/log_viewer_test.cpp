@@ -221,52 +221,80 @@ TEST_F(LogPanel, SearchMatchesTheLowerCasedMessageOrLevelAndKeepsTextsAsPosted) 
     }
 }
 
-TEST_F(LogPanel, TheTableLooksAsTheThemeDrawsItemTables) {
-    // The window's order: the panel is placed, then the window takes the theme.
-    QWidget window;
-    auto* row = new QHBoxLayout(&window);
-    auto* themed = new LogViewer();
-    row->addWidget(themed);
-    window.resize(1200, 400);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    window.setStyleSheet(BLACK_AND_WHITE_STYLESHEET);
-    for (const auto& [message, level] : SAMPLES) themed->append_log(message, level);
+TEST_F(LogPanel, ManyAndLongEntriesComeBackAsPosted) {
+    // Enough entries, some longer than the panel's storage blocks, to cross their boundaries.
+    const auto message_of = [](int i) {
+        if (i % 1500 == 1499) return QString(70000 + i, QChar(i % 2 ? u'\u00E9' : u'y'));
+        QString text = QString("Entry %1 ").arg(i) + QString(i % 300, 'x');
+        if (i % 7 == 0) text += QChar(0x4E2D);
+        return text;
+    };
+    constexpr int COUNT = 9000;
+    for (int i = 0; i < COUNT; ++i) panel.append_log(message_of(i), i % 2 ? "info" : "Warning");
     QApplication::processEvents();
-    themed->filter_dropdown->setFocus();
-
-    // The same rows in an item table of the same size and columns, beside it in the window.
-    QTableView* table = themed->log_table;
-    const QAbstractItemModel* model = table->model();
-    auto* reference = new QTableWidget(model->rowCount(), 3, &window);
-    reference->setHorizontalHeaderLabels({"Time", "Level", "Message"});
-    reference->verticalHeader()->setVisible(false);
-    reference->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
-    reference->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
-    reference->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
-    for (int r = 0; r < model->rowCount(); ++r) {
-        for (int column = 0; column < 3; ++column) {
-            const QModelIndex index = model->index(r, column);
-            auto* item = new QTableWidgetItem(index.data().toString());
-            if (const QVariant brush = index.data(Qt::ForegroundRole); brush.isValid()) {
-                item->setForeground(brush.value<QBrush>());
-            }
-            reference->setItem(r, column, item);
-        }
+    ASSERT_EQ(panel.log_entries.size(), static_cast<std::size_t>(COUNT));
+    int i = 0;
+    for (const LogEntry& entry : panel.log_entries) {
+        ASSERT_EQ(entry.message, message_of(i)) << i;
+        ASSERT_EQ(entry.level, i % 2 ? "INFO" : "WARNING") << i;
+        ++i;
     }
-    reference->setColumnWidth(0, table->columnWidth(0));
-    reference->setColumnWidth(1, table->columnWidth(1));
-    reference->setGeometry(QRect(QPoint(0, 0), table->size()));
-    reference->show();
-    QApplication::processEvents();
+    EXPECT_EQ(panel.log_table->model()->rowCount(), COUNT);
+    panel.search_entry->setText("ENTRY 8998 X");
+    EXPECT_EQ(shown(), std::vector<std::string>{message_of(8998).toStdString()});
+}
 
-    ASSERT_FALSE(table->hasFocus());
-    ASSERT_FALSE(reference->hasFocus());
-    EXPECT_TRUE(table->grab().toImage() == reference->grab().toImage());
-    // The time and level columns are as wide as the item table's own fitting makes them.
-    reference->resizeColumnsToContents();
-    EXPECT_EQ(table->columnWidth(0), reference->columnWidth(0));
-    EXPECT_EQ(table->columnWidth(1), reference->columnWidth(1));
+TEST_F(LogPanel, TheTableLooksAsTheThemeDrawsItemTables) {
+    // The main window places the panel, then takes the theme, then shows itself; the theme
+    // arriving later works the same.
+    for (const bool themed_before_shown : {true, false}) {
+        SCOPED_TRACE(themed_before_shown ? "themed before shown" : "themed once shown");
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        auto* themed = new LogViewer();
+        row->addWidget(themed);
+        window.resize(1200, 400);
+        if (themed_before_shown) window.setStyleSheet(BLACK_AND_WHITE_STYLESHEET);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (!themed_before_shown) window.setStyleSheet(BLACK_AND_WHITE_STYLESHEET);
+        for (const auto& [message, level] : SAMPLES) themed->append_log(message, level);
+        QApplication::processEvents();
+        themed->filter_dropdown->setFocus();
+
+        // The same rows in an item table of the same size and columns, beside it in the window.
+        QTableView* table = themed->log_table;
+        const QAbstractItemModel* model = table->model();
+        auto* reference = new QTableWidget(model->rowCount(), 3, &window);
+        reference->setHorizontalHeaderLabels({"Time", "Level", "Message"});
+        reference->verticalHeader()->setVisible(false);
+        reference->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+        reference->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+        reference->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int column = 0; column < 3; ++column) {
+                const QModelIndex index = model->index(r, column);
+                auto* item = new QTableWidgetItem(index.data().toString());
+                if (const QVariant brush = index.data(Qt::ForegroundRole); brush.isValid()) {
+                    item->setForeground(brush.value<QBrush>());
+                }
+                reference->setItem(r, column, item);
+            }
+        }
+        reference->setColumnWidth(0, table->columnWidth(0));
+        reference->setColumnWidth(1, table->columnWidth(1));
+        reference->setGeometry(QRect(QPoint(0, 0), table->size()));
+        reference->show();
+        QApplication::processEvents();
+
+        ASSERT_FALSE(table->hasFocus());
+        ASSERT_FALSE(reference->hasFocus());
+        EXPECT_TRUE(table->grab().toImage() == reference->grab().toImage());
+        // The time and level columns are as wide as the item table's own fitting makes them.
+        reference->resizeColumnsToContents();
+        EXPECT_EQ(table->columnWidth(0), reference->columnWidth(0));
+        EXPECT_EQ(table->columnWidth(1), reference->columnWidth(1));
+    }
 }
 
 TEST_F(LogPanel, ExportWritesEveryEntryWhateverTheFilter) {
