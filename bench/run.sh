@@ -147,16 +147,25 @@ for pair in "Gzip:gzip -9" "Bzip2:bzip2 -9" "LZMA:xz -6"; do
 done
 fi
 
-# ---- the window's log panel: 100 000 entries in a burst, on the offscreen platform -------------
+# ---- the window's log panel: 1 000 000 entries in a burst, on the offscreen platform -----------
 if wants log-panel; then
 cmake --build "$here/build" --parallel "$(nproc)" --target bench_log_panel >/dev/null
-panel_best=""
+panel_append="" panel_cpu="" panel_search=""
+panel_figure() { awk -v n="$1" '$1 == n {print $2}' panel.out; }
+keep_least() { awk -v a="$1" -v b="$2" 'BEGIN{print (b=="" || a<b) ? a : b}'; }
 for _ in $(seq 1 "${RUNS:-3}"); do
     QT_QPA_PLATFORM=offscreen "$here/build/bench_log_panel" >panel.out 2>/dev/null
-    panel_best=$(awk -v a="$(awk '/^append /{print $2}' panel.out)" -v b="$panel_best" \
-        'BEGIN{print (b=="" || a<b) ? a : b}')
+    panel_append=$(keep_least "$(panel_figure append)" "$panel_append")
+    panel_cpu=$(keep_least "$(panel_figure append-cpu)" "$panel_cpu")
+    panel_search=$(keep_least "$(panel_figure search)" "$panel_search")
 done
-report "log panel: 100000 entries appended" "$panel_best" 2 " s"
-awk '/^paced-ms/{printf "    %.2f ms per entry, one at a time onto the full table\n", $2}
-     /^rebuild/{printf "    %.3f s to rebuild the full table for a search text\n", $2}' panel.out
+entries=$(panel_figure entries)
+report "log panel: $entries entries appended" "$panel_append" 2 " s"
+echo "    $panel_cpu s of processor time for the same burst"
+report "log panel: search over $entries entries" "$panel_search" 0.3 " s"
+awk '/^heap-per-entry/{heap=$2} /^resident-per-entry/{res=$2} /^held-per-entry/{held=$2}
+     /^paced-ms/{paced=$2} /^search-cleared/{cleared=$2}
+     END{printf "    memory per entry: %.0f bytes on the heap (%.0f resident), %.0f of them in the entry list\n", heap, res, held
+         printf "    %.2f ms per entry, one at a time onto the full table\n", paced
+         printf "    %.3f s to show every entry again when the search text is removed\n", cleared}' panel.out
 fi

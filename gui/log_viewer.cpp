@@ -1,10 +1,10 @@
 #include "gui/log_viewer.h"
 
-#include <QBrush>
-#include <QColor>
+#include <QApplication>
 #include <QDateTime>
 #include <QEvent>
 #include <QHeaderView>
+#include <QStringList>
 #include <QTimer>
 #include <algorithm>
 #include <exception>
@@ -13,31 +13,46 @@
 #include "app/logger.h"
 #include "engine/atomic_file.h"
 #include "gui/dialogs.h"
-#include "gui/theme.h"
 #include "gui/ui_text.h"
 
 namespace orvane {
 
 namespace {
 
-// The text colour of a level cell; invalid for a level without one.
-QColor level_colour(const QString& level) {
-    if (level == "ERROR") return QColor(THEME_ERROR_RED);
-    if (level == "WARNING") return QColor(THEME_WARNING_ORANGE);
-    if (level == "INFO") return QColor(THEME_SUCCESS_GREEN);
-    return {};
+// The rules of a stylesheet that address item tables, re-addressed to table views. The theme
+// styles tables by the item table's type, which the panel's view of a model is not.
+QString item_table_rules(const QString& sheet) {
+    static const QString TYPE = "QTableWidget";
+    QString rules;
+    for (const QString& block : sheet.split('}')) {
+        const qsizetype open = block.indexOf('{');
+        if (open < 0) continue;
+        QStringList selectors;
+        for (const QString& selector : block.left(open).split(',')) {
+            const QString name = selector.trimmed();
+            if (name == TYPE || name.startsWith(TYPE + ":")) {
+                selectors.append("QTableView" + name.mid(TYPE.size()));
+            }
+        }
+        if (!selectors.isEmpty())
+            rules += selectors.join(", ") + " {" + block.mid(open + 1) + "}\n";
+    }
+    return rules;
 }
 
 }  // namespace
 
 LogViewer::LogViewer(QWidget* parent)
     : QWidget(parent),
+      log_model(new LogModel(this)),
+      log_filter(new LogFilter(log_model, this)),
+      log_entries(log_model->entries()),
       layout(new QVBoxLayout(this)),
       filter_label(new QLabel(ui_text("filter_by_level"), this)),
       filter_dropdown(new QComboBox(this)),
       search_entry(new QLineEdit(this)),
       export_button(new QPushButton(ui_text("export_logs"), this)),
-      log_table(new QTableWidget(0, 3, this)) {
+      log_table(new QTableView(this)) {
     filter_dropdown->addItems(
         {ui_text("all_levels"), ui_text("info"), ui_text("warning"), ui_text("error")});
     filter_dropdown->setAccessibleName(accessible_name_of(filter_label->text()));
@@ -50,19 +65,19 @@ LogViewer::LogViewer(QWidget* parent)
     controls->addWidget(export_button);
     layout->addLayout(controls);
 
-    log_table->setHorizontalHeaderLabels({"Time", "Level", "Message"});
+    log_table->setModel(log_filter);
     log_table->setAccessibleName("Log entries");
     log_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     log_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     log_table->setContextMenuPolicy(Qt::CustomContextMenu);
     log_table->verticalHeader()->setVisible(false);
     auto* header = log_table->horizontalHeader();
-    // The time and level columns fit their contents, measured here one new cell at a time: the
-    // header's own fitting measures a thousand rows on every layout pass, which would cost more
-    // than the entries themselves once the table is long.
-    header->setSectionResizeMode(0, QHeaderView::Fixed);
-    header->setSectionResizeMode(1, QHeaderView::Fixed);
-    header->setSectionResizeMode(2, QHeaderView::Stretch);
+    // The time and level columns fit their contents, measured here once for each timestamp and
+    // level shown: the header's own fitting measures a thousand rows on every layout pass, which
+    // would cost more than the entries themselves once the table is long.
+    header->setSectionResizeMode(LogModel::TIME_COLUMN, QHeaderView::Fixed);
+    header->setSectionResizeMode(LogModel::LEVEL_COLUMN, QHeaderView::Fixed);
+    header->setSectionResizeMode(LogModel::MESSAGE_COLUMN, QHeaderView::Stretch);
     log_table->installEventFilter(this);
     layout->addWidget(log_table);
 
@@ -70,37 +85,24 @@ LogViewer::LogViewer(QWidget* parent)
     connect(search_entry, &QLineEdit::textChanged, this, &LogViewer::apply_filter);
     connect(export_button, &QPushButton::clicked, this, &LogViewer::export_logs);
     connect(log_table, &QWidget::customContextMenuRequested, this, &LogViewer::show_context_menu);
-    filter_ = current_filter();
-    fit_columns();
-}
-
-bool LogViewer::Filter::passes(const Entry& entry) const {
-    if (!all_levels && level != entry.level) return false;
-    return search.isEmpty() || entry.message.toLower().contains(search) ||
-           entry.level.toLower().contains(search);
-}
-
-LogViewer::Filter LogViewer::current_filter() const {
-    const QString level = filter_dropdown->currentText().toUpper();
-    return {level == ui_text("all_levels").toUpper(), level, search_entry->text().toLower()};
+    apply_filter();
 }
 
 void LogViewer::append_log(const QString& message, const QString& level) {
-    log_entries.push_back({timestamp_now(), level.toUpper(), message});
-    // Only the new entry can change what is shown: one row instead of a rebuild.
-    if (!filter_.passes(log_entries.back())) return;
-    const int row = log_table->rowCount();
-    log_table->setRowCount(row + 1);
-    add_row(row, log_entries.back());
-    fit_row(row);
-    // One scroll per pass of the event loop, however many entries arrived in it.
-    if (!scroll_pending_) {
-        scroll_pending_ = true;
-        QTimer::singleShot(0, this, [this] {
-            scroll_pending_ = false;
-            log_table->scrollToBottom();
-        });
+    log_model->append(timestamp_now(), level, message);
+    // One insertion and one scroll per pass of the event loop, however many entries arrived in it.
+    if (!rows_pending_) {
+        rows_pending_ = true;
+        QTimer::singleShot(0, this, &LogViewer::show_new_rows);
     }
+}
+
+void LogViewer::show_new_rows() {
+    rows_pending_ = false;
+    const int shown = log_filter->rowCount();
+    log_model->publish();
+    widen_columns();
+    if (log_filter->rowCount() > shown) log_table->scrollToBottom();
 }
 
 QString LogViewer::timestamp_now() {
@@ -115,55 +117,47 @@ QString LogViewer::timestamp_now() {
 }
 
 void LogViewer::apply_filter() {
-    filter_ = current_filter();
-    log_table->setUpdatesEnabled(false);
-    log_table->setRowCount(0);
-    std::vector<const Entry*> shown;
-    for (const Entry& entry : log_entries) {
-        if (filter_.passes(entry)) shown.push_back(&entry);
-    }
-    log_table->setRowCount(static_cast<int>(shown.size()));
-    for (int row = 0; row < static_cast<int>(shown.size()); ++row) add_row(row, *shown[row]);
+    log_model->publish();
+    const QString level = filter_dropdown->currentText().toUpper();
+    log_filter->set_query(level == ui_text("all_levels").toUpper(), level, search_entry->text());
+    // Filters every row now rather than on the first paint, so that the columns can be fitted.
+    log_filter->rowCount();
     fit_columns();
-    log_table->setUpdatesEnabled(true);
     log_table->scrollToBottom();
 }
 
-void LogViewer::add_row(int row, const Entry& entry) {
-    log_table->setItem(row, 0, new QTableWidgetItem(entry.timestamp));
-    auto* level = new QTableWidgetItem(entry.level);
-    if (const QColor colour = level_colour(entry.level); colour.isValid()) {
-        level->setForeground(colour);
+int LogViewer::cell_width(const LogFilter::ShownText& text) {
+    std::vector<int>& known = cell_widths_[text.column];
+    if (text.id >= known.size()) known.resize(text.id + 1, -1);
+    if (known[text.id] < 0) {
+        const QModelIndex cell =
+            log_filter->mapFromSource(log_model->index(text.source_row, text.column));
+        const int grid = log_table->showGrid() ? 1 : 0;
+        known[text.id] = log_table->sizeHintForIndex(cell).width() + grid;
     }
-    log_table->setItem(row, 1, level);
-    log_table->setItem(row, 2, new QTableWidgetItem(entry.message));
+    return known[text.id];
 }
 
-int LogViewer::cell_width(int row, int column) {
-    QHash<QString, int>& known = cell_widths_[column];
-    const QString text = log_table->item(row, column)->text();
-    if (const auto found = known.constFind(text); found != known.constEnd()) return *found;
-    // A new timestamp every second: keep the cache bounded.
-    if (known.size() > 4096) known.clear();
-    const int grid = log_table->showGrid() ? 1 : 0;
-    const int width = log_table->sizeHintForIndex(log_table->model()->index(row, column)).width();
-    return known[text] = width + grid;
-}
-
-void LogViewer::fit_row(int row) {
-    for (const int column : {0, 1}) {
-        const int width = cell_width(row, column);
-        if (width > log_table->columnWidth(column)) log_table->setColumnWidth(column, width);
+void LogViewer::widen_columns() {
+    for (const LogFilter::ShownText& text : log_filter->take_new_shown_texts()) {
+        const int width = cell_width(text);
+        if (width > log_table->columnWidth(text.column)) {
+            log_table->setColumnWidth(text.column, width);
+        }
     }
 }
 
 void LogViewer::fit_columns() {
-    for (const int column : {0, 1}) {
-        int width = log_table->horizontalHeader()->sectionSizeHint(column);
-        for (int row = 0; row < log_table->rowCount(); ++row) {
-            width = std::max(width, cell_width(row, column));
-        }
-        log_table->setColumnWidth(column, width);
+    int widths[2];
+    for (const int column : {LogModel::TIME_COLUMN, LogModel::LEVEL_COLUMN}) {
+        widths[column] = log_table->horizontalHeader()->sectionSizeHint(column);
+    }
+    for (const LogFilter::ShownText& text : log_filter->shown_texts()) {
+        widths[text.column] = std::max(widths[text.column], cell_width(text));
+    }
+    log_filter->take_new_shown_texts();
+    for (const int column : {LogModel::TIME_COLUMN, LogModel::LEVEL_COLUMN}) {
+        log_table->setColumnWidth(column, widths[column]);
     }
 }
 
@@ -177,12 +171,31 @@ bool LogViewer::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
+void LogViewer::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::ParentChange) {
+        restyle_table();
+    }
+    QWidget::changeEvent(event);
+}
+
+void LogViewer::restyle_table() {
+    // The application's sheet, then the sheets of the widgets around the panel from the
+    // outermost in, as they apply.
+    QStringList sheets;
+    for (const QWidget* widget = this; widget != nullptr; widget = widget->parentWidget()) {
+        sheets.prepend(widget->styleSheet());
+    }
+    sheets.prepend(qApp->styleSheet());
+    const QString rules = item_table_rules(sheets.join('\n'));
+    if (rules != log_table->styleSheet()) log_table->setStyleSheet(rules);
+}
+
 void LogViewer::export_logs() {
     const QString path = Dialogs::save_file(this, ui_text("export_logs"), "application_logs.txt",
                                             "Text Files (*.txt);;All Files (*.*)");
     if (path.isEmpty()) return;
     QString text;
-    for (const Entry& entry : log_entries) {
+    for (const LogEntry& entry : log_entries) {
         text += "[" + entry.timestamp + "] [" + entry.level + "] " + entry.message + "\n";
     }
     try {

@@ -2,15 +2,16 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QString>
-#include <QTableWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <vector>
+
+#include "gui/log_model.h"
 
 namespace orvane {
 
@@ -20,15 +21,10 @@ class LogViewer : public QWidget {
     Q_OBJECT
 
 public:
-    struct Entry {
-        QString timestamp;  // "YYYY-MM-DD HH:MM:SS", local time of arrival
-        QString level;      // upper-cased
-        QString message;
-    };
-
     explicit LogViewer(QWidget* parent = nullptr);
 
-    // Keeps the entry and, when it passes the current filter, appends its row and scrolls to it.
+    // Keeps the entry; the entries of one pass of the event loop then become rows together, and
+    // the table scrolls to the last one when any of them passes the filter.
     void append_log(const QString& message, const QString& level);
     // Rebuilds the table from every entry that passes the level box and the search text.
     void apply_filter();
@@ -36,41 +32,41 @@ public:
     // The table has no context menu.
     void show_context_menu(const QPoint& position);
 
-    std::vector<Entry> log_entries;
+    LogModel* log_model;    // every entry
+    LogFilter* log_filter;  // the entries the table shows
+    const LogEntries& log_entries;
     QVBoxLayout* layout;
     QLabel* filter_label;
     QComboBox* filter_dropdown;
     QLineEdit* search_entry;
     QPushButton* export_button;
-    QTableWidget* log_table;
+    QTableView* log_table;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    struct Filter {
-        bool all_levels;  // the level box shows "All Levels"
-        QString level;    // upper-cased
-        QString search;   // lower-cased; empty passes everything
-        bool passes(const Entry& entry) const;
-    };
-    Filter current_filter() const;
-    void add_row(int row, const Entry& entry);
+    // Turns the entries kept since the last pass into rows, widens the columns for them and
+    // scrolls to the last row when the table grew.
+    void show_new_rows();
     // The local time as "YYYY-MM-DD HH:MM:SS".
     QString timestamp_now();
     // The width a cell of the time or level column needs for its text.
-    int cell_width(int row, int column);
-    // Widens the time and level columns for a new row.
-    void fit_row(int row);
+    int cell_width(const LogFilter::ShownText& text);
+    // Widens the time and level columns for the texts that appeared in the table since the
+    // last call.
+    void widen_columns();
     // Sets the time and level columns to the widest of their shown cells and their headers.
     void fit_columns();
+    // Gives the table the rules that the stylesheets around it give to item tables.
+    void restyle_table();
 
-    Filter filter_;
-    bool scroll_pending_ = false;
+    bool rows_pending_ = false;
     qint64 timestamp_second_ = -1;
     QString timestamp_text_;
-    // Cell widths by column and text: the few level names, and the timestamps seen.
-    QHash<QString, int> cell_widths_[2];
+    // Cell widths by column (time, level) and by timestamp or level id; -1 when not measured.
+    std::vector<int> cell_widths_[2];
 };
 
 }  // namespace orvane

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableWidget>
 #include <QTest>
 
+#include "gui/theme.h"
 #include "gui_fixture.h"
 #include "page_helpers.h"
 
@@ -27,17 +31,29 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&panel));
     }
 
+    // The text of a cell the table shows.
+    QString cell(int row, int column) const {
+        return panel.log_table->model()->index(row, column).data().toString();
+    }
+
     // The messages of the rows shown, in order.
     std::vector<std::string> shown() const {
         std::vector<std::string> messages;
-        for (int row = 0; row < panel.log_table->rowCount(); ++row) {
-            messages.push_back(panel.log_table->item(row, 2)->text().toStdString());
+        for (int row = 0; row < panel.log_table->model()->rowCount(); ++row) {
+            messages.push_back(cell(row, 2).toStdString());
         }
         return messages;
     }
 
+    // Posts an entry and lets the event loop run once, as it does between the user's actions.
+    void post(const QString& message, const QString& level) {
+        panel.append_log(message, level);
+        QApplication::processEvents();
+    }
+
     void post_samples() {
         for (const auto& [message, level] : SAMPLES) panel.append_log(message, level);
+        QApplication::processEvents();
     }
 
     static inline const std::pair<QString, QString> SAMPLES[] = {
@@ -80,14 +96,19 @@ TEST_F(LogPanel, LevelAndSearchNarrowTheTable) {
 TEST_F(LogPanel, NewEntriesAppearAsARebuildWouldShowThemAndAreScrolledTo) {
     panel.filter_dropdown->setCurrentText("INFO");
     panel.search_entry->setText("disk");
+    const QSignalSpy insertions(panel.log_model, &QAbstractItemModel::rowsInserted);
     for (int i = 0; i < 300; ++i) {
         panel.append_log(QString("Disk %1").arg(i), i % 3 == 0 ? "info" : "warning");
         panel.append_log(QString("Other %1").arg(i), "info");
     }
+    // The entries of one pass of the event loop become rows together.
+    EXPECT_EQ(panel.log_entries.size(), 600u);
+    EXPECT_EQ(insertions.count(), 0);
+    QApplication::processEvents();
+    EXPECT_EQ(insertions.count(), 1);
     const std::vector<std::string> appended = shown();
     EXPECT_EQ(appended.size(), 100u);
     EXPECT_EQ(appended.back(), "Disk 297");
-    QApplication::processEvents();
     const QScrollBar* scroll = panel.log_table->verticalScrollBar();
     EXPECT_GT(scroll->maximum(), 0);
     EXPECT_EQ(scroll->value(), scroll->maximum());
@@ -98,7 +119,7 @@ TEST_F(LogPanel, NewEntriesAppearAsARebuildWouldShowThemAndAreScrolledTo) {
 }
 
 TEST_F(LogPanel, TimeAndLevelColumnsFitTheirShownCells) {
-    QTableWidget* table = panel.log_table;
+    QTableView* table = panel.log_table;
     // The widths match what the header's own fitting to contents chooses.
     const auto expect_fitted = [table](const char* when) {
         const int widths[] = {table->columnWidth(0), table->columnWidth(1)};
@@ -106,10 +127,10 @@ TEST_F(LogPanel, TimeAndLevelColumnsFitTheirShownCells) {
         EXPECT_EQ(widths[0], table->columnWidth(0)) << when;
         EXPECT_EQ(widths[1], table->columnWidth(1)) << when;
     };
-    panel.append_log("Started", "info");
+    post("Started", "info");
     expect_fitted("one entry");
     const int info_width = table->columnWidth(1);
-    panel.append_log("Something odd", "a rather long custom level");
+    post("Something odd", "a rather long custom level");
     expect_fitted("a long level");
     EXPECT_GT(table->columnWidth(1), info_width);
     panel.filter_dropdown->setCurrentText("INFO");
@@ -129,16 +150,20 @@ TEST_F(LogPanel, EntriesCarryTimeUpperCasedLevelAndColour) {
     const std::pair<QString, QString> levels[] = {{"INFO", "#a3be8c"},  {"WARNING", "#d08770"},
                                                   {"ERROR", "#d04141"}, {"INFO", "#a3be8c"},
                                                   {"DEBUG", ""},        {"WARNING", "#d08770"}};
-    ASSERT_EQ(panel.log_table->rowCount(), 6);
+    const QAbstractItemModel* table = panel.log_table->model();
+    ASSERT_EQ(table->rowCount(), 6);
     for (int row = 0; row < 6; ++row) {
-        const QTableWidgetItem* level = panel.log_table->item(row, 1);
-        EXPECT_EQ(level->text(), levels[row].first);
-        const QBrush brush = level->foreground();
+        EXPECT_EQ(cell(row, 1), levels[row].first);
+        const QBrush brush = table->index(row, 1).data(Qt::ForegroundRole).value<QBrush>();
         EXPECT_EQ(brush.style() == Qt::NoBrush ? QString() : brush.color().name(),
                   levels[row].second)
             << row;
-        EXPECT_TRUE(time.match(panel.log_table->item(row, 0)->text()).hasMatch());
-        EXPECT_EQ(panel.log_table->item(row, 0)->text(), panel.log_entries[row].timestamp);
+        EXPECT_TRUE(time.match(cell(row, 0)).hasMatch());
+        EXPECT_EQ(cell(row, 0), panel.log_entries[row].timestamp);
+    }
+    const char* headers[] = {"Time", "Level", "Message"};
+    for (const int column : {0, 1, 2}) {
+        EXPECT_EQ(table->headerData(column, Qt::Horizontal).toString(), headers[column]);
     }
     EXPECT_EQ(panel.log_table->editTriggers(), QAbstractItemView::NoEditTriggers);
     EXPECT_EQ(panel.log_table->selectionBehavior(), QAbstractItemView::SelectRows);
@@ -149,6 +174,127 @@ TEST_F(LogPanel, EntriesCarryTimeUpperCasedLevelAndColour) {
     // A right-click opens nothing.
     emit panel.log_table->customContextMenuRequested(QPoint(10, 10));
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(LogPanel, SearchMatchesTheLowerCasedMessageOrLevelAndKeepsTextsAsPosted) {
+    // Mostly ASCII, as the pages post, and a few texts beyond it.
+    const std::pair<QString, QString> entries[] = {
+        {"Key SAVED to /tmp/Schl\u00FCssel.key", "info"},
+        {"plain ascii: Kelvin k and MIXED case", "info"},
+        {"Stra\u00DFe ge\u00F6ffnet", "warning"},
+        {"\u03A3\u039F\u03A6\u0399\u0391 final", "error"},
+        {QString("lone ") + QChar(0xD800) + " surrogate", "info"},
+        {"\u0130stanbul", "debug"},
+        {"", "\u00C4rger"},
+        {"ends with a match: SURROGATE", "info"},
+    };
+    for (const auto& [message, level] : entries) panel.append_log(message, level);
+    QApplication::processEvents();
+    ASSERT_EQ(panel.log_entries.size(), std::size(entries));
+    for (std::size_t i = 0; i < std::size(entries); ++i) {
+        EXPECT_EQ(panel.log_entries[i].message, entries[i].first) << i;
+        EXPECT_EQ(panel.log_entries[i].level, entries[i].second.toUpper()) << i;
+        EXPECT_EQ(cell(static_cast<int>(i), 2), entries[i].first) << i;
+    }
+
+    const QString searches[] = {
+        "saved",        "SAVED",  "\u00FC",
+        "\u00DC",       "ss",     "STRA\u00DFE",
+        "\u212A",       "k",      "\u03C3\u03BF\u03C6",
+        "\u03A3",       "\u0130", "i\u0307",
+        "surrogate",    "E ge",   "\u00E4rg",
+        "ARG",          "zzz",    "e",
+        "key saved to", "/TMP/",  "mixed case",
+        "debug",        "",       "d to /tmp/sc",
+    };
+    for (const QString& search : searches) {
+        panel.search_entry->setText(search);
+        std::vector<std::string> expected;
+        for (const auto& [message, level] : entries) {
+            const QString lower = search.toLower();
+            if (lower.isEmpty() || message.toLower().contains(lower) ||
+                level.toUpper().toLower().contains(lower)) {
+                expected.push_back(message.toStdString());
+            }
+        }
+        EXPECT_EQ(shown(), expected) << search.toStdString();
+    }
+}
+
+TEST_F(LogPanel, ManyAndLongEntriesComeBackAsPosted) {
+    // Enough entries, some longer than the panel's storage blocks, to cross their boundaries.
+    const auto message_of = [](int i) {
+        if (i % 1500 == 1499) return QString(70000 + i, QChar(i % 2 ? u'\u00E9' : u'y'));
+        QString text = QString("Entry %1 ").arg(i) + QString(i % 300, 'x');
+        if (i % 7 == 0) text += QChar(0x4E2D);
+        return text;
+    };
+    constexpr int COUNT = 9000;
+    for (int i = 0; i < COUNT; ++i) panel.append_log(message_of(i), i % 2 ? "info" : "Warning");
+    QApplication::processEvents();
+    ASSERT_EQ(panel.log_entries.size(), static_cast<std::size_t>(COUNT));
+    int i = 0;
+    for (const LogEntry& entry : panel.log_entries) {
+        ASSERT_EQ(entry.message, message_of(i)) << i;
+        ASSERT_EQ(entry.level, i % 2 ? "INFO" : "WARNING") << i;
+        ++i;
+    }
+    EXPECT_EQ(panel.log_table->model()->rowCount(), COUNT);
+    panel.search_entry->setText("ENTRY 8998 X");
+    EXPECT_EQ(shown(), std::vector<std::string>{message_of(8998).toStdString()});
+}
+
+TEST_F(LogPanel, TheTableLooksAsTheThemeDrawsItemTables) {
+    // The main window places the panel, then takes the theme, then shows itself; the theme
+    // arriving later works the same.
+    for (const bool themed_before_shown : {true, false}) {
+        SCOPED_TRACE(themed_before_shown ? "themed before shown" : "themed once shown");
+        QWidget window;
+        auto* row = new QHBoxLayout(&window);
+        auto* themed = new LogViewer();
+        row->addWidget(themed);
+        window.resize(1200, 400);
+        if (themed_before_shown) window.setStyleSheet(BLACK_AND_WHITE_STYLESHEET);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        if (!themed_before_shown) window.setStyleSheet(BLACK_AND_WHITE_STYLESHEET);
+        for (const auto& [message, level] : SAMPLES) themed->append_log(message, level);
+        QApplication::processEvents();
+        themed->filter_dropdown->setFocus();
+
+        // The same rows in an item table of the same size and columns, beside it in the window.
+        QTableView* table = themed->log_table;
+        const QAbstractItemModel* model = table->model();
+        auto* reference = new QTableWidget(model->rowCount(), 3, &window);
+        reference->setHorizontalHeaderLabels({"Time", "Level", "Message"});
+        reference->verticalHeader()->setVisible(false);
+        reference->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Fixed);
+        reference->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Fixed);
+        reference->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+        for (int r = 0; r < model->rowCount(); ++r) {
+            for (int column = 0; column < 3; ++column) {
+                const QModelIndex index = model->index(r, column);
+                auto* item = new QTableWidgetItem(index.data().toString());
+                if (const QVariant brush = index.data(Qt::ForegroundRole); brush.isValid()) {
+                    item->setForeground(brush.value<QBrush>());
+                }
+                reference->setItem(r, column, item);
+            }
+        }
+        reference->setColumnWidth(0, table->columnWidth(0));
+        reference->setColumnWidth(1, table->columnWidth(1));
+        reference->setGeometry(QRect(QPoint(0, 0), table->size()));
+        reference->show();
+        QApplication::processEvents();
+
+        ASSERT_FALSE(table->hasFocus());
+        ASSERT_FALSE(reference->hasFocus());
+        EXPECT_TRUE(table->grab().toImage() == reference->grab().toImage());
+        // The time and level columns are as wide as the item table's own fitting makes them.
+        reference->resizeColumnsToContents();
+        EXPECT_EQ(table->columnWidth(0), reference->columnWidth(0));
+        EXPECT_EQ(table->columnWidth(1), reference->columnWidth(1));
+    }
 }
 
 TEST_F(LogPanel, ExportWritesEveryEntryWhateverTheFilter) {

@@ -246,13 +246,15 @@ TEST_F(MainWindow, PagesPostToTheLogPanel) {
     auto window = open_window();
     window->about_tab->log("Started");
     window->settings_tab->log("Disk nearly full", "warning");
-    const QTableWidget* table = window->log_viewer->log_table;
+    QApplication::processEvents();  // the entries of a pass of the event loop become rows
+    const QAbstractItemModel* table = window->log_viewer->log_table->model();
+    const auto cell = [table](int row, int column) { return table->index(row, column).data(); };
     ASSERT_EQ(table->rowCount(), 2);
-    EXPECT_EQ(table->item(0, 1)->text(), "INFO");
-    EXPECT_EQ(table->item(0, 2)->text(), "Started");
-    EXPECT_EQ(table->item(1, 1)->text(), "WARNING");
-    EXPECT_EQ(table->item(1, 2)->text(), "Disk nearly full");
-    EXPECT_EQ(table->item(0, 0)->text().size(), 19);  // YYYY-MM-DD HH:MM:SS
+    EXPECT_EQ(cell(0, 1).toString(), "INFO");
+    EXPECT_EQ(cell(0, 2).toString(), "Started");
+    EXPECT_EQ(cell(1, 1).toString(), "WARNING");
+    EXPECT_EQ(cell(1, 2).toString(), "Disk nearly full");
+    EXPECT_EQ(cell(0, 0).toString().size(), 19);  // YYYY-MM-DD HH:MM:SS
 }
 
 TEST_F(MainWindow, AFontTheMachineLacksIsSubstitutedQuietly) {
