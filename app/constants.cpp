@@ -64,4 +64,6 @@ std::filesystem::path icon_path() { return executable_dir() / ICON_FILENAME; }
 
 std::filesystem::path logo_path() { return executable_dir() / ASSETS_DIR / ORVANE_LOGO_FILENAME; }
 
+std::filesystem::path window_program_path() { return executable_dir() / WINDOW_PROGRAM; }
+
 }  // namespace orvane

@@ -17,6 +17,9 @@ inline constexpr const char* PLUGINS_DIR = "plugins";
 inline constexpr const char* ASSETS_DIR = "assets";
 inline constexpr const char* ICON_FILENAME = "icon.png";
 inline constexpr const char* ORVANE_LOGO_FILENAME = "orvane_logo.png";
+// The window's program, beside the executable: `orvane` hands over to it when no command word is
+// given, so a command-line run never loads the window's libraries.
+inline constexpr const char* WINDOW_PROGRAM = "orvane_window";
 
 // The per-user folders and files, worked out from the environment.
 struct AppPaths {
@@ -53,5 +56,6 @@ std::vector<std::filesystem::path> plugin_search_dirs();
 // executable.
 std::filesystem::path icon_path();
 std::filesystem::path logo_path();
+std::filesystem::path window_program_path();
 
 }  // namespace orvane

@@ -1,16 +1,15 @@
-#include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <exception>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/constants.h"
-#include "app/logger.h"
+#include "app/process_start.h"
 #include "cli/crypto_cli.h"
-#include "gui/windowed_face.h"
 
 namespace {
 
@@ -18,26 +17,20 @@ bool is_command_word(std::string_view word) {
     return word == "encrypt" || word == "decrypt" || word == "gen-rsa";
 }
 
-void disable_core_dumps() {
-    // A crash must never write key material to disk.
-    const rlimit none{0, 0};
-    setrlimit(RLIMIT_CORE, &none);
+// Replaces this process with the window's program (same process, same arguments), so the
+// command line never pays for loading Qt and the libraries below it.
+int start_window(char** argv) {
+    const std::string program = orvane::window_program_path().string();
+    ::execv(program.c_str(), argv);
+    std::fprintf(stderr, "Cannot start the window: %s: '%s'\n", std::strerror(errno),
+                 program.c_str());
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    disable_core_dumps();
-    try {
-        orvane::create_app_folders(orvane::app_paths());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "Cannot create the per-user folders: %s\n", e.what());
-        return 1;
-    }
-    orvane::attach_console_output();
-
-    if (argc > 1 && is_command_word(argv[1])) {
-        return orvane::run_command_line(std::vector<std::string>(argv + 1, argv + argc));
-    }
-    return orvane::run_windowed_face(argc, argv);
+    if (argc < 2 || !is_command_word(argv[1])) return start_window(argv);
+    if (const int status = orvane::prepare_process(); status != 0) return status;
+    return orvane::run_command_line(std::vector<std::string>(argv + 1, argv + argc));
 }

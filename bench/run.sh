@@ -3,9 +3,14 @@
 # run. Prints one figure per line: name, measured ratio (or MiB), target, and whether it is met.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+# Sections to run: every one by default, or those named as arguments (big, memory, password,
+# small-files, compression, log-panel).
+sections="${*:-big memory password small-files compression log-panel}"
+wants() { [[ " $sections " == *" $1 "* ]]; }
+uses_age() { wants big || wants small-files; }
 "$here/tools/install_deps.sh"
 need=()
-command -v age >/dev/null || need+=(age)
+if uses_age; then command -v age >/dev/null || need+=(age); fi
 [ -x /usr/bin/time ] || need+=(time)
 if [ "${#need[@]}" -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >&2
@@ -23,10 +28,6 @@ echo "working folder: $work"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 export XDG_DATA_HOME="$work/data"
-# Sections to run: every one by default, or those named as arguments (big, password, small-files,
-# compression, log-panel).
-sections="${*:-big password small-files compression log-panel}"
-wants() { [[ " $sections " == *" $1 "* ]]; }
 head -c 32 /dev/urandom | base64 -w0 >sym.key
 
 # Wall seconds of a command (stdout discarded); the peak resident KiB lands in $work/rss.
@@ -49,8 +50,10 @@ report() {  # name value target(<=) unit
         printf "%-44s %8.3f%s  target <= %s%s  %s\n", n, v, u, t, u, (v <= t ? "MET" : "MISSED") }'
 }
 
-age-keygen -o age.key 2>/dev/null
-recipient=$(age-keygen -y age.key)
+if uses_age; then
+    age-keygen -o age.key 2>/dev/null
+    recipient=$(age-keygen -y age.key)
+fi
 
 # ---- 1 GiB, key file, against age and against the machine's floor -----------------------------
 if wants big; then
@@ -61,15 +64,11 @@ cat big.bin >/dev/null
 # interleaving spreads them over both sides alike.
 enc_ours="" dec_ours="" enc_age="" dec_age=""
 keep_min() { awk -v a="$1" -v b="$2" 'BEGIN{print (b=="" || a<b) ? a : b}'; }
-keep_max() { awk -v a="$1" -v b="$2" 'BEGIN{print (b=="" || a>b) ? a : b}'; }
-rss_enc="" rss_dec=""
 for _ in 1 2 3 4 5; do
     rm -rf enc dec big.age big.age.out
     enc_ours=$(keep_min "$(timed "$orvane" encrypt -i big.bin -o enc -a AES-256-GCM --key-file sym.key)" "$enc_ours")
-    rss_enc=$(keep_max "$(cat "$work/rss")" "$rss_enc")
     enc_age=$(keep_min "$(timed age -r "$recipient" -o big.age big.bin)" "$enc_age")
     dec_ours=$(keep_min "$(timed "$orvane" decrypt -i enc -o dec --key-file sym.key)" "$dec_ours")
-    rss_dec=$(keep_max "$(cat "$work/rss")" "$rss_dec")
     dec_age=$(keep_min "$(timed age -d -i age.key -o big.age.out big.age)" "$dec_age")
     cmp -s big.bin dec/big.bin || { echo "decrypted file differs" >&2; exit 1; }
 done
@@ -84,8 +83,28 @@ report "1GiB key-file encrypt / age encrypt" "$(awk -v a="$enc_ours" -v b="$enc_
 report "1GiB key-file decrypt / age decrypt" "$(awk -v a="$dec_ours" -v b="$dec_age" 'BEGIN{print a/b}')" 0.5
 report "1GiB key-file encrypt / machine floor" "$(awk -v a="$enc_ours" -v b="$floor" 'BEGIN{print a/b}')" 1.5
 report "1GiB key-file decrypt / machine floor" "$(awk -v a="$dec_ours" -v b="$floor" 'BEGIN{print a/b}')" 1.5
-report "1GiB encrypt peak resident memory" "$(awk -v k="$rss_enc" 'BEGIN{print k/1024}')" 32 " MiB"
-report "1GiB decrypt peak resident memory" "$(awk -v k="$rss_dec" 'BEGIN{print k/1024}')" 32 " MiB"
+rm -rf enc dec big.bin
+fi
+
+# ---- peak resident memory of a 1 GiB key-file encrypt and decrypt -----------------------------
+# The median of five interleaved runs (the figure hardly varies). The peak must not grow with the
+# file: the data streams through a few chunk buffers.
+if wants memory; then
+head -c 1073741824 /dev/urandom >big.bin
+median() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END{print v[int((NR+1)/2)]}'; }
+rss_enc=() rss_dec=()
+for _ in 1 2 3 4 5; do
+    rm -rf enc dec
+    timed "$orvane" encrypt -i big.bin -o enc -a AES-256-GCM --key-file sym.key >/dev/null
+    rss_enc+=("$(cat "$work/rss")")
+    timed "$orvane" decrypt -i enc -o dec --key-file sym.key >/dev/null
+    rss_dec+=("$(cat "$work/rss")")
+    cmp -s big.bin dec/big.bin || { echo "decrypted file differs" >&2; exit 1; }
+done
+report "1GiB key-file encrypt peak resident memory" \
+    "$(awk -v k="$(median "${rss_enc[@]}")" 'BEGIN{print k/1024}')" 16 " MiB"
+report "1GiB key-file decrypt peak resident memory" \
+    "$(awk -v k="$(median "${rss_dec[@]}")" 'BEGIN{print k/1024}')" 16 " MiB"
 rm -rf enc dec big.bin
 fi
 

@@ -1,6 +1,6 @@
 # Installation as a Debian desktop program, and the package built from it by CPack
-# (tools/package.sh). The program, its plugins and its images stay together in
-# /usr/lib/orvane, where the program finds them beside itself; /usr/bin/orvane links to it.
+# (tools/package.sh). The program, the window's program, the plugins and the images stay together
+# in /usr/lib/orvane, where the program finds them beside itself; /usr/bin/orvane links to it.
 
 include(GNUInstallDirs)
 set(ORVANE_APP_ID "example.orvane.EncryptorSuite")
@@ -12,7 +12,7 @@ if(CMAKE_INSTALL_PREFIX STREQUAL "/usr")
     set(ORVANE_LIB_DIR "lib/orvane")
 endif()
 
-install(TARGETS orvane RUNTIME DESTINATION ${ORVANE_LIB_DIR})
+install(TARGETS orvane orvane_window RUNTIME DESTINATION ${ORVANE_LIB_DIR})
 install(TARGETS ${ORVANE_PLUGIN_TARGETS} LIBRARY DESTINATION ${ORVANE_LIB_DIR}/plugins)
 install(FILES ${CMAKE_BINARY_DIR}/icon.png DESTINATION ${ORVANE_LIB_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/assets/orvane_logo.png DESTINATION ${ORVANE_LIB_DIR}/assets)

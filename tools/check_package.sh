@@ -30,7 +30,8 @@ check "appstreamcli accepts the metadata" \
 
 dpkg-deb -c "$deb" | awk '{print $6}' | sed 's#^\./#/#' >"$work/contents"
 expect_file() { grep -qx "$1" "$work/contents"; }
-for path in /usr/bin/orvane /usr/lib/orvane/orvane /usr/lib/orvane/icon.png \
+for path in /usr/bin/orvane /usr/lib/orvane/orvane /usr/lib/orvane/orvane_window \
+    /usr/lib/orvane/icon.png \
     /usr/lib/orvane/assets/orvane_logo.png \
     /usr/lib/orvane/plugins/aes_plugin.so /usr/lib/orvane/plugins/chacha20_poly1305_plugin.so \
     /usr/lib/orvane/plugins/fernet_plugin.so /usr/lib/orvane/plugins/rsa_plugin.so \

@@ -454,5 +454,27 @@ TEST_F(CommandLine, OtherFirstWordsStartTheWindow) {
     EXPECT_TRUE(fs::is_directory(data_home() / "Orvane Encryptor Suite" / "keys"));
 }
 
+// The window lives in a program of its own beside `orvane`: a command-line run never loads Qt, and
+// a copy of `orvane` without it says why the window cannot start.
+TEST_F(CommandLine, TheCommandLineNeverLoadsTheWindowsLibraries) {
+    testing::ProcessOptions trace;
+    trace.environment["LD_TRACE_LOADED_OBJECTS"] = "1";  // the loader lists the libraries and stops
+    const ProcessResult libraries = testing::run_orvane({"encrypt"}, trace);
+    EXPECT_NE(libraries.out.find("libcrypto"), std::string::npos) << libraries.out;
+    EXPECT_EQ(libraries.out.find("libQt"), std::string::npos) << libraries.out;
+
+    const fs::path alone = dir_ / "alone";
+    fs::create_directories(alone);
+    fs::copy_file(ORVANE_BINARY, alone / "orvane");
+    testing::ProcessOptions options;
+    options.working_dir = cwd();
+    options.environment["XDG_DATA_HOME"] = data_home().string();
+    const ProcessResult window = testing::run_process({(alone / "orvane").string()}, options);
+    EXPECT_EQ(window.status, 1);
+    EXPECT_EQ(window.err, "Cannot start the window: No such file or directory: '" +
+                              (alone / "orvane_window").string() + "'\n");
+    EXPECT_EQ(window.out, "");
+}
+
 }  // namespace
 }  // namespace orvane
