@@ -117,6 +117,7 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
         try {
             encoder =
                 make_encoder(params.compression_algo, params.compression_level, seal_and_write);
+            encoder->set_interruption([&watch] { watch.check_cancelled(); });
             ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
                 watch.advance(size);
                 if (fingerprint) fingerprint->update(data, size);
