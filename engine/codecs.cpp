@@ -12,18 +12,19 @@
 
 namespace orvane {
 
-StreamEncoder::~StreamEncoder() = default;
-StreamDecoder::~StreamDecoder() = default;
+CodecStream::~CodecStream() = default;
 
 namespace {
 
-// The libraries count input in unsigned int; larger writes are fed in slices of this size.
-constexpr std::size_t MAX_SLICE = 1u << 30;
+// Input goes to the libraries in slices of this size (they count it in unsigned int, too): with
+// each coder call bounded in input and in output, the interruption is asked at short intervals
+// however compressible the data and however large the write.
+constexpr std::size_t INPUT_SLICE = CODEC_CHUNK_SIZE;
 
 template <class Feed>
 void in_slices(const unsigned char* data, std::size_t size, Feed feed) {
     while (size > 0) {
-        const std::size_t slice = std::min(size, MAX_SLICE);
+        const std::size_t slice = std::min(size, INPUT_SLICE);
         feed(data, slice);
         data += slice;
         size -= slice;
@@ -160,6 +161,7 @@ private:
         z_.next_in = const_cast<Bytef*>(data);
         z_.avail_in = static_cast<uInt>(size);
         for (;;) {
+            interruption_point();
             z_.next_out = out_.data();
             z_.avail_out = static_cast<uInt>(out_.size());
             const int rc = deflate(&z_, flush);
@@ -234,6 +236,7 @@ private:
 
     void inflate_available() {
         for (;;) {
+            interruption_point();
             z_.next_out = out_.data();
             z_.avail_out = static_cast<uInt>(out_.size());
             const uInt in_before = z_.avail_in;
@@ -301,6 +304,7 @@ private:
         s_.next_in = const_cast<char*>(reinterpret_cast<const char*>(data));
         s_.avail_in = static_cast<unsigned int>(size);
         for (;;) {
+            interruption_point();
             s_.next_out = reinterpret_cast<char*>(out_.data());
             s_.avail_out = static_cast<unsigned int>(out_.size());
             const int rc = BZ2_bzCompress(&s_, action);
@@ -380,6 +384,7 @@ private:
 
     void decompress_available() {
         for (;;) {
+            interruption_point();
             s_.next_out = reinterpret_cast<char*>(out_.data());
             s_.avail_out = static_cast<unsigned int>(out_.size());
             const int rc = BZ2_bzDecompress(&s_);
@@ -440,11 +445,14 @@ protected:
     explicit LzmaCodec(ChunkSink sink) : sink_(std::move(sink)), out_(CODEC_CHUNK_SIZE) {}
     ~LzmaCodec() { lzma_end(&s_); }
 
-    // Runs the coder over the given input; returns true once it reports the end of the stream.
-    bool code(const unsigned char* data, std::size_t size, lzma_action action) {
+    // Runs the coder over the given input, asking `check` before each call; returns true once it
+    // reports the end of the stream.
+    template <class Check>
+    bool code(const unsigned char* data, std::size_t size, lzma_action action, Check&& check) {
         s_.next_in = data;
         s_.avail_in = size;
         for (;;) {
+            check();
             s_.next_out = out_.data();
             s_.avail_out = out_.size();
             const lzma_ret rc = lzma_code(&s_, action);
@@ -453,7 +461,8 @@ protected:
             if (rc == LZMA_STREAM_END) return true;
             if (rc != LZMA_OK) throw CodecError(lzma_failure(rc));
             // With LZMA_FINISH the coder keeps going until the end, or says LZMA_BUF_ERROR
-            // once it can make no progress.
+            // once it can make no progress. The threaded encoder also answers LZMA_OK, with
+            // input left, when it waited for its threads longer than its timeout.
             if (action == LZMA_RUN && s_.avail_in == 0 && s_.avail_out != 0) return false;
         }
     }
@@ -472,6 +481,9 @@ public:
         options.threads = std::max(1u, std::thread::hardware_concurrency());
         options.preset = static_cast<std::uint32_t>(preset);
         options.check = LZMA_CHECK_CRC64;
+        // A block takes its thread many seconds; without a timeout lzma_code() would wait for a
+        // free thread (or, finishing, for the last blocks) with no chance to be interrupted.
+        options.timeout = MT_TIMEOUT_MS;
         const lzma_ret rc =
             options.threads > 1
                 ? lzma_stream_encoder_mt(&s_, &options)
@@ -481,16 +493,19 @@ public:
 
     void write(const unsigned char* data, std::size_t size) override {
         life_.run([&] {
-            if (size > 0) code(data, size, LZMA_RUN);
+            in_slices(data, size, [&](const unsigned char* slice, std::size_t slice_size) {
+                code(slice, slice_size, LZMA_RUN, [this] { interruption_point(); });
+            });
         });
     }
 
     void finish() override {
-        life_.run([&] { code(nullptr, 0, LZMA_FINISH); });
+        life_.run([&] { code(nullptr, 0, LZMA_FINISH, [this] { interruption_point(); }); });
         life_.mark_finished();
     }
 
 private:
+    static constexpr std::uint32_t MT_TIMEOUT_MS = 100;
     Lifecycle life_{"LZMA"};
 };
 
@@ -505,18 +520,21 @@ public:
 
     void write(const unsigned char* data, std::size_t size) override {
         life_.run([&] {
-            if (size == 0) return;
-            if (ended_) throw CodecError("Invalid LZMA data: data after the end of the stream");
-            ended_ = code(data, size, LZMA_RUN);
-            if (ended_ && s_.avail_in > 0) {
-                throw CodecError("Invalid LZMA data: data after the end of the stream");
-            }
+            in_slices(data, size, [&](const unsigned char* slice, std::size_t slice_size) {
+                if (ended_) {
+                    throw CodecError("Invalid LZMA data: data after the end of the stream");
+                }
+                ended_ = code(slice, slice_size, LZMA_RUN, [this] { interruption_point(); });
+                if (ended_ && s_.avail_in > 0) {
+                    throw CodecError("Invalid LZMA data: data after the end of the stream");
+                }
+            });
         });
     }
 
     void finish() override {
         life_.run([&] {
-            if (!ended_) code(nullptr, 0, LZMA_FINISH);
+            if (!ended_) code(nullptr, 0, LZMA_FINISH, [this] { interruption_point(); });
         });
         life_.mark_finished();
     }

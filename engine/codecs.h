@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace orvane {
 
@@ -23,6 +24,11 @@ using ChunkSink = std::function<void(const unsigned char*, std::size_t)>;
 
 inline constexpr std::size_t CODEC_CHUNK_SIZE = 64 * 1024;
 
+// Asked between bounded pieces of a codec's work: at most CODEC_CHUNK_SIZE bytes of input or of
+// output, or a short wait for the xz encoder's threads. It stops the work by throwing; the
+// exception travels out of the write() or finish() call, and the stream takes nothing more.
+using Interruption = std::function<void()>;
+
 // What the gzip member header says besides the fixed fields.
 struct GzipHeaderInfo {
     // The file name (UTF-8, without folders). Written in Latin-1 when every character fits;
@@ -32,17 +38,32 @@ struct GzipHeaderInfo {
     std::optional<std::uint32_t> mtime;
 };
 
-class StreamEncoder {
+// What encoders and decoders share: the interruption point.
+class CodecStream {
 public:
-    virtual ~StreamEncoder();
+    virtual ~CodecStream();
+    // Without one, a write() or finish() runs until its input is used up, however long that takes
+    // (the xz encoder may wait tens of seconds for its threads).
+    void set_interruption(Interruption interruption) { interruption_ = std::move(interruption); }
+
+protected:
+    void interruption_point() const {
+        if (interruption_) interruption_();
+    }
+
+private:
+    Interruption interruption_;
+};
+
+class StreamEncoder : public CodecStream {
+public:
     virtual void write(const unsigned char* data, std::size_t size) = 0;
     // Flushes the rest and ends the stream; the encoder takes no more data afterwards.
     virtual void finish() = 0;
 };
 
-class StreamDecoder {
+class StreamDecoder : public CodecStream {
 public:
-    virtual ~StreamDecoder();
     // Throws CodecError as soon as the input shows itself damaged or not in the format.
     virtual void write(const unsigned char* data, std::size_t size) = 0;
     // Throws CodecError when the input ended inside a stream or held no stream at all.

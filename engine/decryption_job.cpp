@@ -128,6 +128,7 @@ DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_
     if (const auto algorithm = requested_decompression(sidecar)) {
         try {
             decoder = make_decoder(*algorithm, write_out);
+            decoder->set_interruption([&watch] { watch.check_cancelled(); });
         } catch (const CodecError& e) {
             decompression_error = e.what();
         }

@@ -50,6 +50,25 @@ void verify_written_payload(const fs::path& payload_path, const SecretBytes& key
     }
 }
 
+// Shreds a file whose pair was verified, reading the cancellation between chunks. Cut short, the
+// file is removed at once (it is no longer needed, and what is left of it must not stay around)
+// and the job stops as cancelled. Answers false when the shredder failed.
+bool shred_verified_file(const fs::path& path, int passes, const std::string& name,
+                         BatchReporter& reporter) {
+    switch (secure_delete_file(path.string(), passes,
+                               [&reporter] { return reporter.is_cancelled(); })) {
+        case ShredOutcome::Shredded:
+            return true;
+        case ShredOutcome::CutShort:
+            logger().warning("Shredding of " + name +
+                             " was cut short; the file was removed without its remaining passes.");
+            throw JobCancelled{};
+        case ShredOutcome::Failed:
+            break;
+    }
+    return false;
+}
+
 void remove_original(const BatchParams& params, const std::string& file_path,
                      BatchReporter& reporter) {
     const bool shred = params.secure_shredding_passes > 0;
@@ -58,7 +77,8 @@ void remove_original(const BatchParams& params, const std::string& file_path,
         // Out of its name first: a crash while overwriting must never leave damaged bytes where
         // the original was, for a rerun to encrypt over the good pair.
         const fs::path aside = move_aside_for_shredding(file_path);
-        if (!secure_delete_file(aside.string(), params.secure_shredding_passes)) {
+        if (!shred_verified_file(aside, params.secure_shredding_passes, file_name_of(file_path),
+                                 reporter)) {
             throw JobFailure("Secure shredding failed; what is left of the original is at '" +
                              aside.string() + "'.");
         }
@@ -117,6 +137,7 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
         try {
             encoder =
                 make_encoder(params.compression_algo, params.compression_level, seal_and_write);
+            encoder->set_interruption([&watch] { watch.check_cancelled(); });
             ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
                 watch.advance(size);
                 if (fingerprint) fingerprint->update(data, size);
@@ -162,13 +183,20 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
 
 // An original moved aside for shredding by a run that was killed: its pair was verified before it
 // was moved, so it is finished off now, whatever this job was asked to do with originals.
-void finish_interrupted_shredding(const std::vector<std::string>& leftovers, int passes) {
+// Answers how many it shredded; throws JobCancelled when the job is cancelled meanwhile.
+int finish_interrupted_shredding(const std::vector<std::string>& leftovers, int passes,
+                                 BatchReporter& reporter) {
+    int finished = 0;
     for (const auto& path : leftovers) {
         std::error_code error;
         if (fs::last_write_time(path, error) >= process_start_time() || error) continue;
         logger().info("Finishing the shredding of " + path + ", left by an interrupted run.");
-        secure_delete_file(path, std::max(passes, 1));
+        if (shred_verified_file(path, std::max(passes, 1), shredded_original_name(path),
+                                reporter)) {
+            ++finished;
+        }
     }
+    return finished;
 }
 
 }  // namespace
@@ -176,10 +204,20 @@ void finish_interrupted_shredding(const std::vector<std::string>& leftovers, int
 std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& reporter) {
     std::vector<std::string> shred_leftovers;
     const std::vector<ListedInput> files = list_job_inputs(params.input_path, &shred_leftovers);
-    finish_interrupted_shredding(shred_leftovers, params.secure_shredding_passes);
+    int leftovers_finished = 0;
+    try {
+        leftovers_finished =
+            finish_interrupted_shredding(shred_leftovers, params.secure_shredding_passes, reporter);
+    } catch (const JobCancelled&) {
+        return loc().get_string("operation_cancelled");
+    }
     const int total_files = static_cast<int>(files.size());
     if (total_files == 0) {
-        if (!input_exists(params.input_path)) reporter.on_input_missing(params.input_path);
+        // A file input that an interrupted run had begun to shred is gone by design: finishing
+        // that shredding was this run's work.
+        if (!input_exists(params.input_path) && leftovers_finished == 0) {
+            reporter.on_input_missing(params.input_path);
+        }
         reporter.on_no_files();
         return loc().get_string("encryption_complete", {{"count", 0}});
     }

@@ -69,12 +69,44 @@ void walk(const std::string& folder, std::vector<ListedInput>& inputs,
     for (const auto& subfolder : subfolders) walk(subfolder, inputs, shred_leftovers);
 }
 
+// The originals an interrupted shredding left beside a file input: "." + its name + ".shred-"
+// and six letters, in the same folder (the name cut as move_aside_for_shredding cuts it).
+void collect_leftovers_beside(const std::string& path, std::vector<std::string>& leftovers) {
+    const auto slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return;
+    const std::string folder = slash == std::string::npos ? std::string()
+                               : slash == 0               ? std::string("/")
+                                                          : path.substr(0, slash);
+    const std::string prefix = "." + name.substr(0, 200) + ".shred-";
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string candidate = entry->d_name;
+        if (candidate.size() != prefix.size() + 6 ||
+            candidate.compare(0, prefix.size(), prefix) != 0 ||
+            own_temporary_kind(candidate) != Temporary::Shredding) {
+            continue;
+        }
+        const std::string candidate_path = join(folder, candidate);
+        struct stat info {};
+        if (::lstat(candidate_path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+            leftovers.push_back(candidate_path);
+        }
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 std::vector<ListedInput> list_job_inputs(const std::string& path,
                                          std::vector<std::string>* shred_leftovers) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return {};
+    const bool exists = ::stat(path.c_str(), &info) == 0;
+    if (shred_leftovers && !(exists && S_ISDIR(info.st_mode))) {
+        collect_leftovers_beside(path, *shred_leftovers);
+    }
+    if (!exists) return {};
     if (S_ISREG(info.st_mode)) return {{path, {}, false}};
     if (!S_ISDIR(info.st_mode)) return {{path, "Not a regular file: '" + path + "'", false}};
     std::vector<ListedInput> inputs;

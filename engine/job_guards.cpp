@@ -147,4 +147,11 @@ fs::path move_aside_for_shredding(const fs::path& path) {
     throw_file_error(EEXIST, path);
 }
 
+std::string shredded_original_name(const fs::path& aside) {
+    static constexpr std::size_t kSuffix = std::string_view(".shred-XXXXXX").size();
+    const std::string name = aside.filename().string();
+    if (name.size() <= kSuffix + 1 || name.front() != '.') return name;
+    return name.substr(1, name.size() - kSuffix - 1);
+}
+
 }  // namespace orvane

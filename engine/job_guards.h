@@ -69,4 +69,7 @@ unsigned normal_file_mode();
 // new path: an interrupted overwrite then never leaves damaged bytes under the original's name.
 std::filesystem::path move_aside_for_shredding(const std::filesystem::path& path);
 
+// The name (without folders) of the original that move_aside_for_shredding moved to `aside`.
+std::string shredded_original_name(const std::filesystem::path& aside);
+
 }  // namespace orvane

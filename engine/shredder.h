@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace orvane {
@@ -9,5 +10,17 @@ namespace orvane {
 // nothing exists at the path, and false (with an error) when overwriting or removing fails.
 // Throws std::filesystem::filesystem_error only when the file's length cannot be taken.
 bool secure_delete_file(const std::string& filepath, int passes = 3);
+
+// How a shredding that may be told to stop ended.
+enum class ShredOutcome { Shredded, CutShort, Failed };
+
+// Answers true when the shredding must stop; asked between chunks of every pass.
+using ShredStop = std::function<bool()>;
+
+// secure_delete_file that can be told to stop. When `stop_requested` answers true, the file is
+// removed at once without its remaining passes and the answer is CutShort (logged by the caller,
+// who knows why it stopped); Failed stands for every false of secure_delete_file.
+ShredOutcome secure_delete_file(const std::string& filepath, int passes,
+                                const ShredStop& stop_requested);
 
 }  // namespace orvane

@@ -21,14 +21,14 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-// Starts the binary without waiting for it.
+// Starts the binary without waiting for it; its standard output goes to `out`.
 pid_t spawn_orvane(const std::vector<std::string>& args, const fs::path& cwd,
-                   const fs::path& data_home) {
+                   const fs::path& data_home, const fs::path& out = "/dev/null") {
     const pid_t pid = fork();
     if (pid == 0) {
         if (chdir(cwd.c_str()) != 0) _exit(126);
         setenv("XDG_DATA_HOME", data_home.c_str(), 1);
-        if (!freopen("/dev/null", "w", stdout)) _exit(125);
+        if (!freopen(out.c_str(), "w", stdout)) _exit(125);
         std::vector<std::string> argv{ORVANE_BINARY};
         argv.insert(argv.end(), args.begin(), args.end());
         std::vector<char*> pointers;
@@ -368,6 +368,156 @@ TEST(KillSafety, ASignalStopsAJobCleanlyInsideALargeFile) {
         EXPECT_TRUE(left.empty()) << moment << ": " << left.front();
         EXPECT_TRUE(original_intact()) << moment;
     }
+}
+
+// Waits (a minute at most) for a file whose name contains `marker` directly in `folder`.
+std::optional<fs::path> wait_for_file(const fs::path& folder, const std::string& marker) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::error_code ignored;
+        for (const auto& entry : fs::directory_iterator(folder, ignored)) {
+            if (entry.path().filename().string().find(marker) != std::string::npos) {
+                return entry.path();
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return std::nullopt;
+}
+
+// SIGINT while the xz encoder holds blocks back for its threads, and while an original is being
+// shredded over several passes. Compression stops with nothing written and the original as it
+// was; shredding is cut short with the original removed at once (its pair was verified first),
+// and says so. Both end with 130.
+TEST(KillSafety, SigintStopsCompressionAndShreddingCleanly) {
+    TempDir dir;
+    const fs::path data_home = dir / "data";
+    const std::string key = (dir / "job.key").string();
+    write_file(key, base64_encode(std::string(32, 'K')));
+    std::string text;
+    // More than one block of the xz encoder (24 MiB at the default preset), so its threads are
+    // busy when the signal comes.
+    for (std::size_t i = 0; text.size() < (40u << 20); ++i) {
+        text += "entry " + std::to_string(i * 7919 % 1000003) + " of a long compressible log\n";
+    }
+    write_file(dir / "lzma" / "big.txt", text);
+    const std::string block = testing::random_content(1 << 20);
+    std::string random;
+    for (int i = 0; i < 48; ++i) random += block;
+    write_file(dir / "shred" / "big.bin", random);
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        fs::path watched;    // where the moment to signal shows
+        std::string marker;  // ... as a file whose name holds this
+        int settle_ms;       // and how long after it appeared
+    };
+    const Case cases[] = {
+        {"LZMA",
+         {"encrypt", "-i", "lzma/big.txt", "-o", "lzma-out", "-a", "AES", "-c", "LZMA",
+          "--key-file", key},
+         dir / "lzma-out",
+         ".part-",
+         500},
+        {"shredding",
+         {"encrypt", "-i", "shred/big.bin", "-o", "shred-out", "-a", "AES", "--key-file", key,
+          "--delete-original", "--shred-passes", "5"},
+         dir / "shred",
+         ".shred-",
+         0},
+    };
+    for (const auto& c : cases) {
+        const fs::path out = dir / (std::string(c.what) + ".out");
+        const pid_t pid = spawn_orvane(c.args, dir.path(), data_home, out);
+        const auto seen = wait_for_file(c.watched, c.marker);
+        ASSERT_TRUE(seen) << c.what << ": the job never got there";
+        std::this_thread::sleep_for(std::chrono::milliseconds(c.settle_ms));
+        kill(pid, SIGINT);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), 130) << c.what;
+        const std::string printed = read_file(out);
+        EXPECT_NE(printed.find("\nOperation cancelled by user.\n"), std::string::npos)
+            << c.what << printed;
+
+        if (std::string(c.what) == "LZMA") {
+            const auto left = files_below(dir / "lzma-out");
+            EXPECT_TRUE(left.empty()) << c.what << ": " << left.front();
+            EXPECT_TRUE(read_file(dir / "lzma" / "big.txt") == text) << c.what;
+            continue;
+        }
+        EXPECT_NE(printed.find(" - WARNING - Shredding of big.bin was cut short; the file was "
+                               "removed without its remaining passes.\n"),
+                  std::string::npos)
+            << printed;
+        const auto left = files_below(dir / "shred");
+        EXPECT_TRUE(left.empty()) << c.what << ": " << left.front();
+        testing::ProcessOptions options;
+        options.working_dir = dir.path();
+        options.environment["XDG_DATA_HOME"] = data_home.string();
+        EXPECT_EQ(testing::run_orvane(
+                      {"decrypt", "-i", "shred-out", "-o", "back", "--key-file", key}, options)
+                      .status,
+                  0);
+        EXPECT_TRUE(read_file(dir / "back" / "big.bin") == random);
+    }
+}
+
+// A file given as the input and killed while its original was being shredded: the same command
+// run again finishes the shredding of what was left beside it and ends with 0.
+TEST(KillSafety, ARerunFinishesTheShreddingOfAFileInput) {
+    TempDir dir;
+    const fs::path data_home = dir / "data";
+    const std::string key = (dir / "job.key").string();
+    write_file(key, base64_encode(std::string(32, 'K')));
+    const std::string content = testing::random_content(1 << 20);
+    write_file(dir / "in" / "big.bin", content);
+    testing::ProcessOptions options;
+    options.working_dir = dir.path();
+    options.environment["XDG_DATA_HOME"] = data_home.string();
+    const std::vector<std::string> encrypt = {"encrypt",
+                                              "-i",
+                                              "in/big.bin",
+                                              "-o",
+                                              "out",
+                                              "-a",
+                                              "AES",
+                                              "--key-file",
+                                              key,
+                                              "--delete-original",
+                                              "--shred-passes",
+                                              "1"};
+    // Payload, sidecar and folder are synced; the fourth sync ends the random pass.
+    std::vector<std::string> traced = {"/usr/bin/strace",
+                                       "-f",
+                                       "-o",
+                                       "/dev/null",
+                                       "-e",
+                                       "trace=fsync",
+                                       "-e",
+                                       "inject=fsync:signal=KILL:when=4",
+                                       ORVANE_BINARY};
+    traced.insert(traced.end(), encrypt.begin(), encrypt.end());
+    ASSERT_EQ(testing::run_process(traced, options).status, 128 + SIGKILL);
+    const auto left = files_below(dir / "in");
+    ASSERT_EQ(left.size(), 1u);
+    const std::string leftover = left.front().filename().string();
+    ASSERT_EQ(leftover.rfind(".big.bin.shred-", 0), 0u) << leftover;
+
+    const auto rerun = testing::run_orvane(encrypt, options);
+    EXPECT_EQ(rerun.status, 0) << rerun.out;
+    EXPECT_NE(rerun.out.find(" - INFO - Finishing the shredding of in/" + leftover +
+                             ", left by an interrupted run.\n"),
+              std::string::npos)
+        << rerun.out;
+    EXPECT_TRUE(files_below(dir / "in").empty());
+    ASSERT_EQ(
+        testing::run_orvane({"decrypt", "-i", "out", "-o", "back", "--key-file", key}, options)
+            .status,
+        0);
+    EXPECT_EQ(read_file(dir / "back" / "big.bin"), content);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <thread>
@@ -422,6 +423,168 @@ TEST(BatchJobs, AWriterThatFailsMidwayLeavesNothingBehindAndKeepsTheOriginal) {
     EXPECT_EQ(read_file(dir / "dec" / "small.txt"), "fits");
     for (const auto& entry : fs::directory_iterator(dir / "dec")) {
         EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos);
+    }
+}
+
+// Compressible text over several chunks, so every codec holds work back until it is finished.
+std::string sample_text(std::size_t size) {
+    std::string text;
+    for (std::size_t i = 0; text.size() < size; ++i) {
+        text += "record " + std::to_string(i * 7919 % 100003) + " of the sample text\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+std::vector<fs::path> files_below(const fs::path& folder) {
+    std::vector<fs::path> files;
+    if (!fs::exists(folder)) return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (!entry.is_directory()) files.push_back(entry.path());
+    }
+    return files;
+}
+
+// Cancels once the current file has been read through: only the codec's own work is left then,
+// which must stop too instead of running to the end of the file.
+class CancelOnceReadThrough : public RecordingReporter {
+public:
+    bool is_cancelled() override { return read_through_; }
+    void on_file_bytes(std::uint64_t done, std::uint64_t total) override {
+        RecordingReporter::on_file_bytes(done, total);
+        if (done >= total) read_through_ = true;
+    }
+
+private:
+    bool read_through_ = false;
+};
+
+TEST(BatchJobs, CancellationReachesEveryCompressorAndDecompressor) {
+    TempDir dir;
+    const std::string text = sample_text(2 << 20);
+    write_file(dir / "in" / "big.txt", text);
+    const std::string key = write_key_file(dir);
+    for (const char* compression : {"Gzip", "Bzip2", "LZMA"}) {
+        const fs::path pairs = dir / compression / "pairs";
+        BatchParams params = key_file_job(dir / "in", pairs, key);
+        params.compression_algo = compression;
+        params.compression_level = 1;
+        RecordingReporter whole;
+        ASSERT_EQ(_perform_batch_encryption(params, whole), "1 file(s) encrypted successfully!");
+        const std::string payload = read_file(pairs / "big.txt.enc");
+
+        for (const bool encrypt : {true, false}) {
+            const std::string what = std::string(compression) + (encrypt ? " encrypt" : " decrypt");
+            const fs::path output = dir / compression / (encrypt ? "enc" : "dec");
+            BatchParams job = key_file_job(encrypt ? dir / "in" : pairs, output, key);
+            job.compression_algo = compression;
+            job.delete_original = true;
+            CancelOnceReadThrough reporter;
+            const std::string result = encrypt ? _perform_batch_encryption(job, reporter)
+                                               : _perform_batch_decryption(job, reporter, true);
+            EXPECT_EQ(result, "Operation cancelled by user.") << what;
+            EXPECT_EQ(reporter.events,
+                      (std::vector<std::string>{
+                          "started 1", encrypt ? "file 1/1 big.txt" : "file 1/1 big.txt.enc"}))
+                << what;
+            const auto left = files_below(output);
+            EXPECT_TRUE(left.empty())
+                << what << ": " << (left.empty() ? "" : left.front().string());
+            EXPECT_EQ(read_file(dir / "in" / "big.txt"), text) << what;
+            EXPECT_EQ(read_file(pairs / "big.txt.enc"), payload) << what;
+        }
+    }
+}
+
+// Cancels after a number of questions once shredding has begun.
+class CancelWhileShredding : public RecordingReporter {
+public:
+    explicit CancelWhileShredding(int questions) : questions_(questions) {}
+    bool is_cancelled() override { return shredding_ && asked_++ >= questions_; }
+    void on_file_status(const std::string& text) override {
+        RecordingReporter::on_file_status(text);
+        if (text == "Securely shredding original file...") shredding_ = true;
+    }
+
+private:
+    int questions_;
+    int asked_ = 0;
+    bool shredding_ = false;
+};
+
+// The pair is verified before shredding begins, so a shredding cut short removes the original at
+// once, says so, and the job ends as cancelled; the pair opens to the original.
+TEST(BatchEncryption, CancellationCutsShreddingShortAndRemovesTheOriginal) {
+    TempDir dir;
+    const std::string content = testing::random_content(2 << 20);  // 32 chunks in each pass
+    const std::string key = write_key_file(dir);
+    for (const int questions : {0, 40}) {
+        const fs::path root = dir / std::to_string(questions);
+        write_file(root / "in" / "big.bin", content);
+        BatchParams params = key_file_job(root / "in", root / "out", key);
+        params.delete_original = true;
+        params.secure_shredding_passes = 3;
+        CancelWhileShredding reporter(questions);
+        testing::LogCapture log;
+        EXPECT_EQ(_perform_batch_encryption(params, reporter), "Operation cancelled by user.");
+        EXPECT_EQ(reporter.events,
+                  (std::vector<std::string>{"started 1", "file 1/1 big.bin",
+                                            "status Securely shredding original file..."}));
+        const auto records = log.records();
+        EXPECT_EQ(std::count(records.begin(), records.end(),
+                             "WARNING - Shredding of big.bin was cut short; the file was removed "
+                             "without its remaining passes."),
+                  1)
+            << ::testing::PrintToString(records);
+        EXPECT_TRUE(files_below(root / "in").empty());
+
+        RecordingReporter decrypting;
+        EXPECT_EQ(_perform_batch_decryption(key_file_job(root / "out", root / "back", key),
+                                            decrypting, true),
+                  "1 file(s) decrypted successfully!");
+        EXPECT_EQ(read_file(root / "back" / "big.bin"), content);
+    }
+}
+
+// What a killed run left while shredding a file given as the input lies beside it under a hidden
+// name; the same command run again finishes that shredding, whether or not a file of the name is
+// there again, and leaves every other hidden name alone.
+TEST(BatchEncryption, ARerunFinishesTheShreddingLeftBesideAFileInput) {
+    TempDir dir;
+    const std::string key = write_key_file(dir);
+    for (const bool input_back : {false, true}) {
+        const fs::path in = dir / (input_back ? "back" : "gone");
+        const fs::path leftover = in / ".big.bin.shred-Ab12Cd";
+        const fs::path others[] = {in / ".big.bin.part-Ab12Cd", in / ".other.bin.shred-Ab12Cd",
+                                   in / ".big.bin.shred-Ab12Cd7"};
+        for (const auto& path : others) write_file(path, "kept");
+        write_file(leftover, "half shredded");
+        // Left by an earlier process.
+        fs::last_write_time(leftover, fs::file_time_type::clock::now() - std::chrono::hours(1));
+        if (input_back) write_file(in / "big.bin", "a new file of the name");
+
+        BatchParams params = key_file_job(in / "big.bin", dir / "out", key);
+        params.delete_original = true;
+        params.secure_shredding_passes = 1;
+        struct Reporter : RecordingReporter {
+            void on_input_missing(const std::string& path) override {
+                events.push_back("missing " + path);
+            }
+        } reporter;
+        testing::LogCapture log;
+        _perform_batch_encryption(params, reporter);
+        const auto records = log.records();
+        ASSERT_FALSE(records.empty());
+        EXPECT_EQ(records.front(), "INFO - Finishing the shredding of " + leftover.string() +
+                                       ", left by an interrupted run.");
+        EXPECT_FALSE(fs::exists(leftover));
+        for (const auto& path : others) EXPECT_EQ(read_file(path), "kept") << path;
+        if (input_back) {
+            EXPECT_EQ(reporter.of_kind("ok"), std::vector<std::string>{"big.bin"});
+            EXPECT_FALSE(fs::exists(in / "big.bin"));
+        } else {
+            EXPECT_EQ(reporter.events, std::vector<std::string>{"no files"});
+        }
     }
 }
 

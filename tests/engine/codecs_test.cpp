@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 
 #include "test_support.h"
@@ -348,5 +349,56 @@ TEST(Codecs, StreamsManyMegabytesInSmallPiecesWithBoundedOutputPieces) {
     }
 }
 
+// The interruption is asked all through one large write(), and through an encoder's finish()
+// (the xz encoder's wait for its threads included). Its exception ends the call part-way, and the
+// stream takes nothing more.
+TEST(Codecs, InterruptionStopsALargeWriteOrAFinishPartWay) {
+    struct Stop {};
+    const std::string data = sample_content(1 << 20);  // sixteen slices of input
+    for (const char* algorithm : ALGORITHMS) {
+        const std::string compressed = encode(algorithm, -1, data);
+        struct Case {
+            bool encoding;
+            bool in_finish;
+        };
+        for (const Case c : {Case{true, false}, Case{false, false}, Case{true, true}}) {
+            const std::string what = std::string(algorithm) +
+                                     (c.encoding ? " encoder" : " decoder") +
+                                     (c.in_finish ? ", finish" : ", write");
+            std::size_t output = 0;
+            auto sink = [&](const unsigned char*, std::size_t n) { output += n; };
+            std::unique_ptr<StreamEncoder> encoder;
+            std::unique_ptr<StreamDecoder> decoder;
+            if (c.encoding) {
+                encoder = make_encoder(algorithm, -1, sink);
+            } else {
+                decoder = make_decoder(algorithm, sink);
+            }
+            CodecStream& stream = c.encoding ? static_cast<CodecStream&>(*encoder)
+                                             : static_cast<CodecStream&>(*decoder);
+            const std::string& input = c.encoding ? data : compressed;
+            auto write = [&](std::size_t size) {
+                c.encoding ? encoder->write(bytes_of(input), size)
+                           : decoder->write(bytes_of(input), size);
+            };
+
+            if (c.in_finish) {
+                write(input.size());
+                stream.set_interruption([] { throw Stop{}; });
+                EXPECT_THROW(encoder->finish(), Stop) << what;
+            } else {
+                int asked = 0;
+                stream.set_interruption([&] {
+                    if (++asked > 3) throw Stop{};
+                });
+                EXPECT_THROW(write(input.size()), Stop) << what;
+                EXPECT_EQ(asked, 4) << what;
+                EXPECT_LT(output, c.encoding ? compressed.size() : data.size()) << what;
+            }
+            stream.set_interruption({});
+            EXPECT_THROW(write(1), CodecError) << what;
+        }
+    }
+}
 }  // namespace
 }  // namespace orvane

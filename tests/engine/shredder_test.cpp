@@ -33,6 +33,34 @@ TEST(SecureDeleteFile, OverwritesAndRemovesFilesOfAnyLength) {
     }
 }
 
+// Told to stop, the shredder removes the file at once, without its remaining passes, and leaves
+// the saying to its caller; never told, it shreds as usual.
+TEST(SecureDeleteFile, AStopRequestRemovesTheFileAtOnce) {
+    TempDir dir;
+    const std::string path = (dir / "secret.bin").string();
+    const struct {
+        int stop_after;  // questions answered "go on"
+        ShredOutcome outcome;
+        std::vector<std::string> records;
+    } cases[] = {
+        {0, ShredOutcome::CutShort, {}},   // before the first byte
+        {20, ShredOutcome::CutShort, {}},  // in the second pass of 16 chunks
+        {1000, ShredOutcome::Shredded, {"INFO - Securely shredded file: " + path}},
+    };
+    for (const auto& c : cases) {
+        write_file(path, testing::random_content(1 << 20));
+        LogCapture log;
+        int asked = 0;
+        EXPECT_EQ(secure_delete_file(path, 3, [&] { return asked++ >= c.stop_after; }), c.outcome)
+            << c.stop_after;
+        EXPECT_FALSE(fs::exists(path)) << c.stop_after;
+        EXPECT_EQ(log.records(), c.records) << c.stop_after;
+        if (c.outcome == ShredOutcome::CutShort) {
+            EXPECT_EQ(asked, c.stop_after + 1) << "stopped at the first yes";
+        }
+    }
+}
+
 TEST(SecureDeleteFile, ALinkIsRemovedAndItsTargetNeverWritten) {
     TempDir dir;
     const auto target = dir / "outside" / "target.bin";
