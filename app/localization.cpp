@@ -10,6 +10,8 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "app/logger.h"
+
 namespace orvane {
 namespace {
 
@@ -163,11 +165,13 @@ constexpr BuiltInEntry ENGLISH_ENTRIES[] = {
     {"use_key_file", "Use Key File"},
     {"key_file_path", "Key File Path:"},
     {"select_key_file", "Select Key File"},
-    // Added by the window: stopping a job, asking twice for a password, ending with errors.
+    // Added by the window: stopping a job, asking twice for a password, ending with errors, an
+    // input that is not there.
     {"cancel_operation", "Cancel"},
     {"confirm_password", "Confirm Password:"},
     {"passwords_do_not_match", "Passwords do not match."},
     {"files_not_processed", "{count} file(s) could not be processed; see the log panel."},
+    {"input_path_missing", "The input path does not exist: '{path}'"},
     // The command line's report lines.
     {"cli_no_files_encrypt", "No files found to encrypt."},
     {"cli_no_files_decrypt", "No encrypted files found to decrypt."},
@@ -423,7 +427,33 @@ std::string LocalizationManager::get_string(std::string_view key, const Catalogu
                                         ? table_it->second.get()
                                         : _default_english_translations.get();
     const std::string* text = table != nullptr ? table->find(key) : nullptr;
-    return fill_placeholders(text != nullptr ? std::string_view(*text) : key, args);
+    const std::string_view chosen = text != nullptr ? std::string_view(*text) : key;
+    try {
+        if (text == nullptr) {
+            log_once(false, "The message catalogue has no text for '" + std::string(key) +
+                                "'; the key is shown instead.");
+        }
+        return fill_placeholders(chosen, args);
+    } catch (const std::exception& e) {
+        try {
+            log_once(true, "The catalogue text for '" + std::string(key) +
+                               "' cannot be filled: " + e.what() + " It is shown unfilled.");
+        } catch (...) {
+        }
+        return std::string(chosen);
+    }
+}
+
+void LocalizationManager::log_once(bool is_error, std::string message) const {
+    {
+        const std::lock_guard lock(reported_mutex_);
+        if (!reported_.insert(message).second) return;
+    }
+    if (is_error) {
+        logger().error(message);
+    } else {
+        logger().warning(message);
+    }
 }
 
 const LocalizationManager& loc() {

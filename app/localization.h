@@ -6,6 +6,8 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -95,13 +97,22 @@ public:
     LocalizationManager();
 
     // The text of `key` in the current language's table (the whole "en" table when that language
-    // has none), or the key itself when the table lacks it, with its placeholders filled.
+    // has none), or the key itself when the table lacks it, with its placeholders filled. Never
+    // throws: it runs inside Qt slots, which must not let an exception out. A missing key, or a
+    // text that cannot be filled (which then comes back unfilled), is logged once per problem.
     std::string get_string(std::string_view key, const CatalogueArgs& args = {}) const;
 
     std::string current_language;
     std::map<std::string, std::shared_ptr<const TranslationTable>, std::less<>> translations;
     // The built-in English table; the same object is registered under "en".
     std::shared_ptr<const TranslationTable> _default_english_translations;
+
+private:
+    // Logs the record unless the same one was logged before; the catalogue is shared by threads.
+    void log_once(bool is_error, std::string message) const;
+
+    mutable std::mutex reported_mutex_;
+    mutable std::set<std::string, std::less<>> reported_;
 };
 
 // The catalogue of this process, built on first use; read-only and safe to share between threads.

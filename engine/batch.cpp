@@ -1,5 +1,7 @@
 #include "engine/batch.h"
 
+#include <sys/stat.h>
+
 namespace orvane {
 
 void set_key_choice(BatchParams& params, SecretString password, const std::string& key_file) {
@@ -10,6 +12,11 @@ void set_key_choice(BatchParams& params, SecretString password, const std::strin
         params.key_source = "file";
         params.password_or_key_file = key_file;
     }
+}
+
+bool input_path_resolves(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
 }
 
 int progress_percent(int processed, int total_files) {

@@ -91,6 +91,10 @@ std::vector<std::string> _get_files_in_path(const std::string& path);
 // Whether anything (a link included) exists at the path.
 bool input_exists(const std::string& path);
 
+// Whether the path leads to something a job can list, links followed: the check made before a
+// job starts. A link whose target is gone leads nowhere; the listing would find nothing there.
+bool input_path_resolves(const std::string& path);
+
 // Percentage of processed files, cut toward zero.
 int progress_percent(int processed, int total_files);
 

@@ -1,7 +1,5 @@
 #include "gui/base_tab.h"
 
-#include <stdexcept>
-
 #include "gui/main_window.h"
 
 namespace orvane {
@@ -16,11 +14,6 @@ BaseTab::BaseTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptor
 
 void BaseTab::log(const QString& message, const QString& level) {
     if (main_window) emit main_window->log_signal(message, level);
-}
-
-void BaseTab::retranslate_ui() {
-    throw std::logic_error(metaObject()->className() +
-                           std::string(" does not implement retranslate_ui"));
 }
 
 }  // namespace orvane

@@ -23,8 +23,8 @@ public:
     // Posts an entry to the window's log panel.
     void log(const QString& message, const QString& level = QStringLiteral("info"));
 
-    // Sets the page's texts. A page that calls it must override it.
-    virtual void retranslate_ui();
+    // Sets the page's texts; every page has its own.
+    virtual void retranslate_ui() = 0;
     virtual void update_expert_mode_ui() {}
     virtual void update_plugin_options() {}
 

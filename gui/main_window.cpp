@@ -202,6 +202,13 @@ void OrvaneEncryptorSuite::close_when_jobs_ended() {
     if (closing_after_jobs_ && running_job_pages().empty()) close();
 }
 
+void OrvaneEncryptorSuite::close_confirmed() {
+    closing_after_jobs_ = true;
+    for (CryptoTab* page : running_job_pages()) page->cancel_operation();
+    if (!running_job_pages().empty()) centralWidget()->setEnabled(false);
+    close();
+}
+
 void OrvaneEncryptorSuite::closeEvent(QCloseEvent* event) {
     if (closing_after_jobs_) {
         // Asked already: close once the cancelled jobs have let go of their files.

@@ -60,6 +60,10 @@ public:
     void switch_tab(int index);
     // Opens or closes the sidebar with a 300 ms animation of its width.
     void toggle_sidebar();
+    // Closes as a confirmed close does, without asking (a signal from the session or `kill`):
+    // running jobs are cancelled, and the window saves the settings and closes once their threads
+    // have ended.
+    void close_confirmed();
 
     AppSettings app_settings;
     PluginManager plugin_manager;

@@ -4,14 +4,19 @@
 
 namespace orvane {
 
+// A buffer shared with another holder (a field's own text) is that holder's to wipe: detaching it
+// here would only make one more copy of the secret.
 void wipe(QString& text) {
-    // data() detaches a shared buffer first, so only this copy is touched.
-    if (!text.isEmpty()) OPENSSL_cleanse(text.data(), static_cast<std::size_t>(text.size()) * 2);
+    if (!text.isEmpty() && text.isDetached()) {
+        OPENSSL_cleanse(text.data(), static_cast<std::size_t>(text.size()) * sizeof(QChar));
+    }
     text.clear();
 }
 
 void wipe(QByteArray& bytes) {
-    if (!bytes.isEmpty()) OPENSSL_cleanse(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    if (!bytes.isEmpty() && bytes.isDetached()) {
+        OPENSSL_cleanse(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    }
     bytes.clear();
 }
 

@@ -1,9 +1,21 @@
 #include "gui/windowed_face.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QApplication>
+#include <QDialog>
 #include <QFont>
 #include <QFontDatabase>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <QWindow>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <exception>
+#include <memory>
+#include <string>
 
 #include "app/app_settings.h"
 #include "app/logger.h"
@@ -11,6 +23,108 @@
 #include "gui/main_window.h"
 
 namespace orvane {
+
+namespace {
+
+// The write end of the self-pipe: the signal handler only writes the signal's number into it, and
+// the window's thread reads it from its event loop.
+int signal_pipe_write_end = -1;
+
+void on_close_signal(int signal_number) {
+    const int saved_errno = errno;
+    const auto number = static_cast<unsigned char>(signal_number);
+    [[maybe_unused]] const ssize_t written = ::write(signal_pipe_write_end, &number, 1);
+    errno = saved_errno;
+}
+
+// SIGTERM (a logout, `kill`) and SIGINT end the window as a confirmed close would: jobs are
+// cancelled, the settings saved, and the process exits with 128 + the signal's number. A second
+// signal while that is under way ends the process at once.
+class CloseOnSignal {
+public:
+    CloseOnSignal() {
+        if (::pipe2(fds_, O_CLOEXEC | O_NONBLOCK) != 0) {
+            logger().warning(std::string("Cannot watch for termination signals: ") +
+                             std::strerror(errno));
+            fds_[0] = fds_[1] = -1;
+            return;
+        }
+        signal_pipe_write_end = fds_[1];
+        struct sigaction action {};
+        action.sa_handler = on_close_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (const int number : {SIGTERM, SIGINT}) ::sigaction(number, &action, nullptr);
+    }
+
+    ~CloseOnSignal() {
+        if (fds_[0] < 0) return;
+        restore_default_actions();
+        signal_pipe_write_end = -1;
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+
+    CloseOnSignal(const CloseOnSignal&) = delete;
+    CloseOnSignal& operator=(const CloseOnSignal&) = delete;
+
+    // Signals that came before the window existed wait in the pipe until its event loop runs.
+    void watch(OrvaneEncryptorSuite& window) {
+        if (fds_[0] < 0) return;
+        notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
+        QObject::connect(notifier_.get(), &QSocketNotifier::activated, &window,
+                         [this, &window] { on_signal(window); });
+    }
+
+    // The event loop's status, or 128 + the number of the signal that closed the window.
+    int exit_status(int loop_status) const {
+        return received_ != 0 ? 128 + received_ : loop_status;
+    }
+
+private:
+    static void restore_default_actions() {
+        for (const int number : {SIGTERM, SIGINT}) std::signal(number, SIG_DFL);
+    }
+
+    void on_signal(OrvaneEncryptorSuite& window) {
+        unsigned char number = 0;
+        if (::read(fds_[0], &number, 1) != 1 || received_ != 0) return;
+        received_ = number;
+        restore_default_actions();
+        logger().info(std::string(number == SIGINT ? "SIGINT" : "SIGTERM") +
+                      " received; closing the window.");
+        // A box that is up, the exit question among them, is dismissed as a cancel; the close
+        // follows once its loop has returned, so it is not taken for part of an earlier close.
+        for (QWidget* modal = QApplication::activeModalWidget(); modal;) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                dialog->reject();
+            } else {
+                modal->close();
+            }
+            QWidget* const next = QApplication::activeModalWidget();
+            if (next == modal) break;
+            modal = next;
+        }
+        const int status = exit_status(0);
+        QTimer::singleShot(0, &window, [&window, status] {
+            // The loop ends once the window has closed, also when a box still runs a loop of its
+            // own.
+            if (QWindow* handle = window.windowHandle()) {
+                QObject::connect(handle, &QWindow::visibleChanged, &window, [status](bool visible) {
+                    if (!visible) QCoreApplication::exit(status);
+                });
+            }
+            window.close_confirmed();
+            if (!window.isVisible()) QCoreApplication::exit(status);
+        });
+    }
+
+    int fds_[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> notifier_;
+    int received_ = 0;
+};
+
+}  // namespace
 
 QString read_startup_font(const std::filesystem::path& settings_file) {
     AppSettings settings = AppSettings::object();
@@ -37,6 +151,7 @@ void set_application_font(const QString& family) {
 
 int run_windowed_face(int& argc, char** argv) {
     QApplication app(argc, argv);
+    CloseOnSignal close_on_signal;
     set_application_font(read_startup_font());
 
     if (const auto logo = logo_path(); !std::filesystem::exists(logo)) {
@@ -45,8 +160,9 @@ int run_windowed_face(int& argc, char** argv) {
     }
 
     OrvaneEncryptorSuite window;
+    close_on_signal.watch(window);
     window.show();
-    return app.exec();
+    return close_on_signal.exit_status(app.exec());
 }
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #include "gui/worker.h"
 
 #include <cxxabi.h>
+#include <openssl/crypto.h>
 
 #include <cstdlib>
 #include <exception>
@@ -16,6 +17,24 @@ namespace orvane {
 namespace {
 
 QString text_of(const std::string& text) { return QString::fromStdString(text); }
+
+void wipe_secret(SecretString& secret) {
+    OPENSSL_cleanse(secret.data(), secret.capacity());
+    secret.clear();
+    secret.shrink_to_fit();
+}
+
+// Wipes the job's secret when the job is left, by a return or by an exception.
+class WipeOnExit {
+public:
+    explicit WipeOnExit(SecretString& secret) : secret_(secret) {}
+    ~WipeOnExit() { wipe_secret(secret_); }
+    WipeOnExit(const WipeOnExit&) = delete;
+    WipeOnExit& operator=(const WipeOnExit&) = delete;
+
+private:
+    SecretString& secret_;
+};
 
 std::string type_name(const std::type_info& type) {
     int status = 0;
@@ -33,8 +52,12 @@ void Worker::run() {
     std::string failure;
     std::string trace;
     try {
-        const std::string result = fn_(params_, *this);
-        if (!is_cancelled()) emit finished(text_of(result));
+        std::string result;
+        {
+            const WipeOnExit wipe(params_.password_or_key_file);
+            result = fn_(params_, *this);
+        }
+        if (!is_cancelled()) emit finished(text_of(result_text(std::move(result))));
         return;
     } catch (const std::exception& e) {
         failure = e.what();
@@ -45,6 +68,11 @@ void Worker::run() {
     }
     logger().error("Worker thread error: " + failure + "; trace: " + trace);
     if (!is_cancelled()) emit error(text_of(failure));
+}
+
+std::string Worker::result_text(std::string job_result) const {
+    if (kind_ != JobKind::Decryption || mismatched_ == 0) return job_result;
+    return loc().get_string("decryption_complete", {{"count", succeeded_ - mismatched_}});
 }
 
 void Worker::cancel() {
@@ -60,10 +88,17 @@ void Worker::on_file_started(int index, int total_files, const std::string& file
         loc().get_string("file_processing_status", {{"filename", file_name_of(file_path)}})));
 }
 
+void Worker::on_input_missing(const std::string& path) {
+    const std::string message = loc().get_string("input_path_missing", {{"path", path}});
+    logger().error(message);
+    emit file_error(text_of(message));
+}
+
 void Worker::on_file_status(const std::string& text) { emit current_file_status(text_of(text)); }
 
 void Worker::on_checksum_mismatch(const std::string& name) {
     const QString text = text_of(loc().get_string("checksum_mismatch", {{"filename", name}}));
+    ++mismatched_;
     emit current_file_status(text);
     emit checksum_mismatch(text);
 }

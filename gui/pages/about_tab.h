@@ -16,6 +16,9 @@ public:
     AboutTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
              QWidget* parent = nullptr);
 
+    // The texts are set while the page is built; nothing changes the language afterwards.
+    void retranslate_ui() override {}
+
     // Shows the image scaled to 128 pixels high; a missing or unreadable file leaves no picture.
     void load_logo(const std::filesystem::path& path);
 

@@ -6,13 +6,16 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QMimeData>
+#include <QPointer>
 #include <QUrl>
 #include <climits>
+#include <deque>
 #include <exception>
 
 #include "engine/file_metadata.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
+#include "gui/secret_text.h"
 #include "gui/ui_text.h"
 #include "gui/worker.h"
 #include "plugin_host/plugin_manager.h"
@@ -40,6 +43,38 @@ int digits_value(const QString& text, int otherwise) {
 }
 
 std::string path_text(const QString& text) { return text.toStdString(); }
+
+// The pages' message boxes, one at a time across both pages. A box is modal with an event loop of
+// its own, so a job's reports keep arriving while it is up: a box asked for meanwhile waits until
+// the open one has been closed, or is left out when the status bar and the log panel carry it.
+struct PendingBox {
+    QPointer<CryptoTab> page;
+    DialogKind kind;
+    QString title;
+    QString text;
+};
+
+struct PageBoxes {
+    bool open = false;
+    std::deque<PendingBox> waiting;
+};
+
+PageBoxes& page_boxes() {
+    static PageBoxes boxes;
+    return boxes;
+}
+
+void open_box(const PendingBox& box) {
+    if (!box.page) return;  // the page went away while its box waited
+    switch (box.kind) {
+        case DialogKind::Information:
+            return Dialogs::information(box.page, box.title, box.text);
+        case DialogKind::Warning:
+            return Dialogs::warning(box.page, box.title, box.text);
+        default:
+            return Dialogs::critical(box.page, box.title, box.text);
+    }
+}
 
 }  // namespace
 
@@ -267,6 +302,23 @@ void CryptoTab::retranslate_ui() {
     if (is_encrypt_mode) delete_original_checkbox->setToolTip(ui_text("tooltip_delete_original"));
 }
 
+void CryptoTab::show_box(DialogKind kind, const QString& title, const QString& text,
+                         bool wait_if_busy) {
+    PageBoxes& boxes = page_boxes();
+    if (boxes.open) {
+        if (wait_if_busy) boxes.waiting.push_back({this, kind, title, text});
+        return;
+    }
+    boxes.open = true;
+    open_box({this, kind, title, text});
+    while (!boxes.waiting.empty()) {
+        const PendingBox next = boxes.waiting.front();
+        boxes.waiting.pop_front();
+        open_box(next);
+    }
+    boxes.open = false;
+}
+
 void CryptoTab::show_status(const QString& message, int timeout) {
     if (main_window) main_window->show_status_message(message, timeout);
 }
@@ -394,9 +446,8 @@ BatchParams CryptoTab::read_fields() const {
     }
     const bool use_password = password_radio_button->isChecked();
     params.key_source = use_password ? "password" : "file";
-    QByteArray secret = (use_password ? password_entry : key_file_path_entry)->text().toUtf8();
-    params.password_or_key_file = SecretString(secret.constData(), secret.size());
-    secret.fill('\0');
+    params.password_or_key_file =
+        to_secret((use_password ? password_entry : key_file_path_entry)->text());
     return params;
 }
 
@@ -408,13 +459,22 @@ void CryptoTab::start_operation() {
     if (params.input_path.empty() || params.output_path.empty() || params.algo_name.empty()) {
         return refuse(ui_text("all_fields_filled"));
     }
+    // A mistyped path would otherwise run a job over nothing and report success.
+    if (!input_path_resolves(params.input_path)) {
+        return refuse(ui_text("input_path_missing", {{"path", params.input_path}}));
+    }
     if (params.key_source == "password") {
         if (params.password_or_key_file.empty()) {
             return refuse(ui_text("password") + " field cannot be empty.");
         }
         // A mistyped password, with the original deleted afterwards, would lock the files away.
-        if (confirm_password_entry && confirm_password_entry->text() != password_entry->text()) {
-            return refuse(ui_text("passwords_do_not_match"));
+        if (confirm_password_entry) {
+            QString confirmation = confirm_password_entry->text();
+            QString password = password_entry->text();
+            const bool differ = confirmation != password;
+            wipe(confirmation);
+            wipe(password);
+            if (differ) return refuse(ui_text("passwords_do_not_match"));
         }
     } else {
         if (params.password_or_key_file.empty()) {
@@ -460,7 +520,8 @@ void CryptoTab::start_operation() {
     connect(worker, &Worker::file_progress, this, &CryptoTab::update_file_progress_label);
     connect(worker, &Worker::current_file_status, file_status_label, &QLabel::setText);
     connect(worker, &Worker::file_bytes, this, &CryptoTab::on_file_bytes);
-    connect(worker, &Worker::checksum_mismatch, this, &CryptoTab::on_checksum_mismatch);
+    // A file that does not match its fingerprint may be corrupted: it counts as failed.
+    connect(worker, &Worker::checksum_mismatch, this, &CryptoTab::on_file_error);
 
     running_ = true;
     log(QString(is_encrypt_mode ? "Encryption" : "Decryption") +
@@ -489,19 +550,14 @@ void CryptoTab::on_file_error(const QString& text) {
     ++failed_files_;
     show_status("Error: " + text, 8000);
     log(text, QStringLiteral("error"));
-    // One box at a time: failures that arrive while it is open (a whole folder opened with the
-    // wrong password) stay in the status bar and the log panel.
-    if (error_box_open_) return;
-    error_box_open_ = true;
-    Dialogs::critical(this, QStringLiteral("Error"), text);
-    error_box_open_ = false;
+    // Failures that arrive while a box is open (a whole folder opened with the wrong password)
+    // stay in the status bar and the log panel.
+    show_box(DialogKind::Critical, QStringLiteral("Error"), text, false);
 }
 
 void CryptoTab::on_file_bytes(qint64 done, qint64 total) {
     file_progress_bar->setValue(total > 0 ? static_cast<int>(done * 100 / total) : 100);
 }
-
-void CryptoTab::on_checksum_mismatch(const QString& text) { log(text, QStringLiteral("warning")); }
 
 void CryptoTab::on_operation_complete(const QString& result) {
     progress_bar->setValue(100);
@@ -509,22 +565,21 @@ void CryptoTab::on_operation_complete(const QString& result) {
     show_status(result, 5000);
     log(result);
     end_run();
-    if (failed_files_ > 0) {
-        Dialogs::warning(
-            this, QStringLiteral("Completed with errors"),
-            result + "\n" + ui_text("files_not_processed", {{"count", failed_files_}}));
-    } else {
-        Dialogs::information(this, QStringLiteral("Success"), result);
-    }
     emit operation_ended();
+    if (failed_files_ > 0) {
+        show_box(DialogKind::Warning, QStringLiteral("Completed with errors"),
+                 result + "\n" + ui_text("files_not_processed", {{"count", failed_files_}}), true);
+    } else {
+        show_box(DialogKind::Information, QStringLiteral("Success"), result, true);
+    }
 }
 
 void CryptoTab::on_operation_error(const QString& message) {
     show_status("Error: " + message, 8000);
     log(message, QStringLiteral("error"));
     end_run();
-    Dialogs::critical(this, QStringLiteral("Error"), message);
     emit operation_ended();
+    show_box(DialogKind::Critical, QStringLiteral("Error"), message, true);
 }
 
 void CryptoTab::on_thread_finished(quint64 run) {

@@ -12,6 +12,7 @@
 
 #include "engine/batch.h"
 #include "gui/base_tab.h"
+#include "gui/dialogs.h"
 
 namespace orvane {
 
@@ -74,7 +75,6 @@ public:
                                     const QString& filename);
     void on_file_error(const QString& text);
     void on_file_bytes(qint64 done, qint64 total);
-    void on_checksum_mismatch(const QString& text);
     void on_operation_complete(const QString& result);
     void on_operation_error(const QString& message);
 
@@ -127,6 +127,9 @@ private:
     void setup_ui();
     void connect_signals();
     void show_status(const QString& message, int timeout);
+    // Opens a message box unless one of the pages' boxes is open already; then the box waits
+    // until that one has been closed (`wait_if_busy`) or is left out.
+    void show_box(DialogKind kind, const QString& title, const QString& text, bool wait_if_busy);
     // The end common to every way a run stops: the page idle again and the thread waited for.
     void end_run();
     void on_thread_finished(quint64 run);
@@ -134,7 +137,6 @@ private:
     bool running_ = false;
     quint64 run_id_ = 0;
     int failed_files_ = 0;
-    bool error_box_open_ = false;
 };
 
 }  // namespace orvane

@@ -21,6 +21,9 @@ public:
     SettingsTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
                 QWidget* parent = nullptr);
 
+    // The texts are set while the page is built; nothing changes the language afterwards.
+    void retranslate_ui() override {}
+
     // Refills the default-algorithm list; the window calls it after every plugin change.
     void update_default_encryption_algo_options();
     // Shows the stored values, with the change handlers held back.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/constants.h"
+#include "test_support.h"
 
 namespace orvane {
 namespace {
@@ -45,14 +46,35 @@ TEST(Catalogue, LooksUpKeysAndFillsTheirPlaceholders) {
 
 TEST(Catalogue, MissingPlaceholderValueFailsNamingIt) {
     try {
-        loc().get_string("key_deleted", {{"path", "/tmp/x"}});
+        fill_placeholders("Key '{name}' deleted.", {{"path", "/tmp/x"}});
         FAIL() << "expected MissingPlaceholderError";
     } catch (const MissingPlaceholderError& error) {
         EXPECT_EQ(error.placeholder(), "name");
         EXPECT_NE(std::string(error.what()).find("'name'"), std::string::npos) << error.what();
     }
-    // The same holds for a key the table lacks.
-    EXPECT_THROW(loc().get_string("no_such_{thing}"), MissingPlaceholderError);
+}
+
+TEST(Catalogue, LookupsNeverThrowAndLogEachProblemOnce) {
+    // A lookup runs inside the window's slots, where an exception would abort the process.
+    const LocalizationManager manager;
+    testing::LogCapture capture;
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(manager.get_string("key_deleted", {{"path", "/tmp/x"}}), "Key '{name}' deleted.");
+        EXPECT_EQ(manager.get_string("no_such_key"), "no_such_key");
+        EXPECT_EQ(manager.get_string("no_such_{thing}"), "no_such_{thing}");
+        EXPECT_EQ(manager.get_string("key_deleted", {{"name", "k"}}), "Key 'k' deleted.");
+    }
+    EXPECT_EQ(capture.records(),
+              (std::vector<std::string>{
+                  "ERROR - The catalogue text for 'key_deleted' cannot be filled: No value given "
+                  "for placeholder 'name'. It is shown unfilled.",
+                  "WARNING - The message catalogue has no text for 'no_such_key'; the key is "
+                  "shown instead.",
+                  "WARNING - The message catalogue has no text for 'no_such_{thing}'; the key is "
+                  "shown instead.",
+                  "ERROR - The catalogue text for 'no_such_{thing}' cannot be filled: No value "
+                  "given for placeholder 'thing'. It is shown unfilled.",
+              }));
 }
 
 TEST(Catalogue, EveryTextFillsWithTheValuesItsCallersGive) {
@@ -307,6 +329,7 @@ TEST(EnglishTable, HoldsTheLookedUpKeysInOrder) {
         "confirm_password",
         "passwords_do_not_match",
         "files_not_processed",
+        "input_path_missing",
         "cli_no_files_encrypt",
         "cli_no_files_decrypt",
         "cli_starting_encryption",

@@ -268,6 +268,9 @@ TEST_F(CryptoPages, InvalidFieldsAreRefusedWithTheFirstProblemAndNothingStarts) 
     open_window();
     fs::create_directories(dir / "in");
     const std::string key = write_key("k.key", 'k');
+    const std::string typo = (dir / "inn").string();
+    const std::string dangling = (dir / "link").string();
+    fs::create_symlink(dir / "gone", dangling);
     struct Case {
         const char* name;
         bool encrypt;
@@ -281,6 +284,12 @@ TEST_F(CryptoPages, InvalidFieldsAreRefusedWithTheFirstProblemAndNothingStarts) 
          "All fields must be filled."},
         {"no algorithm", false, [](CryptoTab& p) { p.algo_dropdown->clear(); },
          "All fields must be filled."},
+        {"mistyped input", true,
+         [&](CryptoTab& p) { p.input_path_entry->setText(QString::fromStdString(typo)); },
+         QString::fromStdString("The input path does not exist: '" + typo + "'")},
+        {"input is a link to nothing", false,
+         [&](CryptoTab& p) { p.input_path_entry->setText(QString::fromStdString(dangling)); },
+         QString::fromStdString("The input path does not exist: '" + dangling + "'")},
         {"empty password beside a key path", true,
          [&](CryptoTab& p) {
              use_key_file(p, key);
@@ -495,14 +504,19 @@ TEST_F(CryptoPages, AWrongKeyForAWholeFolderOpensOneErrorBoxNotOnePerFile) {
     run_job(enc);
     ASSERT_EQ(dialogs.shown().back().title, "Success");
 
-    // The user leaves the first error box open until the job is over.
+    // The user leaves the first error box open until the job is over; the final box waits for it
+    // instead of opening on top.
     CryptoTab& dec = decrypt_page();
     int boxes_open = 0;
     int most_open = 0;
+    bool idle_under_final_box = false;
     dialogs.while_open([&](const ShownDialog& box) {
-        if (box.kind != DialogKind::Critical) return;
         most_open = std::max(most_open, ++boxes_open);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !dec.is_running(); }, JOB_TIMEOUT_MS));
+        if (box.kind == DialogKind::Critical) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !dec.is_running(); }, JOB_TIMEOUT_MS));
+        } else {
+            idle_under_final_box = dec.action_button->isEnabled() && !dec.thread->isRunning();
+        }
         --boxes_open;
     });
     const auto before = dialogs.shown().size();
@@ -522,6 +536,7 @@ TEST_F(CryptoPages, AWrongKeyForAWholeFolderOpensOneErrorBoxNotOnePerFile) {
                                      {},
                                      {}}));
     EXPECT_EQ(most_open, 1);
+    EXPECT_TRUE(idle_under_final_box);
     // Every failure still reached the status bar and the log panel.
     int failures_shown = 0;
     for (const QString& message : shown_messages()) {
@@ -536,9 +551,52 @@ TEST_F(CryptoPages, AWrongKeyForAWholeFolderOpensOneErrorBoxNotOnePerFile) {
     EXPECT_EQ(files_below(dir / "out"), std::vector<std::string>{});
 }
 
-TEST_F(CryptoPages, AFingerprintMismatchIsLoggedAsAWarning) {
+TEST_F(CryptoPages, AJobEndingUnderTheOtherPagesErrorBoxShowsItsBoxAfterward) {
     open_window();
-    write_file(dir / "in" / "a.txt", "alpha");
+    write_file(dir / "in" / "a.txt", "a");
+    CryptoTab& enc = encrypt_page();
+    fill(enc, dir / "in", dir / "vault");
+    use_key_file(enc, write_key("right.key", 'r'));
+    run_job(enc);
+    write_file(dir / "more" / "b.txt", "b");
+
+    // Decrypting with the wrong key fails; while its box is up, an encryption runs to its end.
+    CryptoTab& dec = decrypt_page();
+    int boxes_open = 0;
+    int most_open = 0;
+    dialogs.while_open([&](const ShownDialog& box) {
+        most_open = std::max(most_open, ++boxes_open);
+        if (box.kind == DialogKind::Critical) {
+            fill(enc, dir / "more", dir / "vault2");
+            enc.action_button->click();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !enc.is_running() && !dec.is_running(); },
+                                        JOB_TIMEOUT_MS));
+        }
+        --boxes_open;
+    });
+    const auto before = dialogs.shown().size();
+    fill(dec, dir / "vault", dir / "out");
+    use_key_file(dec, write_key("wrong.key", 'w'));
+    run_job(dec);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !enc.is_running(); }, JOB_TIMEOUT_MS));
+
+    std::vector<ShownDialog> boxes(dialogs.shown().begin() + static_cast<long>(before),
+                                   dialogs.shown().end());
+    ASSERT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes[0].kind, DialogKind::Critical);
+    // The two final boxes follow in the order their jobs ended.
+    std::vector<QString> finals = {boxes[1].text, boxes[2].text};
+    std::sort(finals.begin(), finals.end());
+    EXPECT_EQ(finals,
+              (std::vector<QString>{"0 file(s) decrypted successfully!\n1 file(s) could not "
+                                    "be processed; see the log panel.",
+                                    "1 file(s) encrypted successfully!"}));
+    EXPECT_EQ(most_open, 1);
+}
+
+TEST_F(CryptoPages, AFingerprintMismatchCountsAsAFailedFile) {
+    open_window();
+    for (const char* name : {"a.txt", "b.txt"}) write_file(dir / "in" / name, name);
     const std::string key = write_key("k.key", 'k');
     CryptoTab& enc = encrypt_page();
     fill(enc, dir / "in", dir / "vault");
@@ -553,12 +611,55 @@ TEST_F(CryptoPages, AFingerprintMismatchIsLoggedAsAWarning) {
     CryptoTab& dec = decrypt_page();
     fill(dec, dir / "vault", dir / "out");
     use_key_file(dec, key);
+    const auto before = dialogs.shown().size();
     run_job(dec);
+    const QString mismatch = "Checksum mismatch for a.txt.enc! File may be corrupted.";
+    EXPECT_EQ(std::vector<ShownDialog>(dialogs.shown().begin() + static_cast<long>(before),
+                                       dialogs.shown().end()),
+              (std::vector<ShownDialog>{
+                  {DialogKind::Critical, "Error", mismatch, {}, {}},
+                  {DialogKind::Warning,
+                   "Completed with errors",
+                   "1 file(s) decrypted successfully!\n1 file(s) could not be processed; see the "
+                   "log panel.",
+                   {},
+                   {}},
+              }));
     const auto rows = panel_rows();
-    EXPECT_NE(std::find(rows.begin(), rows.end(),
-                        "WARNING Checksum mismatch for a.txt.enc! File may be corrupted."),
-              rows.end());
-    EXPECT_EQ(dialogs.shown().back().title, "Success");
+    EXPECT_NE(std::find(rows.begin(), rows.end(), "ERROR " + mismatch.toStdString()), rows.end());
+    const auto messages = shown_messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), "Error: " + mismatch), messages.end());
+}
+
+TEST_F(CryptoPages, AnInputThatVanishesAsTheJobStartsCountsAsAFailure) {
+    open_window();
+    const fs::path input = dir / "in" / "a.txt";
+    write_file(input, "a");
+    CryptoTab& enc = encrypt_page();
+    fill(enc, input, dir / "vault");
+    use_key_file(enc, write_key("k.key", 'k'));
+    // The page has checked its fields when it announces the start; the file goes right then.
+    QObject::connect(window.get(), &OrvaneEncryptorSuite::log_signal, window.get(),
+                     [&](const QString& message) {
+                         if (message.startsWith("Encryption started: ")) fs::remove(input);
+                     });
+    run_job(enc);
+    EXPECT_EQ(
+        dialogs.shown(),
+        (std::vector<ShownDialog>{
+            {DialogKind::Critical,
+             "Error",
+             QString::fromStdString("The input path does not exist: '" + input.string() + "'"),
+             {},
+             {}},
+            {DialogKind::Warning,
+             "Completed with errors",
+             "0 file(s) encrypted successfully!\n1 file(s) could not be processed; see the "
+             "log panel.",
+             {},
+             {}},
+        }));
+    EXPECT_FALSE(fs::exists(dir / "vault"));
 }
 
 // Drops the path on the field as a file manager would.
@@ -789,6 +890,30 @@ TEST_F(CryptoPages, ClosingDuringAJobAsksAndYesStopsItBeforeTheWindowCloses) {
     EXPECT_EQ(dialogs.shown(), (std::vector<ShownDialog>{asked, asked}));
     EXPECT_FALSE(enc.is_running());
     EXPECT_FALSE(dec.is_running());
+    EXPECT_FALSE(enc.thread->isRunning());
+    EXPECT_NE(read_file(settings_file()), stored);
+    EXPECT_EQ(files_below(dir / "vault"), std::vector<std::string>{});
+    EXPECT_EQ(fs::file_size(large), std::uintmax_t{2} << 30);
+}
+
+TEST_F(CryptoPages, AConfirmedCloseWithoutQuestionStopsTheJobAndSaves) {
+    // As a termination signal closes the window: nobody is there to answer the exit question.
+    const std::string stored = R"({"confirm_on_exit": true})";
+    write_settings_text(stored);
+    open_window();
+    const fs::path large = large_file(dir / "in");
+    CryptoTab& enc = encrypt_page();
+    fill(enc, dir / "in", dir / "vault");
+    use_key_file(enc, write_key("k.key", 'k'));
+    enc.action_button->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enc.file_progress_bar->value() > 0; }, 60000));
+
+    window->close_confirmed();
+    // The job's thread lets go of its files first.
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(read_file(settings_file()), stored);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
+    EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_FALSE(enc.thread->isRunning());
     EXPECT_NE(read_file(settings_file()), stored);
     EXPECT_EQ(files_below(dir / "vault"), std::vector<std::string>{});

@@ -1,13 +1,23 @@
 #include "gui/windowed_face.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+
+#include <QProcess>
+#include <QTest>
+#include <csignal>
+#include <nlohmann/json.hpp>
 
 #include "gui_fixture.h"
 
 namespace orvane {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::LogCapture;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
 
 class StartupFont : public testing::GuiTest {};
 
@@ -38,6 +48,62 @@ TEST_F(StartupFont, ComesFromTheSettingsFileOrFallsBackToSegoeUi) {
         } else {
             EXPECT_TRUE(records.empty());
         }
+    }
+}
+
+TEST(WindowOnSignal, ClosesAsIfConfirmedSavesTheSettingsAndExitsWithTheSignalsStatus) {
+    struct Case {
+        int signal_number;
+        int status;
+        std::string record;
+    };
+    const Case cases[] = {
+        {SIGTERM, 143, "INFO - SIGTERM received; closing the window."},
+        {SIGINT, 130, "INFO - SIGINT received; closing the window."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record);
+        const TempDir home;
+        const TempDir cwd;
+        // Asking before the exit would leave nobody to answer; written compactly, so that the
+        // save on close shows as a changed file.
+        const fs::path settings = home / "Orvane Encryptor Suite" / "settings.json";
+        const std::string stored = R"({"confirm_on_exit": true})";
+        write_file(settings, stored);
+
+        QProcess window;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_DATA_HOME", QString::fromStdString(home.path().string()));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        window.setProcessEnvironment(environment);
+        window.setWorkingDirectory(QString::fromStdString(cwd.path().string()));
+        window.setProcessChannelMode(QProcess::SeparateChannels);
+        window.start(ORVANE_BINARY, {});
+        ASSERT_TRUE(window.waitForStarted(30000));
+        // The plugins load while the window is built, after the handlers are in place.
+        QByteArray out;
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                out += window.readAllStandardOutput();
+                return out.contains("Loaded plugin: ");
+            },
+            60000))
+            << out.toStdString();
+        ASSERT_EQ(::kill(static_cast<pid_t>(window.processId()), c.signal_number), 0);
+        ASSERT_TRUE(window.waitForFinished(60000));
+        out += window.readAllStandardOutput();
+
+        EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(window.exitCode(), c.status) << out.toStdString();
+        std::vector<std::string> records;
+        for (const auto& line : testing::lines_of(out.toStdString())) {
+            records.push_back(testing::strip_log_time(line));
+        }
+        EXPECT_NE(std::find(records.begin(), records.end(), c.record), records.end())
+            << out.toStdString();
+        const std::string saved = read_file(settings);
+        EXPECT_NE(saved, stored);
+        EXPECT_EQ(nlohmann::json::parse(saved).at("confirm_on_exit"), true);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QThread>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,73 @@ TEST(Worker, AJobOverNoFilesOnlyFinishes) {
                   JobKind::Encryption);
     const SignalLog log = run_here(worker);
     EXPECT_EQ(log.lines, std::vector<std::string>{"finished 0 file(s) encrypted successfully!"});
+}
+
+TEST(Worker, AnInputThatVanishedBeforeTheListingIsAFailedItem) {
+    TempDir dir;
+    const std::string gone = (dir / "typo").string();
+    Worker worker(_perform_batch_encryption, key_file_job(gone, dir / "out", write_key_file(dir)),
+                  JobKind::Encryption);
+    LogCapture capture;
+    const std::string text = "The input path does not exist: '" + gone + "'";
+    EXPECT_EQ(run_here(worker).lines,
+              (std::vector<std::string>{"file error " + text,
+                                        "finished 0 file(s) encrypted successfully!"}));
+    EXPECT_EQ(capture.records(), std::vector<std::string>{"ERROR - " + text});
+}
+
+TEST(Worker, AFingerprintMismatchIsLeftOutOfTheDecryptedCount) {
+    TempDir dir;
+    for (const char* name : {"a.txt", "b.txt"}) write_file(dir / "in" / name, name);
+    const std::string key = write_key_file(dir);
+    BatchParams params = key_file_job(dir / "in", dir / "enc", key);
+    params.perform_checksum = true;
+    Worker encrypt(_perform_batch_encryption, params, JobKind::Encryption);
+    ASSERT_EQ(run_here(encrypt).lines.back(), "finished 2 file(s) encrypted successfully!");
+    const fs::path sidecar = dir / "enc" / "a.txt.enc.meta";
+    auto metadata = nlohmann::json::parse(testing::read_file(sidecar));
+    metadata["original_checksum"] = std::string(64, '0');
+    write_file(sidecar, metadata.dump(4));
+
+    Worker decrypt(
+        [](const BatchParams& p, BatchReporter& reporter) {
+            return _perform_batch_decryption(p, reporter, true);
+        },
+        key_file_job(dir / "enc", dir / "dec", key), JobKind::Decryption);
+    QSignalSpy mismatches(&decrypt, &Worker::checksum_mismatch);
+    const SignalLog log = run_here(decrypt);
+    ASSERT_EQ(mismatches.size(), 1);
+    EXPECT_EQ(mismatches.at(0).at(0).toString(),
+              "Checksum mismatch for a.txt.enc! File may be corrupted.");
+    EXPECT_EQ(log.lines.back(), "finished 1 file(s) decrypted successfully!");
+}
+
+TEST(Worker, WipesItsCopyOfThePasswordOrKeyPathWhenTheJobReturns) {
+    struct Case {
+        const char* name;
+        bool throws;
+    };
+    for (const Case c : {Case{"returns", false}, Case{"throws", true}}) {
+        const BatchParams* seen = nullptr;
+        BatchParams params;
+        params.input_path = "/in";
+        params.key_source = "password";
+        params.password_or_key_file =
+            "correct horse battery staple, long enough to live on the heap";
+        Worker worker(
+            [&seen, throws = c.throws](const BatchParams& p, BatchReporter&) -> std::string {
+                seen = &p;
+                EXPECT_EQ(p.password_or_key_file.size(), 61u);
+                if (throws) throw KeyFileError("x");
+                return "done";
+            },
+            params, JobKind::Encryption);
+        run_here(worker);
+        ASSERT_NE(seen, nullptr) << c.name;
+        EXPECT_TRUE(seen->password_or_key_file.empty()) << c.name;
+        EXPECT_EQ(seen->password_or_key_file.capacity(), SecretString().capacity()) << c.name;
+        EXPECT_EQ(seen->input_path, "/in") << c.name;
+    }
 }
 
 TEST(Worker, AnUnusableKeyFileGivesOnlyTheErrorAndOneRecordWithItsTrace) {
