@@ -246,7 +246,8 @@ TEST_F(GenerateKeys, RsaSavesProposeNamesAndRegisterOnlyPrivateKeys) {
     QTest::mouseClick(page->save_private_key_button, Qt::LeftButton);
 
     std::vector<std::pair<std::string, std::string>> records;
-    for (const auto& key : window->key_manager.get_keys()) records.emplace_back(key.name, key.path);
+    for (const auto& key : window->key_manager.get_keys())
+        records.emplace_back(key.name, *key.path);
     EXPECT_EQ(records, (std::vector<std::pair<std::string, std::string>>{
                            {"work", (folder / "a_private.pem").string()},
                            {"work_1", (folder / "b_private.pem").string()},
