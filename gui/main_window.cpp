@@ -23,6 +23,7 @@
 #include "gui/pages/plugins_tab.h"
 #include "gui/pages/settings_tab.h"
 #include "gui/pages/whats_new_tab.h"
+#include "gui/secret_clipboard.h"
 #include "gui/stylesheet_images.h"
 #include "gui/theme.h"
 #include "gui/ui_text.h"
@@ -271,7 +272,8 @@ void OrvaneEncryptorSuite::update_all_tabs_plugin_options() {
 
 void OrvaneEncryptorSuite::copy_to_clipboard(const QString& text) {
     if (text.isEmpty()) return;
-    QApplication::clipboard()->setText(text);
+    copy_secret_to_clipboard(text, clipboard_clear_delay, this,
+                             [this] { show_status_message("Clipboard cleared.", 2000); });
     show_status_message(ui_text("copied_to_clipboard"), 2000);
 }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QWidget>
+#include <chrono>
 #include <filesystem>
 #include <vector>
 
@@ -53,8 +54,11 @@ public:
     void configure_logging();
     // Refills the algorithm lists of the Encrypt, Decrypt, Generate Keys and Settings pages.
     void update_all_tabs_plugin_options();
-    // Puts a non-empty text on the clipboard and says so in the status bar; ignores empty text.
+    // Puts a non-empty text on the clipboard, marked as a secret, and says so in the status bar;
+    // ignores empty text. The clipboard is cleared `clipboard_clear_delay` later if it still
+    // holds that text ("Clipboard cleared.").
     void copy_to_clipboard(const QString& text);
+    std::chrono::milliseconds clipboard_clear_delay{30000};
 
     void create_widgets();
     void switch_tab(int index);

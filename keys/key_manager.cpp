@@ -23,31 +23,36 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string text_member(const Json& record, const char* member, std::size_t index) {
-    const auto found = record.find(member);
-    if (found == record.end() || !found->is_string()) {
-        throw std::runtime_error("record " + std::to_string(index + 1) + " has no text member '" +
-                                 member + "'");
-    }
+// The elements of the store's array. Only text that is not JSON, or JSON that is not an array,
+// counts as unreadable: any element is kept as it is.
+std::vector<Json> parse_elements(const std::string& text) {
+    Json parsed = Json::parse(text);
+    if (!parsed.is_array()) throw std::runtime_error("the key store is not a JSON array");
+    return std::move(parsed.get_ref<Json::array_t&>());
+}
+
+std::optional<std::string> text_member(const Json& element, const char* member) {
+    const auto found = element.find(member);
+    if (found == element.end() || !found->is_string()) return std::nullopt;
     return found->get<std::string>();
 }
 
-// Anything but an array of complete records would be lost or mangled by the next save, so it
-// counts as unreadable.
-std::vector<KeyRecord> parse_records(const std::string& text) {
-    const Json parsed = Json::parse(text);
-    if (!parsed.is_array()) throw std::runtime_error("the key store is not a JSON array");
-    std::vector<KeyRecord> records;
-    records.reserve(parsed.size());
-    for (std::size_t i = 0; i < parsed.size(); ++i) {
-        const Json& element = parsed[i];
-        if (!element.is_object()) {
-            throw std::runtime_error("record " + std::to_string(i + 1) + " is not a JSON object");
-        }
-        records.push_back({text_member(element, "name", i), text_member(element, "type", i),
-                           text_member(element, "path", i), text_member(element, "added_on", i)});
-    }
-    return records;
+// The record an element stands for, when it is an object with a text name.
+std::optional<KeyRecord> record_of(const Json& element) {
+    if (!element.is_object()) return std::nullopt;
+    auto name = text_member(element, "name");
+    if (!name) return std::nullopt;
+    return KeyRecord{std::move(*name), text_member(element, "type"), text_member(element, "path"),
+                     text_member(element, "added_on")};
+}
+
+Json new_element(const std::string& name, const std::string& type, const std::string& path) {
+    Json element = Json::object();
+    element["name"] = name;
+    element["type"] = type;
+    element["path"] = path;
+    element["added_on"] = format_added_on(std::chrono::system_clock::now());
+    return element;
 }
 
 // Holds an exclusive advisory lock on "<store>.lock" while the store is read, changed and written,
@@ -96,51 +101,84 @@ std::string format_added_on(std::chrono::system_clock::time_point when) {
     return out;
 }
 
+bool names_same_file(const std::string& a, const std::string& b) {
+    if (a == b) return true;
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error);
+}
+
 KeyManager::KeyManager(std::filesystem::path store_file) : store_file_(std::move(store_file)) {
     keys_ = _load_keys();
 }
 
+KeyManager::~KeyManager() = default;
+KeyManager::KeyManager(KeyManager&&) noexcept = default;
+KeyManager& KeyManager::operator=(KeyManager&&) noexcept = default;
+
 std::vector<KeyRecord> KeyManager::_load_keys() {
+    elements_.clear();
     std::error_code error;
-    if (!std::filesystem::exists(store_file_, error) && !error) return {};
-    try {
-        return parse_records(read_whole_file(store_file_));
-    } catch (const std::exception& e) {
-        logger().error(std::string("Failed to load key store: ") + e.what());
+    if (std::filesystem::exists(store_file_, error) || error) {
+        try {
+            elements_ = parse_elements(read_whole_file(store_file_));
+        } catch (const std::exception& e) {
+            logger().error(std::string("Failed to load key store: ") + e.what());
+            keep_unreadable_file(store_file_);
+        }
     }
-    keep_unreadable_file(store_file_);
-    return {};
+    _list_records();
+    return keys_;
 }
 
-std::vector<KeyRecord> KeyManager::_read_store_for_change() {
+void KeyManager::_list_records() {
+    keys_.clear();
+    for (const Json& element : elements_) {
+        if (auto record = record_of(element)) keys_.push_back(std::move(*record));
+    }
+}
+
+void KeyManager::_read_store_for_change() {
     std::error_code error;
-    if (!std::filesystem::exists(store_file_, error) && !error) return {};
+    if (!std::filesystem::exists(store_file_, error) && !error) {
+        elements_.clear();
+        return;
+    }
     // A store that exists but cannot be read is never replaced: that would drop its records.
     const std::string text = read_whole_file(store_file_);
     try {
-        return parse_records(text);
+        elements_ = parse_elements(text);
     } catch (const std::exception& e) {
         logger().error(std::string("Failed to load key store: ") + e.what());
+        keep_unreadable_file(store_file_);
+        elements_.clear();
     }
-    keep_unreadable_file(store_file_);
-    return {};
 }
 
+// Applies `change` to the elements once: to the store as it is on disk when it can be read under
+// the lock, and then writes it; otherwise to the store in memory only.
 template <class Change>
 bool KeyManager::_change_store(Change&& change) {
     last_change_saved_ = false;
+    std::optional<StoreLock> lock;
+    bool on_disk = false;
     try {
-        const StoreLock lock(store_file_);
-        keys_ = _read_store_for_change();
-        if (!change()) return false;
-        _write_keys();
-        last_change_saved_ = true;
-        return true;
+        lock.emplace(store_file_);
+        _read_store_for_change();
+        _list_records();
+        on_disk = true;
     } catch (const std::exception& e) {
         logger().error(std::string("Failed to save key store: ") + e.what());
     }
-    // The file could not be changed: the store goes on in memory.
-    return change();
+    const bool changed = change();
+    _list_records();
+    if (!changed || !on_disk) return changed;
+    try {
+        _write_keys();
+        last_change_saved_ = true;
+    } catch (const std::exception& e) {
+        logger().error(std::string("Failed to save key store: ") + e.what());
+    }
+    return true;
 }
 
 void KeyManager::_save_keys() {
@@ -153,37 +191,57 @@ void KeyManager::_save_keys() {
 }
 
 void KeyManager::_write_keys() {
-    {
-        Json records = Json::array();
-        for (const KeyRecord& key : keys_) {
-            Json record = Json::object();
-            record["name"] = key.name;
-            record["type"] = key.type;
-            record["path"] = key.path;
-            record["added_on"] = key.added_on;
-            records.push_back(std::move(record));
-        }
-        write_file_atomically(store_file_, to_ascii_json_text(records));
+    write_file_atomically(store_file_, to_ascii_json_text(Json(elements_)));
+}
+
+std::string KeyManager::_unique_name(const std::string& name) const {
+    const auto taken = [this](const std::string& wanted) {
+        return std::any_of(keys_.begin(), keys_.end(),
+                           [&](const KeyRecord& key) { return key.name == wanted; });
+    };
+    std::string candidate = name;
+    // Suffixes always build on the requested name: "k_1" taken gives "k_1_1", never "k_2".
+    for (unsigned long long counter = 1; taken(candidate); ++counter) {
+        candidate = name + "_" + std::to_string(counter);
     }
+    return candidate;
 }
 
 std::string KeyManager::add_key(const std::string& name, const std::string& type,
                                 const std::string& path) {
-    std::string candidate;
+    std::string stored;
     _change_store([&] {
-        const auto taken = [this](const std::string& wanted) {
-            return std::any_of(keys_.begin(), keys_.end(),
-                               [&](const KeyRecord& key) { return key.name == wanted; });
-        };
-        candidate = name;
-        // Suffixes always build on the requested name: "k_1" taken gives "k_1_1", never "k_2".
-        for (unsigned long long counter = 1; taken(candidate); ++counter) {
-            candidate = name + "_" + std::to_string(counter);
-        }
-        keys_.push_back({candidate, type, path, format_added_on(std::chrono::system_clock::now())});
+        stored = _unique_name(name);
+        elements_.push_back(new_element(stored, type, path));
         return true;
     });
-    return candidate;
+    return stored;
+}
+
+std::string KeyManager::add_or_replace_key(const std::string& name, const std::string& type,
+                                           const std::string& path) {
+    std::string stored;
+    _change_store([&] {
+        const auto names_the_file = [&](const Json& element) {
+            const auto record = record_of(element);
+            return record && record->path && names_same_file(*record->path, path);
+        };
+        const auto first = std::find_if(elements_.begin(), elements_.end(), names_the_file);
+        if (first == elements_.end()) {
+            stored = _unique_name(name);
+            elements_.push_back(new_element(stored, type, path));
+            return true;
+        }
+        // The replaced records give up their names before the new one is chosen.
+        const auto place = first - elements_.begin();
+        elements_[static_cast<std::size_t>(place)] = nullptr;
+        std::erase_if(elements_, names_the_file);
+        _list_records();
+        stored = _unique_name(name);
+        elements_[static_cast<std::size_t>(place)] = new_element(stored, type, path);
+        return true;
+    });
+    return stored;
 }
 
 std::optional<KeyRecord> KeyManager::get_key_by_name(const std::string& name) const {
@@ -193,9 +251,20 @@ std::optional<KeyRecord> KeyManager::get_key_by_name(const std::string& name) co
     return *found;
 }
 
+std::vector<KeyRecord> KeyManager::get_keys_by_file(const std::string& path) const {
+    std::vector<KeyRecord> found;
+    for (const KeyRecord& key : keys_) {
+        if (key.path && names_same_file(*key.path, path)) found.push_back(key);
+    }
+    return found;
+}
+
 bool KeyManager::delete_key(const std::string& name) {
     return _change_store([&] {
-        return std::erase_if(keys_, [&](const KeyRecord& key) { return key.name == name; }) > 0;
+        return std::erase_if(elements_, [&](const Json& element) {
+                   const auto record = record_of(element);
+                   return record && record->name == name;
+               }) > 0;
     });
 }
 

@@ -1,18 +1,20 @@
 #include "gui/pages/generate_keys_tab.h"
 
-#include <openssl/crypto.h>
-
-#include <QByteArray>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QStatusBar>
+#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <exception>
+#include <initializer_list>
+#include <string_view>
 
 #include "app/logger.h"
 #include "engine/atomic_file.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
 #include "gui/pages/key_management_tab.h"
+#include "gui/secret_text.h"
 #include "gui/ui_text.h"
 #include "keys/key_generation.h"
 #include "keys/key_manager.h"
@@ -26,12 +28,24 @@ const QString NO_PLUGINS_FOUND = QStringLiteral("No Plugins Found");
 const QString SYMMETRIC_FILTERS =
     QStringLiteral("Key Files (*.key);;Text Files (*.txt);;All Files (*.*)");
 
-// The field's text as UTF-8 in wiping memory; the intermediate byte array is wiped as well.
-SecretString secret_utf8(const QString& text) {
-    QByteArray bytes = text.toUtf8();
-    SecretString secret(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    OPENSSL_cleanse(bytes.data(), static_cast<std::size_t>(bytes.size()));
-    return secret;
+const QString GENERATING_KEYS = QStringLiteral("Generating keys...");
+
+// Runs on a pool thread: touches nothing of the page.
+GeneratedKeys generate(bool rsa, const SecretString& password) {
+    GeneratedKeys keys;
+    try {
+        if (rsa) {
+            keys.pair = generate_rsa_key_pair(password.view());
+        } else {
+            keys.symmetric_key = generate_symmetric_key();
+        }
+    } catch (const std::exception& e) {
+        keys.error = e.what();
+        if (keys.error.empty()) keys.error = "Unknown error";
+    } catch (...) {
+        keys.error = "Unknown error";
+    }
+    return keys;
 }
 
 QString qt_text(std::string_view text) {
@@ -82,11 +96,15 @@ GenerateKeysTab::GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppS
     layout->addLayout(buttons, 5, 0, 1, 3);
     layout->setRowStretch(6, 1);
 
+    connect(&generation, &QFutureWatcherBase::finished, this,
+            &GenerateKeysTab::on_generation_finished);
     connect(algo_dropdown, &QComboBox::currentTextChanged, this,
             &GenerateKeysTab::on_algo_selected);
     connect(generate_button, &QPushButton::clicked, this, &GenerateKeysTab::generate_keys);
     connect(copy_key_button, &QPushButton::clicked, this, [this] {
-        if (main_window) main_window->copy_to_clipboard(key_output_textbox->toPlainText());
+        QString shown = key_output_textbox->toPlainText();
+        if (main_window) main_window->copy_to_clipboard(shown);
+        wipe(shown);
     });
     connect(save_public_key_button, &QPushButton::clicked, this,
             [this] { save_key_to_file("public"); });
@@ -142,6 +160,7 @@ void GenerateKeysTab::on_algo_selected(const QString& algo_name) {
 }
 
 void GenerateKeysTab::generate_keys() {
+    if (is_generating()) return;
     QString algo_name = algo_dropdown->currentText();
     const bool rsa = is_rsa_algorithm(algo_name);
     if (rsa && key_name_entry->text().trimmed().isEmpty()) {
@@ -164,28 +183,55 @@ void GenerateKeysTab::generate_keys() {
     public_pem.reset();
     symmetric_key_b64.reset();
     key_output_textbox->clear();
-    try {
-        if (rsa) {
-            RsaKeyPair pair = generate_rsa_key_pair(secret_utf8(rsa_password_entry->text()).view());
-            key_output_textbox->setPlainText("--- PUBLIC KEY ---\n" + qt_text(pair.public_pem) +
-                                             "\n\n--- PRIVATE KEY ---\n" +
-                                             qt_text(pair.private_pem.view()));
-            public_pem = std::move(pair.public_pem);
-            private_pem = std::move(pair.private_pem);
-        } else {
-            SecretString key = generate_symmetric_key();
-            key_output_textbox->setPlainText("--- SYMMETRIC KEY (Base64) ---\n" +
-                                             qt_text(key.view()));
-            symmetric_key_b64 = std::move(key);
-        }
-        const QString done =
-            ui_text("key_generation_success", {{"algo_name", algo_name.toStdString()}});
-        log(done);
-        Dialogs::information(this, ui_text("key_generation"), done);
-    } catch (const std::exception& e) {
-        logger().error(std::string("Key generation error: ") + e.what());
-        report_failure(ui_text("key_generation_error_title"), QString::fromUtf8(e.what()));
+    generating_ = true;
+    generating_algo_name_ = algo_name;
+    generate_button->setEnabled(false);
+    if (main_window) main_window->show_status_message(GENERATING_KEYS, 0);
+    // RSA generation, and the password's key derivation, take far too long for the window's
+    // thread. The password travels in wiping memory and dies with the task.
+    SecretString password = rsa ? to_secret(rsa_password_entry->text()) : SecretString();
+    generation.setFuture(QtConcurrent::run(
+        [rsa, password = std::move(password)] { return generate(rsa, password); }));
+}
+
+void GenerateKeysTab::on_generation_finished() {
+    GeneratedKeys keys = generation.future().takeResult();
+    generating_ = false;
+    generate_button->setEnabled(true);
+    if (main_window && main_window->statusBar()->currentMessage() == GENERATING_KEYS) {
+        main_window->statusBar()->clearMessage();
     }
+    if (!keys.error.empty()) {
+        logger().error("Key generation error: " + keys.error);
+        report_failure(ui_text("key_generation_error_title"), QString::fromStdString(keys.error));
+        return;
+    }
+    // Built in one buffer reserved up front, so no copy of the key is left behind unwiped. Key
+    // texts (PEM, Base64) are ASCII, so they go in as Latin-1 without a converted copy.
+    QString shown;
+    const auto show = [&shown](std::initializer_list<std::string_view> parts) {
+        qsizetype size = 0;
+        for (std::string_view part : parts) size += static_cast<qsizetype>(part.size());
+        shown.reserve(size);
+        for (std::string_view part : parts) {
+            shown.append(QLatin1StringView(part.data(), static_cast<qsizetype>(part.size())));
+        }
+    };
+    if (keys.pair) {
+        show({"--- PUBLIC KEY ---\n", keys.pair->public_pem, "\n\n--- PRIVATE KEY ---\n",
+              keys.pair->private_pem.view()});
+        public_pem = std::move(keys.pair->public_pem);
+        private_pem = std::move(keys.pair->private_pem);
+    } else if (keys.symmetric_key) {
+        show({"--- SYMMETRIC KEY (Base64) ---\n", keys.symmetric_key->view()});
+        symmetric_key_b64 = std::move(keys.symmetric_key);
+    }
+    key_output_textbox->setPlainText(shown);
+    wipe(shown);
+    const QString done =
+        ui_text("key_generation_success", {{"algo_name", generating_algo_name_.toStdString()}});
+    log(done);
+    Dialogs::information(this, ui_text("key_generation"), done);
 }
 
 void GenerateKeysTab::save_key_to_file(const QString& key_type) {
@@ -206,8 +252,8 @@ void GenerateKeysTab::save_symmetric_key() {
     if (path.isEmpty()) return;
     try {
         write_private_file(path.toStdString(), symmetric_key_b64->view());
-        key_manager.add_key(QFileInfo(path).fileName().toStdString(), "Symmetric",
-                            path.toStdString());
+        key_manager.add_or_replace_key(QFileInfo(path).fileName().toStdString(), "Symmetric",
+                                       path.toStdString());
         refresh_key_management();
         const QString saved = ui_text("key_saved_to", {{"path", path.toStdString()}});
         log(saved);
@@ -233,7 +279,7 @@ void GenerateKeysTab::save_rsa_key(const QString& key_type) {
     try {
         if (is_private) {
             write_private_file(path.toStdString(), private_pem->view());
-            key_manager.add_key(key_name.toStdString(), "RSA", path.toStdString());
+            key_manager.add_or_replace_key(key_name.toStdString(), "RSA", path.toStdString());
             refresh_key_management();
         } else {
             write_file_atomically(path.toStdString(), *public_pem);

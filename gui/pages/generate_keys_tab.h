@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -9,11 +10,20 @@
 #include <string>
 
 #include "gui/base_tab.h"
+#include "keys/key_generation.h"
 #include "support/secret.h"
 
 namespace orvane {
 
 class KeyManager;
+
+// What one generation made, on the thread that ran it: a pair, a symmetric key, or the failure's
+// text.
+struct GeneratedKeys {
+    std::optional<RsaKeyPair> pair;
+    std::optional<SecretString> symmetric_key;
+    std::string error;
+};
 
 // Makes RSA key pairs and symmetric keys, shows them, copies them and saves them to files; a saved
 // private or symmetric key is registered in the key store.
@@ -30,7 +40,10 @@ public:
 
     // Shows the widgets of RSA mode or of symmetric mode, by the name shown.
     void on_algo_selected(const QString& algo_name);
+    // Checks the fields and starts the generation on a pool thread: the Generate button stays
+    // disabled and the status bar says "Generating keys..." until the result is shown.
     void generate_keys();
+    bool is_generating() const { return generating_; }
     // `key_type` is "public", "private" or "symmetric".
     void save_key_to_file(const QString& key_type);
 
@@ -57,11 +70,16 @@ public:
     QPushButton* save_symmetric_key_button;
 
 private:
+    void on_generation_finished();
     void save_symmetric_key();
     void save_rsa_key(const QString& key_type);
     // Shows the box of a failed operation and posts its text to the log panel.
     void report_failure(const QString& title, const QString& text);
     void refresh_key_management();
+
+    QFutureWatcher<GeneratedKeys> generation;
+    bool generating_ = false;
+    QString generating_algo_name_;
 };
 
 }  // namespace orvane

@@ -6,6 +6,8 @@
 
 #include <QHeaderView>
 #include <QStringDecoder>
+#include <QStringList>
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <stdexcept>
@@ -33,8 +35,8 @@ constexpr int NAME_ROLE = Qt::UserRole;
 
 QString qt_text(const std::string& text) { return QString::fromStdString(text); }
 
-QString shown_field(const std::string& value) {
-    return value.empty() ? QStringLiteral("N/A") : qt_text(value);
+QString shown_field(const std::optional<std::string>& value) {
+    return value ? qt_text(*value) : QStringLiteral("N/A");
 }
 
 // The whole key file in wiping memory. Opened without blocking and refused unless it is a regular
@@ -84,7 +86,7 @@ void remove_file(const fs::path& path) {
 // The proposed name of an exported copy: the file's name without a final ".pem", then without a
 // final ".key", followed by the extension of the key's type.
 QString proposed_export_name(const KeyRecord& key, const QString& extension) {
-    QString name = QString::fromStdString(fs::path(key.path).filename().string());
+    QString name = QString::fromStdString(fs::path(key.path.value_or("")).filename().string());
     if (name.endsWith(".pem")) name.chop(4);
     if (name.endsWith(".key")) name.chop(4);
     return name + extension;
@@ -125,7 +127,7 @@ void KeyManagementTab::load_keys() {
     for (const KeyRecord& key : key_manager.get_keys()) {
         const int row = key_table->rowCount();
         key_table->insertRow(row);
-        auto* name = new QTableWidgetItem(shown_field(key.name));
+        auto* name = new QTableWidgetItem(qt_text(key.name));
         name->setData(NAME_ROLE, qt_text(key.name));
         key_table->setItem(row, 0, name);
         key_table->setItem(row, 1, new QTableWidgetItem(shown_field(key.type)));
@@ -161,7 +163,7 @@ void KeyManagementTab::show_context_menu(const QPoint& position) {
 
 bool KeyManagementTab::key_file_exists(const KeyRecord& key) {
     std::error_code error;
-    if (!key.path.empty() && fs::exists(key.path, error)) return true;
+    if (key.path && !key.path->empty() && fs::exists(*key.path, error)) return true;
     report_failure("Key Error", ui_text("key_load_error", {{"e", "File not found."}}), false);
     return false;
 }
@@ -170,7 +172,7 @@ void KeyManagementTab::view_key(const KeyRecord& key) {
     if (!key_file_exists(key)) return;
     QString text;
     try {
-        const SecretString content = read_key_file(key.path);
+        const SecretString content = read_key_file(*key.path);
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = utf8.decode(QByteArrayView(content.data(), static_cast<qsizetype>(content.size())));
         if (utf8.hasError()) throw std::runtime_error("The key file is not UTF-8 text");
@@ -179,8 +181,7 @@ void KeyManagementTab::view_key(const KeyRecord& key) {
         report_failure("Key Error", ui_text("key_load_error", {{"e", e.what()}}));
         return;
     }
-    Dialogs::information(
-        this, ui_text("key_view_title", {{"name", shown_field(key.name).toStdString()}}), text);
+    Dialogs::information(this, ui_text("key_view_title", {{"name", key.name}}), text);
 }
 
 void KeyManagementTab::export_key(const KeyRecord& key) {
@@ -198,7 +199,7 @@ void KeyManagementTab::export_key(const KeyRecord& key) {
                                               proposed_export_name(key, extension), filters);
     if (target.isEmpty()) return;
     try {
-        copy_key_file(key.path, target.toStdString());
+        copy_key_file(*key.path, target.toStdString());
     } catch (const std::exception& e) {
         logger().error("Error exporting key " + key.name + ": " + e.what());
         report_failure(ui_text("file_save_error"), QString::fromUtf8(e.what()));
@@ -210,42 +211,104 @@ void KeyManagementTab::export_key(const KeyRecord& key) {
     if (main_window) main_window->show_status_message(exported, 5000);
 }
 
-void KeyManagementTab::delete_key(const KeyRecord& key) {
-    if (Dialogs::question(this, "Confirm Delete",
-                          ui_text("confirm_delete_key", {{"name", key.name}})) !=
-        QMessageBox::Yes) {
-        return;
+KeyManagementTab::DeletionPlan KeyManagementTab::plan_deletion(const KeyRecord& key) const {
+    DeletionPlan plan;
+    std::error_code error;
+    if (!key.path || key.path->empty() || !fs::exists(*key.path, error)) return plan;
+    // Records of the same name go together; any other record naming a file keeps it.
+    const auto user_of = [&](const std::string& file) -> std::optional<std::string> {
+        for (const KeyRecord& other : key_manager.get_keys_by_file(file)) {
+            if (other.name != key.name) return other.name;
+        }
+        return std::nullopt;
+    };
+    const std::string& path = *key.path;
+    if (const auto other = user_of(path)) {
+        // Its public partner is the other key's partner as well.
+        plan.kept.push_back({path, *other});
+        return plan;
     }
+    plan.files.push_back(path);
+    if (key.type == "RSA" && path.ends_with("_private.pem")) {
+        const std::string partner =
+            path.substr(0, path.size() - std::string_view("_private.pem").size()) + "_public.pem";
+        if (fs::exists(partner, error)) {
+            if (const auto other = user_of(partner)) {
+                plan.kept.push_back({partner, *other});
+            } else {
+                plan.files.push_back(partner);
+            }
+        }
+    }
+    return plan;
+}
+
+QString KeyManagementTab::kept_reason(const DeletionPlan& plan) {
+    QStringList reasons;
+    for (const auto& [file, other] : plan.kept) {
+        reasons << QString("%1 is kept because key '%2' also uses it.")
+                       .arg(qt_text(file), qt_text(other));
+    }
+    return reasons.join(' ');
+}
+
+void KeyManagementTab::delete_key(const KeyRecord& key) {
+    const DeletionPlan confirmed = plan_deletion(key);
+    QString question = ui_text("confirm_delete_key", {{"name", key.name}});
+    if (!confirmed.files.empty()) {
+        question += "\n\nThese files will be removed:";
+        for (const std::string& file : confirmed.files) question += "\n" + qt_text(file);
+    }
+    if (!confirmed.kept.empty()) question += "\n\n" + kept_reason(confirmed);
+    if (Dialogs::question(this, "Confirm Delete", question) != QMessageBox::Yes) return;
+
     // The record goes first: a key whose file cannot be removed must not stay offered.
     if (!key_manager.delete_key(key.name)) {
         report_failure("Delete Failed",
                        QString("Could not delete key '%1'.").arg(qt_text(key.name)), false);
         return;
     }
-    std::error_code error;
-    if (!key.path.empty() && fs::exists(key.path, error)) {
-        fs::path failing = key.path;
+    // The store was reread from disk: a record another process added meanwhile may now keep a
+    // file. Only files the user agreed to lose are removed.
+    const DeletionPlan plan = plan_deletion(key);
+    QString failure;
+    bool removed = false;
+    for (const std::string& file : plan.files) {
+        if (std::find(confirmed.files.begin(), confirmed.files.end(), file) ==
+            confirmed.files.end()) {
+            continue;
+        }
         try {
-            remove_file(key.path);
-            if (key.type == "RSA" && key.path.ends_with("_private.pem")) {
-                failing = key.path.substr(0, key.path.size() - std::string("_private.pem").size()) +
-                          "_public.pem";
-                if (fs::exists(failing, error)) remove_file(failing);
-            }
-            const std::string deleted = "Deleted key file(s): " + key.path;
-            logger().info(deleted);
-            log(qt_text(deleted));
+            remove_file(file);
+            removed = true;
         } catch (const std::exception& e) {
-            const std::string text =
-                "Error deleting key file " + failing.string() + ": " + e.what();
-            logger().error(text);
-            log(qt_text(text), "error");
+            // The pair stays together: the public file goes only after the private one.
+            failure = qt_text("Error deleting key file " + file + ": " + e.what());
+            logger().error(failure.toStdString());
+            log(failure, "error");
+            break;
         }
     }
+    if (removed && failure.isEmpty()) {
+        const std::string deleted = "Deleted key file(s): " + *key.path;
+        logger().info(deleted);
+        log(qt_text(deleted));
+    }
     load_keys();
-    const QString deleted = ui_text("key_deleted", {{"name", key.name}});
+    if (!main_window) return;
+    if (!failure.isEmpty()) {
+        main_window->show_status_message(failure, 8000);
+        return;
+    }
+    QString deleted = ui_text("key_deleted", {{"name", key.name}});
     log(deleted);
-    if (main_window) main_window->show_status_message(deleted, 3000);
+    if (!plan.kept.empty()) {
+        const QString kept = kept_reason(plan);
+        log(kept);
+        main_window->show_status_message(deleted + " " + kept, 8000);
+    } else {
+        main_window->show_status_message(deleted, 3000);
+    }
 }
 
 void KeyManagementTab::report_failure(const QString& title, const QString& text, bool critical) {

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QMimeData>
 #include <QTest>
 #include <memory>
 
@@ -79,11 +80,25 @@ protected:
         return page->key_name_entry->isVisibleTo(page);
     }
 
+    // Presses Generate: the generation runs on, and the page says so, until its result arrives
+    // through the event loop.
+    void generate() {
+        QTest::mouseClick(page->generate_button, Qt::LeftButton);
+        EXPECT_TRUE(page->is_generating());
+        EXPECT_FALSE(page->generate_button->isEnabled());
+        EXPECT_EQ(status_of(*window), "Generating keys...");
+        EXPECT_FALSE(page->private_pem || page->public_pem || page->symmetric_key_b64);
+        EXPECT_TRUE(page->key_output_textbox->toPlainText().isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !page->is_generating(); }, 300000));
+        EXPECT_TRUE(page->generate_button->isEnabled());
+        EXPECT_NE(status_of(*window), "Generating keys...");
+    }
+
     void generate_rsa(const QString& name, const QString& password = {}) {
         page->algo_dropdown->setCurrentText("RSA");
         page->key_name_entry->setText(name);
         page->rsa_password_entry->setText(password);
-        QTest::mouseClick(page->generate_button, Qt::LeftButton);
+        generate();
         ASSERT_TRUE(page->private_pem.has_value());
     }
 
@@ -97,7 +112,7 @@ TEST_F(GenerateKeys, WithoutPluginsASymmetricKeyIsMadeSavedPrivatelyAndRegistere
     EXPECT_EQ(testing::items_of(page->algo_dropdown), std::vector<std::string>{"No Plugins Found"});
     EXPECT_FALSE(shows_rsa_mode());
 
-    QTest::mouseClick(page->generate_button, Qt::LeftButton);
+    generate();
     ASSERT_EQ(dialogs.shown().size(), 1u);
     EXPECT_EQ(dialogs.shown()[0], (ShownDialog{DialogKind::Information,
                                                "Key Generation",
@@ -127,16 +142,23 @@ TEST_F(GenerateKeys, WithoutPluginsASymmetricKeyIsMadeSavedPrivatelyAndRegistere
     EXPECT_EQ(read_file(target), key);
     EXPECT_EQ(mode_of(target), 0600u);
     ASSERT_EQ(window->key_manager.get_keys().size(), 1u);
-    const KeyRecord& record = window->key_manager.get_keys()[0];
+    const KeyRecord record = window->key_manager.get_keys()[0];
     EXPECT_EQ(record.name, "vault.key");
     EXPECT_EQ(record.type, "Symmetric");
     EXPECT_EQ(record.path, target.string());
     EXPECT_EQ(window->key_management_tab->key_table->rowCount(), 1);
     EXPECT_EQ(status_of(*window), "Key saved to " + target.string());
 
+    // Saved again over the same file: still one record.
+    dialogs.queue_path(QString::fromStdString(target.string()));
+    QTest::mouseClick(page->save_symmetric_key_button, Qt::LeftButton);
+    ASSERT_EQ(window->key_manager.get_keys().size(), 1u);
+    EXPECT_EQ(window->key_manager.get_keys()[0].name, "vault.key");
+
     // The panel tells what happened, never the key.
     EXPECT_EQ(panel_entries(*window),
               (std::vector<std::string>{"INFO No Plugins Found key(s) generated successfully!",
+                                        "INFO Key saved to " + target.string(),
                                         "INFO Key saved to " + target.string()}));
 }
 
@@ -170,7 +192,9 @@ TEST_F(GenerateKeys, RsaPrivateKeyIsEncryptedExactlyWhenAPasswordIsGiven) {
     open();
     LogCapture capture;
     for (const QString& password : {QString(), QString(" pass wörd ")}) {
+        const auto boxes = dialogs.shown().size();
         generate_rsa("work", password);
+        EXPECT_EQ(dialogs.shown().size(), boxes + 1);
         const std::string private_pem(page->private_pem->view());
         const std::string public_pem = *page->public_pem;
         EXPECT_EQ(page->key_output_textbox->toPlainText().toStdString(),
@@ -246,17 +270,34 @@ TEST_F(GenerateKeys, RsaSavesProposeNamesAndRegisterOnlyPrivateKeys) {
     QTest::mouseClick(page->save_private_key_button, Qt::LeftButton);
 
     std::vector<std::pair<std::string, std::string>> records;
-    for (const auto& key : window->key_manager.get_keys()) records.emplace_back(key.name, key.path);
+    for (const auto& key : window->key_manager.get_keys())
+        records.emplace_back(key.name, *key.path);
     EXPECT_EQ(records, (std::vector<std::pair<std::string, std::string>>{
                            {"work", (folder / "a_private.pem").string()},
                            {"work_1", (folder / "b_private.pem").string()},
                            {"", (folder / "c.pem").string()}}));
     EXPECT_EQ(window->key_management_tab->key_table->rowCount(), 3);
+
+    // Saving over a file the store names replaces its record, in its place.
+    page->key_name_entry->setText("home");
+    dialogs.queue_path(QString::fromStdString((folder / "b_private.pem").string()));
+    QTest::mouseClick(page->save_private_key_button, Qt::LeftButton);
+    records.clear();
+    for (const auto& key : window->key_manager.get_keys())
+        records.emplace_back(key.name, *key.path);
+    EXPECT_EQ(records, (std::vector<std::pair<std::string, std::string>>{
+                           {"work", (folder / "a_private.pem").string()},
+                           {"home", (folder / "b_private.pem").string()},
+                           {"", (folder / "c.pem").string()}}));
+    EXPECT_EQ(window->key_management_tab->key_table->rowCount(), 3);
     EXPECT_EQ(dialogs.pending(), 0u);
 
-    // Copy takes the whole box, header lines included.
+    // Copy takes the whole box, header lines included, marked as a secret.
     QTest::mouseClick(page->copy_key_button, Qt::LeftButton);
-    EXPECT_EQ(QApplication::clipboard()->text(), page->key_output_textbox->toPlainText());
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text(), page->key_output_textbox->toPlainText());
+    EXPECT_EQ(copied->data("x-kde-passwordManagerHint"), "secret");
     EXPECT_EQ(status_of(*window), "Copied to clipboard!");
 }
 

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "gui_fixture.h"
 #include "page_helpers.h"
@@ -87,7 +88,7 @@ TEST_F(KeyManagement, TheTableListsTheStoreAndOffersAMenuOnlyOnFilledCells) {
     add_key("untyped", "", "old.key");
     ASSERT_EQ(table->rowCount(), 2);
     EXPECT_EQ(row_texts(0), (std::vector<std::string>{"work", "RSA", work.string()}));
-    EXPECT_EQ(row_texts(1)[1], "N/A");
+    EXPECT_EQ(row_texts(1)[1], "");
     EXPECT_EQ(table->item(0, 3), nullptr);
 
     const auto menu = page->context_menu_at(cell_centre(0, 2));
@@ -267,13 +268,19 @@ TEST_F(KeyManagement, DeletingRemovesTheRecordThenItsFiles) {
         dialogs.queue_answer(c.answer);
         page->delete_key(record("doomed"));
 
-        EXPECT_EQ(dialogs.shown().back(),
-                  (ShownDialog{DialogKind::Question,
-                               "Confirm Delete",
-                               "Are you sure you want to delete key 'doomed'? This action cannot "
-                               "be undone.",
-                               {},
-                               {}}));
+        // The question names every file that goes: the ones the key's file would take along.
+        std::string question =
+            "Are you sure you want to delete key 'doomed'? This action cannot be undone.";
+        if (!c.files.empty()) question += "\n\nThese files will be removed:";
+        for (const auto& file : c.files) {
+            const bool goes =
+                std::find(c.remaining.begin(), c.remaining.end(), file) == c.remaining.end();
+            if (goes || c.answer == QMessageBox::No) question += "\n" + (keys / file).string();
+        }
+        EXPECT_EQ(
+            dialogs.shown().back(),
+            (ShownDialog{
+                DialogKind::Question, "Confirm Delete", QString::fromStdString(question), {}, {}}));
         std::vector<std::string> remaining;
         for (const auto& entry : fs::directory_iterator(keys.path())) {
             remaining.push_back(entry.path().filename().string());
@@ -297,6 +304,108 @@ TEST_F(KeyManagement, DeletingRemovesTheRecordThenItsFiles) {
         page->load_keys();
     }
     EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// A store edited by hand, or by another version: what it lacks shows "N/A", what it cannot list
+// stays in the file.
+TEST_F(KeyManagement, RecordsWithMissingMembersAreListedAndTheRestIsKept) {
+    const std::string elements =
+        R"([{"name": "bare"}, 7, {"type": "RSA", "path": "nameless.pem"}, )"
+        R"({"name": "old", "path": "old.key", "comment": "by hand"}])";
+    window.reset();
+    write_file(app_paths().key_store_file, elements);
+    window = open_window_on(KEY_MANAGEMENT_PAGE);
+    page = window->key_management_tab;
+
+    ASSERT_EQ(page->key_table->rowCount(), 2);
+    EXPECT_EQ(row_texts(0), (std::vector<std::string>{"bare", "N/A", "N/A"}));
+    EXPECT_EQ(row_texts(1), (std::vector<std::string>{"old", "N/A", "old.key"}));
+    // No file to show, copy or remove.
+    page->view_key(record("bare"));
+    EXPECT_EQ(dialogs.shown().back().text, "Error loading key: File not found.");
+    dialogs.queue_answer(QMessageBox::Yes);
+    page->delete_key(record("bare"));
+    EXPECT_EQ(dialogs.shown().back().text,
+              "Are you sure you want to delete key 'bare'? This action cannot be undone.");
+    EXPECT_EQ(status_of(*window), "Key 'bare' deleted.");
+    EXPECT_EQ(page->key_table->rowCount(), 1);
+    EXPECT_EQ(nlohmann::ordered_json::parse(read_file(app_paths().key_store_file)),
+              nlohmann::ordered_json::parse(
+                  R"([7, {"type": "RSA", "path": "nameless.pem"}, )"
+                  R"({"name": "old", "path": "old.key", "comment": "by hand"}])"));
+}
+
+// Two records naming one file (a key saved twice under two names, or one registered again by the
+// command line): deleting one keeps the file for the other, and says so.
+TEST_F(KeyManagement, AFileAnotherRecordUsesIsKeptAndTheReasonGiven) {
+    const fs::path key = add_key("first", "RSA", "x_private.pem");
+    const fs::path partner = folder / "x_public.pem";
+    write_file(partner, "public");
+    window->key_manager.add_key("second", "RSA", (folder / "." / "x_private.pem").string());
+    window->key_manager.add_key("public", "Other", partner.string());
+    page->load_keys();
+    const std::string kept_key = key.string() + " is kept because key 'second' also uses it.";
+
+    dialogs.queue_answer(QMessageBox::Yes);
+    page->delete_key(record("first"));
+    EXPECT_EQ(dialogs.shown().back().text.toStdString(),
+              "Are you sure you want to delete key 'first'? This action cannot be undone.\n\n" +
+                  kept_key);
+    EXPECT_TRUE(fs::exists(key));
+    EXPECT_TRUE(fs::exists(partner));
+    EXPECT_FALSE(window->key_manager.get_key_by_name("first"));
+    EXPECT_EQ(status_of(*window), "Key 'first' deleted. " + kept_key);
+    EXPECT_EQ(panel_entries(*window).back(), "INFO " + kept_key);
+
+    // The last record of the key file takes it along; the public file another record names
+    // stays.
+    const std::string kept_partner =
+        (folder / "." / "x_public.pem").string() + " is kept because key 'public' also uses it.";
+    LogCapture capture;
+    dialogs.queue_answer(QMessageBox::Yes);
+    page->delete_key(record("second"));
+    EXPECT_EQ(dialogs.shown().back().text.toStdString(),
+              "Are you sure you want to delete key 'second'? This action cannot be undone.\n\n"
+              "These files will be removed:\n" +
+                  (folder / "." / "x_private.pem").string() + "\n\n" + kept_partner);
+    EXPECT_FALSE(fs::exists(key));
+    EXPECT_TRUE(fs::exists(partner));
+    EXPECT_EQ(status_of(*window), "Key 'second' deleted. " + kept_partner);
+    EXPECT_EQ(capture.records(),
+              (std::vector<std::string>{"INFO - Deleted key file(s): " +
+                                        (folder / "." / "x_private.pem").string()}));
+    EXPECT_EQ(dialogs.pending(), 0u);
+}
+
+// The record goes first; a file that then cannot be removed is reported, never "deleted".
+TEST_F(KeyManagement, AKeyFileThatCannotBeRemovedIsReported) {
+    // A folder where the key file should be: unlink refuses it, for root as well.
+    const fs::path key = folder / "stuck_private.pem";
+    fs::create_directory(key);
+    write_file(folder / "stuck_public.pem", "public");
+    window->key_manager.add_key("stuck", "RSA", key.string());
+    page->load_keys();
+    LogCapture capture;
+    dialogs.queue_answer(QMessageBox::Yes);
+    page->delete_key(record("stuck"));
+
+    EXPECT_EQ(dialogs.shown().back().text.toStdString(),
+              "Are you sure you want to delete key 'stuck'? This action cannot be undone.\n\n"
+              "These files will be removed:\n" +
+                  key.string() + "\n" + (folder / "stuck_public.pem").string());
+    const std::string failure =
+        "Error deleting key file " + key.string() + ": Is a directory: '" + key.string() + "'";
+    EXPECT_EQ(status_of(*window), failure);
+    EXPECT_EQ(capture.records(), (std::vector<std::string>{"ERROR - " + failure}));
+    EXPECT_EQ(panel_entries(*window).back(), "ERROR " + failure);
+    // The public half stays with the private one.
+    EXPECT_TRUE(fs::is_directory(key));
+    EXPECT_TRUE(fs::exists(folder / "stuck_public.pem"));
+    EXPECT_FALSE(window->key_manager.get_key_by_name("stuck"));
+    EXPECT_EQ(page->key_table->rowCount(), 0);
+    for (const auto& entry : panel_entries(*window)) {
+        EXPECT_EQ(entry.find("deleted."), std::string::npos) << entry;
+    }
 }
 
 TEST_F(KeyManagement, ARecordAlreadyRemovedElsewhereCannotBeDeletedTwice) {

@@ -4,11 +4,15 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QEventLoop>
 #include <QFontDatabase>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
+#include <chrono>
 #include <memory>
 
 #include "app/logger.h"
@@ -207,6 +211,46 @@ TEST_F(MainWindow, CopyToClipboardIgnoresEmptyText) {
     window->copy_to_clipboard("-----BEGIN PUBLIC KEY-----");
     EXPECT_EQ(QApplication::clipboard()->text(), "-----BEGIN PUBLIC KEY-----");
     EXPECT_EQ(window->statusBar()->currentMessage(), "Copied to clipboard!");
+}
+
+// Runs the event loop until a timer started now with `delay` has fired: every timer of the same
+// delay started before it has fired too.
+void run_past(std::chrono::milliseconds delay) {
+    QEventLoop loop;
+    QTimer::singleShot(delay, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+TEST_F(MainWindow, CopiedKeysAreMarkedSecretAndClearedLaterUnlessReplaced) {
+    auto window = open_window();
+    EXPECT_EQ(window->clipboard_clear_delay, std::chrono::seconds(30));
+    window->clipboard_clear_delay = std::chrono::milliseconds(20);
+    QClipboard* clipboard = QApplication::clipboard();
+
+    window->copy_to_clipboard("-----BEGIN PRIVATE KEY-----");
+    const QMimeData* copied = clipboard->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->text(), "-----BEGIN PRIVATE KEY-----");
+    EXPECT_EQ(copied->data("x-kde-passwordManagerHint"), "secret");
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Copied to clipboard!");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clipboard->text().isEmpty(); }, 60000));
+    EXPECT_EQ(window->statusBar()->currentMessage(), "Clipboard cleared.");
+
+    // Whatever was copied after it stays: another program's text, or a later key of ours.
+    for (const bool later_key : {false, true}) {
+        window->show_status_message("shown", 60000);
+        window->copy_to_clipboard("first key");
+        if (later_key) {
+            window->clipboard_clear_delay = std::chrono::milliseconds(60000);
+            window->copy_to_clipboard("second key");
+        } else {
+            clipboard->setText("copied elsewhere");
+        }
+        window->show_status_message("shown", 60000);
+        run_past(std::chrono::milliseconds(20));
+        EXPECT_EQ(clipboard->text(), later_key ? "second key" : "copied elsewhere");
+        EXPECT_EQ(window->statusBar()->currentMessage(), "shown");
+    }
 }
 
 TEST_F(MainWindow, AlgorithmListsFollowTheEnabledPlugins) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <regex>
 #include <thread>
 
@@ -56,7 +58,7 @@ TEST_F(KeyStore, WritesRecordsInTheirLayoutAndReadsThemBack) {
               "        \"type\": \"RSA\",\n"
               "        \"path\": \"/k/private_key.pem\",\n"
               "        \"added_on\": \"" +
-                  keys[0].added_on +
+                  *keys[0].added_on +
                   "\"\n"
                   "    },\n"
                   "    {\n"
@@ -64,7 +66,7 @@ TEST_F(KeyStore, WritesRecordsInTheirLayoutAndReadsThemBack) {
                   "        \"type\": \"Symmetric\",\n"
                   "        \"path\": \"keys/a b.key\",\n"
                   "        \"added_on\": \"" +
-                  keys[1].added_on +
+                  *keys[1].added_on +
                   "\"\n"
                   "    }\n"
                   "]");
@@ -181,7 +183,7 @@ TEST_F(KeyStore, StampsNewRecordsWithTheCurrentTime) {
     const auto before = format_added_on(std::chrono::system_clock::now());
     store.add_key("k", "RSA", "k.pem");
     const auto after = format_added_on(std::chrono::system_clock::now());
-    const std::string stamp = store.get_keys()[0].added_on;
+    const std::string stamp = store.get_keys()[0].added_on.value();
     EXPECT_TRUE(std::regex_match(stamp, std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d(\.\d{6})?)")))
         << stamp;
     // The form sorts like the time it shows (within one second, at least).
@@ -189,7 +191,7 @@ TEST_F(KeyStore, StampsNewRecordsWithTheCurrentTime) {
     EXPECT_GE(after.substr(0, 19), stamp.substr(0, 19));
 }
 
-TEST_F(KeyStore, UnusableFileIsKeptAsBackupAndReplacedByTheNextChange) {
+TEST_F(KeyStore, OnlyAFileThatIsNotAJsonArrayIsKeptAsBackupAndReplaced) {
     struct Case {
         std::string content;
         std::string error;  // the whole message, or its start when ending in "..."
@@ -199,14 +201,8 @@ TEST_F(KeyStore, UnusableFileIsKeptAsBackupAndReplacedByTheNextChange) {
         {"", "..."},
         {R"({"name": "a", "type": "RSA", "path": "a.pem", "added_on": "x"})",
          "the key store is not a JSON array"},
-        {"[1]", "record 1 is not a JSON object"},
-        {R"([{"name": "a", "type": "RSA", "path": "a.pem", "added_on": "x"},)"
-         R"( {"type": "RSA", "path": "b.pem", "added_on": "x"}])",
-         "record 2 has no text member 'name'"},
-        {R"([{"name": 5, "type": "RSA", "path": "a.pem", "added_on": "x"}])",
-         "record 1 has no text member 'name'"},
-        {R"([{"name": "a", "type": "RSA", "added_on": "x"}])",
-         "record 1 has no text member 'path'"},
+        {R"("key_store")", "the key store is not a JSON array"},
+        {"null", "the key store is not a JSON array"},
     };
     std::filesystem::path backup = file;
     backup += ".bak";
@@ -225,6 +221,117 @@ TEST_F(KeyStore, UnusableFileIsKeptAsBackupAndReplacedByTheNextChange) {
         EXPECT_EQ(names_of(KeyManager(file)), std::vector<std::string>{"new"});
         EXPECT_EQ(read_file(backup), c.content);
     }
+}
+
+using Json = nlohmann::ordered_json;
+
+// Elements the program does not fully understand, each with the record it is listed as (none
+// when it is not listed). Every one must come back unchanged, in its place, after changes.
+TEST_F(KeyStore, ElementsItDoesNotFullyUnderstandAreKeptAsTheyAre) {
+    struct Case {
+        std::string element;
+        std::optional<KeyRecord> listed;
+    };
+    const std::vector<Case> cases = {
+        {R"({"name": "untyped", "path": "u.key", "added_on": "2024-01-01T10:00:00"})",
+         KeyRecord{"untyped", std::nullopt, "u.key", "2024-01-01T10:00:00"}},
+        {R"({"name": "pathless", "type": "RSA", "added_on": "x"})",
+         KeyRecord{"pathless", "RSA", std::nullopt, "x"}},
+        {R"({"name": "undated", "type": "Symmetric", "path": "d.key"})",
+         KeyRecord{"undated", "Symmetric", "d.key", std::nullopt}},
+        // Members that are not text count as missing, and stay as they are.
+        {R"({"name": "odd", "type": 5, "path": null, "added_on": ["2024"]})",
+         KeyRecord{"odd", std::nullopt, std::nullopt, std::nullopt}},
+        // Members the program does not know, in an order of their own.
+        {R"({"note": {"by": "hand", "tags": [1, 2.5, true, null]}, "path": "n.pem", )"
+         R"("name": "noted", "type": "RSA", "added_on": "y", "backup": "\u00e9"})",
+         KeyRecord{"noted", "RSA", "n.pem", "y"}},
+        {R"({"name": "", "type": "", "path": "", "added_on": ""})", KeyRecord{"", "", "", ""}},
+        {R"({"type": "RSA", "path": "nameless.pem", "added_on": "x"})", std::nullopt},
+        {R"({"name": 7, "type": "RSA", "path": "seven.pem"})", std::nullopt},
+        {R"({"name": null})", std::nullopt},
+        {R"({})", std::nullopt},
+        {"1", std::nullopt},
+        {R"("a text")", std::nullopt},
+        {"null", std::nullopt},
+        {R"([{"name": "nested"}])", std::nullopt},
+    };
+    const std::string known =
+        R"({"name": "known", "type": "RSA", "path": "k.pem", "added_on": "2024-02-02T10:00:00"})";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.element);
+        const std::string text = "[" + known + ", " + c.element + "]";
+        write_file(file, text);
+        LogCapture log;
+        KeyManager store(file);
+        EXPECT_TRUE(log.records().empty());
+        std::vector<KeyRecord> expected = {{"known", "RSA", "k.pem", "2024-02-02T10:00:00"}};
+        if (c.listed) expected.push_back(*c.listed);
+        EXPECT_EQ(store.get_keys(), expected);
+
+        // A change writes every element back in its place, members and their order included.
+        EXPECT_EQ(store.add_key("new", "Symmetric", "new.key"), "new");
+        Json written = Json::parse(read_file(file));
+        ASSERT_EQ(written.size(), 3u);
+        EXPECT_EQ(written[1], Json::parse(c.element));
+        EXPECT_EQ(written[2]["name"], "new");
+        EXPECT_TRUE(store.delete_key("known"));
+        EXPECT_TRUE(store.delete_key("new"));
+        written = Json::parse(read_file(file));
+        EXPECT_EQ(written, Json::parse("[" + c.element + "]"));
+        EXPECT_EQ(KeyManager(file).get_keys(),
+                  std::vector<KeyRecord>(expected.begin() + 1, expected.end()));
+    }
+}
+
+TEST_F(KeyStore, DeletingANameLeavesUnlistedElementsWithThatNameAlone) {
+    write_file(file, R"([{"name": 1}, {"name": "a", "path": "a.pem"}, {"path": "a.pem"}, )"
+                     R"({"name": "a", "type": "RSA"}])");
+    KeyManager store(file);
+    EXPECT_EQ(names_of(store), (std::vector<std::string>{"a", "a"}));
+    EXPECT_FALSE(store.delete_key("1"));
+    EXPECT_TRUE(store.delete_key("a"));
+    EXPECT_EQ(Json::parse(read_file(file)), Json::parse(R"([{"name": 1}, {"path": "a.pem"}])"));
+}
+
+// Saving a key over a file the store already names replaces that record: the file now holds the
+// new key.
+TEST_F(KeyStore, AKeySavedOverARegisteredFileReplacesItsRecords) {
+    const auto p = [this](const char* name) { return (dir / name).string(); };
+    write_file(dir / "x_private.pem", "key");
+    write_file(file, R"([{"name": "x", "type": "RSA", "path": ")" + p("x_private.pem") +
+                         R"(", "added_on": "old", "note": "dropped with the record"}, )"
+                         R"({"path": ")" +
+                         p("x_private.pem") +
+                         R"("}, )"
+                         R"({"name": "y", "type": "Symmetric", "path": ")" +
+                         p("y.key") +
+                         R"(", "added_on": "old"}, )"
+                         R"({"name": "x_again", "type": "RSA", "path": ")" +
+                         p("sub/../x_private.pem") + R"(", "added_on": "old"}])");
+    std::filesystem::create_directory(dir / "sub");
+    KeyManager store(file);
+    ASSERT_EQ(store.get_keys_by_file(p("x_private.pem")).size(), 2u);
+
+    // Both records of the file (one spelled differently) give way to one in the first's place;
+    // the element without a name stays. The replaced name is free again.
+    EXPECT_EQ(store.add_or_replace_key("x", "RSA", p("x_private.pem")), "x");
+    Json written = Json::parse(read_file(file));
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_EQ(written[0]["name"], "x");
+    EXPECT_NE(written[0]["added_on"], "old");
+    EXPECT_FALSE(written[0].contains("note"));
+    EXPECT_EQ(written[1], Json::parse(R"({"path": ")" + p("x_private.pem") + R"("})"));
+    EXPECT_EQ(written[2]["name"], "y");
+    EXPECT_EQ(names_of(KeyManager(file)), (std::vector<std::string>{"x", "y"}));
+
+    // The new name is made unique among the records that stay.
+    EXPECT_EQ(store.add_or_replace_key("x", "Symmetric", p("y.key")), "x_1");
+    EXPECT_EQ(names_of(store), (std::vector<std::string>{"x", "x_1"}));
+    EXPECT_EQ(store.get_keys()[1].type, "Symmetric");
+    // A file no record names is added as add_key does.
+    EXPECT_EQ(store.add_or_replace_key("x", "RSA", p("z_private.pem")), "x_2");
+    EXPECT_EQ(names_of(KeyManager(file)), (std::vector<std::string>{"x", "x_1", "x_2"}));
 }
 
 TEST_F(KeyStore, FailuresToReadOrWriteAreLoggedAndTheStoreGoesOnInMemory) {
@@ -293,6 +400,25 @@ TEST_F(KeyStore, UnreadableStoreIsNeverReplaced) {
     ASSERT_FALSE(records.empty());
     EXPECT_EQ(records.back(),
               "ERROR - Failed to save key store: Permission denied: '" + file.string() + "'");
+}
+
+// A store read under the lock but not writable takes the change once, in memory only.
+TEST_F(KeyStore, AChangeThatCannotBeWrittenIsMadeOnceInMemory) {
+    if (testing::rerun_as_unprivileged_user()) return;
+    KeyManager(file).add_key("k", "RSA", "k.pem");  // leaves the lock file behind
+    const std::string before = read_file(file);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0555));
+    LogCapture log;
+    KeyManager store(file);
+    EXPECT_EQ(store.add_key("k", "RSA", "k2.pem"), "k_1");
+    EXPECT_FALSE(store.last_change_saved());
+    EXPECT_EQ(names_of(store), (std::vector<std::string>{"k", "k_1"}));
+    std::filesystem::permissions(dir.path(), std::filesystem::perms(0755));
+    EXPECT_EQ(read_file(file), before);
+    const auto records = log.records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0].starts_with("ERROR - Failed to save key store: Permission denied"))
+        << records[0];
 }
 
 }  // namespace
