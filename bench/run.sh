@@ -24,8 +24,8 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 export XDG_DATA_HOME="$work/data"
 # Sections to run: every one by default, or those named as arguments (big, password, small-files,
-# compression, log-panel).
-sections="${*:-big password small-files compression log-panel}"
+# compression, log-panel, window).
+sections="${*:-big password small-files compression log-panel window}"
 wants() { [[ " $sections " == *" $1 "* ]]; }
 head -c 32 /dev/urandom | base64 -w0 >sym.key
 
@@ -159,4 +159,18 @@ done
 report "log panel: 100000 entries appended" "$panel_best" 2 " s"
 awk '/^paced-ms/{printf "    %.2f ms per entry, one at a time onto the full table\n", $2}
      /^rebuild/{printf "    %.3f s to rebuild the full table for a search text\n", $2}' panel.out
+fi
+
+# ---- the window's event loop: the longest time it stands still while the window works ---------
+# Offscreen, with the real main window: RSA pairs made with a password on Generate Keys, and a
+# key-file job of 10 000 small files (in the working folder) reporting to the Encrypt page.
+if wants window; then
+cmake --build "$here/build" --parallel "$(nproc)" --target bench_window_stall >/dev/null
+QT_QPA_PLATFORM=offscreen "$here/build/bench_window_stall" "$work/window" >window.out \
+    2>window.err || { cat window.err >&2; exit 1; }
+report "window: longest stall, RSA pair with a password" \
+    "$(awk '/^keygen-ms /{print $2}' window.out)" 50 " ms"
+report "window: longest stall, 10000-file job reporting" \
+    "$(awk '/^job-ms /{print $2}' window.out)" 50 " ms"
+awk '/^job-seconds /{printf "    the job took %.1f s\n", $2}' window.out
 fi
