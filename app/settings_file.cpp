@@ -20,6 +20,16 @@ AppSettings read_settings_file(const std::filesystem::path& file) {
     return settings;
 }
 
+bool save_settings_text(const std::string& text, const std::filesystem::path& file) {
+    try {
+        write_file_atomically(file, text);
+        return true;
+    } catch (const std::exception& e) {
+        logger().error(std::string("Failed to save settings: ") + e.what());
+        return false;
+    }
+}
+
 }  // namespace
 
 AppSettings default_settings() {
@@ -51,13 +61,69 @@ AppSettings load_settings(const std::filesystem::path& file) {
 }
 
 bool save_settings(const AppSettings& settings, const std::filesystem::path& file) {
-    try {
-        write_file_atomically(file, to_ascii_json_text(settings));
-        return true;
-    } catch (const std::exception& e) {
-        logger().error(std::string("Failed to save settings: ") + e.what());
-        return false;
+    return save_settings_text(to_ascii_json_text(settings), file);
+}
+
+SettingsWriter::SettingsWriter(std::filesystem::path file,
+                               std::function<void(const std::string&)> on_failure)
+    : file_(std::move(file)), on_failure_(std::move(on_failure)) {}
+
+SettingsWriter::~SettingsWriter() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
     }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void SettingsWriter::submit(const AppSettings& settings, std::string label) {
+    std::string content = to_ascii_json_text(settings);
+    {
+        const std::lock_guard lock(mutex_);
+        waiting_ = Text{++next_sequence_, std::move(content), std::move(label)};
+        if (!thread_.joinable()) thread_ = std::thread(&SettingsWriter::run, this);
+    }
+    wake_.notify_all();
+}
+
+bool SettingsWriter::write_now(const AppSettings& settings) {
+    Text text{0, to_ascii_json_text(settings), {}};
+    {
+        const std::lock_guard lock(mutex_);
+        text.sequence = ++next_sequence_;
+        waiting_.reset();
+    }
+    return write(text);
+}
+
+std::uint64_t SettingsWriter::writes() const {
+    const std::lock_guard lock(mutex_);
+    return writes_;
+}
+
+void SettingsWriter::run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return waiting_.has_value() || stopping_; });
+        if (!waiting_) return;  // stopping, nothing left to write
+        const Text text = std::move(*waiting_);
+        waiting_.reset();
+        lock.unlock();
+        if (!write(text) && on_failure_) on_failure_(text.label);
+        lock.lock();
+    }
+}
+
+bool SettingsWriter::write(const Text& text) {
+    const std::lock_guard write_lock(write_mutex_);
+    // write_now may have put a newer text in place while this one was on its way.
+    if (text.sequence < written_sequence_) return true;
+    written_sequence_ = text.sequence;
+    const bool written = save_settings_text(text.content, file_);
+    const std::lock_guard lock(mutex_);
+    ++writes_;
+    return written;
 }
 
 }  // namespace orvane

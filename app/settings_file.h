@@ -1,6 +1,13 @@
 #pragma once
 
+#include <condition_variable>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
 
 #include "app/app_settings.h"
 #include "app/constants.h"
@@ -19,5 +26,54 @@ AppSettings load_settings(const std::filesystem::path& file = app_paths().settin
 // is logged at ERROR and answered with false; the file is then left as it was. Never throws.
 bool save_settings(const AppSettings& settings,
                    const std::filesystem::path& file = app_paths().settings_file);
+
+// Writes the settings file on a thread of its own, so that forcing it to the device never holds
+// up the window. The object is turned into text at once, by the caller; a text still waiting when
+// a newer one comes is dropped unwritten, and an older text never lands after a newer one.
+class SettingsWriter {
+public:
+    // `on_failure` runs on the writer's thread after a write in the background failed (the ERROR
+    // record is logged already), with the label given to `submit`.
+    explicit SettingsWriter(std::filesystem::path file = app_paths().settings_file,
+                            std::function<void(const std::string& label)> on_failure = {});
+    // Writes what still waits, then ends the thread.
+    ~SettingsWriter();
+    SettingsWriter(const SettingsWriter&) = delete;
+    SettingsWriter& operator=(const SettingsWriter&) = delete;
+
+    // Takes the settings as they are now and writes them in the background.
+    void submit(const AppSettings& settings, std::string label = {});
+    // Writes the settings as they are now on the caller's thread and returns once they are on the
+    // device; a text still waiting is dropped, this one holds all of it. False when it failed.
+    bool write_now(const AppSettings& settings);
+    // Files written (or attempted) so far, in the background and by write_now alike.
+    std::uint64_t writes() const;
+
+private:
+    struct Text {
+        std::uint64_t sequence;
+        std::string content;
+        std::string label;
+    };
+
+    void run();
+    // Writes unless a newer text has been written meanwhile.
+    bool write(const Text& text);
+
+    const std::filesystem::path file_;
+    const std::function<void(const std::string&)> on_failure_;
+
+    mutable std::mutex mutex_;  // guards everything below but the thread and write_mutex_
+    std::condition_variable wake_;
+    std::optional<Text> waiting_;
+    std::uint64_t next_sequence_ = 0;
+    std::uint64_t writes_ = 0;
+    bool stopping_ = false;
+
+    std::mutex write_mutex_;  // one write at a time; guards written_sequence_
+    std::uint64_t written_sequence_ = 0;
+
+    std::thread thread_;  // started with the first text submitted
+};
 
 }  // namespace orvane

@@ -4,8 +4,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 # Sections to run: every one by default, or those named as arguments (big, memory, password,
-# small-files, compression, log-panel).
-sections="${*:-big memory password small-files compression log-panel}"
+# small-files, compression, log-panel, window).
+sections="${*:-big memory password small-files compression log-panel window}"
 wants() { [[ " $sections " == *" $1 "* ]]; }
 uses_age() { wants big || wants small-files; }
 "$here/tools/install_deps.sh"
@@ -187,4 +187,18 @@ awk '/^heap-per-entry/{heap=$2} /^resident-per-entry/{res=$2} /^held-per-entry/{
      END{printf "    memory per entry: %.0f bytes on the heap (%.0f resident), %.0f of them in the entry list\n", heap, res, held
          printf "    %.2f ms per entry, one at a time onto the full table\n", paced
          printf "    %.3f s to show every entry again when the search text is removed\n", cleared}' panel.out
+fi
+
+# ---- the window's event loop: the longest time it stands still while the window works ---------
+# Offscreen, with the real main window: RSA pairs made with a password on Generate Keys, and a
+# key-file job of 10 000 small files (in the working folder) reporting to the Encrypt page.
+if wants window; then
+cmake --build "$here/build" --parallel "$(nproc)" --target bench_window_stall >/dev/null
+QT_QPA_PLATFORM=offscreen "$here/build/bench_window_stall" "$work/window" >window.out \
+    2>window.err || { cat window.err >&2; exit 1; }
+report "window: longest stall, RSA pair with a password" \
+    "$(awk '/^keygen-ms /{print $2}' window.out)" 50 " ms"
+report "window: longest stall, 10000-file job reporting" \
+    "$(awk '/^job-ms /{print $2}' window.out)" 50 " ms"
+awk '/^job-seconds /{printf "    the job took %.1f s\n", $2}' window.out
 fi

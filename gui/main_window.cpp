@@ -50,7 +50,23 @@ OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> pl
                                            QWidget* parent)
     : QMainWindow(parent),
       app_settings(load_settings()),
-      plugin_manager(app_settings, std::move(plugin_dirs)) {
+      plugin_manager(app_settings, std::move(plugin_dirs)),
+      font_family_(QString::fromStdString(text_member(app_settings, "font", "Segoe UI"))) {
+    // A failed write in the background is told in the log panel, on the window's thread.
+    settings_writer_ = std::make_unique<SettingsWriter>(
+        app_paths().settings_file, [this](const std::string& stored) {
+            QMetaObject::invokeMethod(
+                this,
+                [this, what = QString::fromStdString(stored)] {
+                    emit log_signal("Could not write " + what +
+                                        " to the settings file; the application log says why.",
+                                    "error");
+                },
+                Qt::QueuedConnection);
+        });
+    settings_save_timer_.setSingleShot(true);
+    settings_save_timer_.setInterval(SETTINGS_SAVE_DELAY_MS);
+    connect(&settings_save_timer_, &QTimer::timeout, this, &OrvaneEncryptorSuite::submit_settings);
     setWindowTitle(APP_NAME);
     setGeometry(100, 100, 1000, 800);
     if (const auto icon = icon_path(); std::filesystem::exists(icon)) {
@@ -63,12 +79,15 @@ OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> pl
     configure_logging();
     create_widgets();
     apply_theme();
-    apply_font(QString::fromStdString(text_member(app_settings, "font", "Segoe UI")));
+    apply_font(font_family_);
     connect(this, &OrvaneEncryptorSuite::log_signal, log_viewer, &LogViewer::append_log);
     show_status_message(QString("%1 v%2 started.").arg(APP_NAME, APP_VERSION), 5000);
 }
 
 OrvaneEncryptorSuite::~OrvaneEncryptorSuite() {
+    // A change still waiting for its write is not lost, also without a close.
+    if (settings_save_timer_.isActive()) save_settings();
+    settings_writer_.reset();
     // The pages hold references to the registry and the key store: let them go first.
     delete takeCentralWidget();
 }
@@ -250,15 +269,40 @@ void OrvaneEncryptorSuite::show_status_message(const QString& message, int timeo
     statusBar()->showMessage(message, timeout);
 }
 
-bool OrvaneEncryptorSuite::save_settings() { return orvane::save_settings(app_settings); }
+bool OrvaneEncryptorSuite::save_settings() {
+    settings_save_timer_.stop();
+    unsaved_settings_.clear();
+    return settings_writer_->write_now(app_settings);
+}
+
+void OrvaneEncryptorSuite::schedule_settings_save(const QString& stored) {
+    if (!unsaved_settings_.contains(stored)) unsaved_settings_.append(stored);
+    // Not restarted by later changes: steady typing still reaches the file every 300 ms.
+    if (!settings_save_timer_.isActive()) settings_save_timer_.start();
+}
+
+void OrvaneEncryptorSuite::submit_settings() {
+    settings_writer_->submit(app_settings, unsaved_settings_.join(", ").toStdString());
+    unsaved_settings_.clear();
+}
+
+std::uint64_t OrvaneEncryptorSuite::settings_writes() const { return settings_writer_->writes(); }
 
 AppSettings OrvaneEncryptorSuite::load_settings() { return orvane::load_settings(); }
 
-void OrvaneEncryptorSuite::apply_font(const QString& font_name) { set_application_font(font_name); }
+void OrvaneEncryptorSuite::apply_font(const QString& font_name) {
+    set_application_font(font_name);
+    // The stylesheet names a family for every widget, which would hide the application font.
+    font_family_ = font_name;
+    if (styleSheet().isEmpty()) return;  // apply_theme takes the family when it comes
+    if (QString sheet = stylesheet_for_font(font_family_); sheet != styleSheet()) {
+        setStyleSheet(sheet);
+    }
+}
 
 void OrvaneEncryptorSuite::apply_theme() {
     install_stylesheet_images();
-    setStyleSheet(BLACK_AND_WHITE_STYLESHEET);
+    setStyleSheet(stylesheet_for_font(font_family_));
 }
 
 void OrvaneEncryptorSuite::configure_logging() { orvane::configure_logging(app_settings); }

@@ -5,10 +5,14 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QStringList>
 #include <QTabWidget>
+#include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "app/app_settings.h"
@@ -17,6 +21,8 @@
 #include "plugin_host/plugin_manager.h"
 
 namespace orvane {
+
+class SettingsWriter;
 
 class LogViewer;
 class EncryptTab;
@@ -43,11 +49,20 @@ public:
 
     // Shows the text in the status bar for `timeout` milliseconds, replacing what was shown.
     void show_status_message(const QString& message, int timeout = 3000);
-    // Writes the settings file; false (after an ERROR record) when it could not be written.
+    // Writes the settings file now, a change still waiting included, and returns once it is on
+    // the device; false (after an ERROR record) when it could not be written.
     bool save_settings();
+    // Writes the settings file within SETTINGS_SAVE_DELAY_MS, off the window's thread: changes
+    // made meanwhile go with the same write. `stored` names what changed, for the log panel's
+    // note when the write fails.
+    void schedule_settings_save(const QString& stored);
+    // Settings files written since the window was built.
+    std::uint64_t settings_writes() const;
+    static constexpr int SETTINGS_SAVE_DELAY_MS = 300;
     AppSettings load_settings();
-    // Sets the application font to the family at the system's default size. A family the machine
-    // lacks is substituted by the font matcher without complaint.
+    // Sets the application font to the family at the system's default size, and makes the
+    // stylesheet name that family. A family the machine lacks is substituted by the font matcher
+    // without complaint.
     void apply_font(const QString& font_name);
     void apply_theme();
     // (Re)installs the rotating log file from the settings.
@@ -100,8 +115,14 @@ protected:
 private:
     std::vector<CryptoTab*> running_job_pages() const;
     void close_when_jobs_ended();
+    void submit_settings();
 
     bool closing_after_jobs_ = false;
+    // The family the stylesheet names.
+    QString font_family_;
+    std::unique_ptr<SettingsWriter> settings_writer_;
+    QTimer settings_save_timer_;
+    QStringList unsaved_settings_;
 };
 
 }  // namespace orvane

@@ -334,6 +334,19 @@ const QString BLACK_AND_WHITE_STYLESHEET =
         .replace("@COMBOBOX_ARROW@", data_url(COMBOBOX_ARROW_SVG))
         .replace("@CHEVRON_UP@", data_url(CHEVRON_UP_SVG));
 
+QString stylesheet_for_font(const QString& family) {
+    QString name;
+    for (const QChar c : family) {
+        if (c != '\'' && c != '"' && c != '\\' && c.category() != QChar::Other_Control) {
+            name.append(c);
+        }
+    }
+    if (name.trimmed().isEmpty()) return BLACK_AND_WHITE_STYLESHEET;
+    // The first rule (every widget) names the family; no other rule does.
+    return QString(BLACK_AND_WHITE_STYLESHEET)
+        .replace("font-family: 'Segoe UI',", "font-family: '" + name + "',");
+}
+
 QIcon icon_from_svg_base64(const QString& base64_svg) {
     QByteArray svg = QByteArray::fromBase64(base64_svg.toLatin1());
     QBuffer buffer(&svg);

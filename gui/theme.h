@@ -54,6 +54,11 @@ extern const QString MAIL_SVG;
 // The one stylesheet of the window.
 extern const QString BLACK_AND_WHITE_STYLESHEET;
 
+// The stylesheet with `family` in place of 'Segoe UI' as the widgets' first font family; every
+// other character stays as it is. Quotes, backslashes and control characters are left out of the
+// name, as they cannot stand in a quoted family; a name left empty keeps 'Segoe UI'.
+QString stylesheet_for_font(const QString& family);
+
 // A button icon from one of the Base64 icon constants. Null when the SVG image format is missing.
 QIcon icon_from_svg_base64(const QString& base64_svg);
 

@@ -1,5 +1,9 @@
 #include "gui/pages/settings_tab.h"
 
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <algorithm>
 #include <charconv>
 #include <string>
@@ -15,6 +19,13 @@ namespace {
 
 const QStringList FONTS = {"Segoe UI", "Arial",       "Verdana",
                            "Tahoma",   "Courier New", "SF Pro Display"};
+
+// The path of the first dropped URL when it names a local file or folder; empty otherwise.
+QString dropped_local_path(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().isEmpty()) return {};
+    const QUrl& first = data->urls().constFirst();
+    return first.isLocalFile() ? first.toLocalFile() : QString();
+}
 
 }  // namespace
 
@@ -85,6 +96,9 @@ SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings,
     connect(animation_speed_slider, &QSlider::valueChanged, this,
             &SettingsTab::change_animation_speed);
     connect(browse_button, &QPushButton::clicked, this, &SettingsTab::browse_default_output_folder);
+    connect(default_output_folder_entry, &QLineEdit::editingFinished, this,
+            &SettingsTab::save_default_output_folder);
+    default_output_folder_entry->installEventFilter(this);
     // Some Qt versions repeat the signal when the current index moves to an entry with the same
     // text (emptying the box, then adding the empty entry); only a change of the text counts.
     connect(default_encryption_algo_dropdown, &QComboBox::currentTextChanged, this,
@@ -97,7 +111,10 @@ SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings,
             &SettingsTab::save_shredding_setting);
     connect(confirm_on_exit_checkbox, &QCheckBox::toggled, this,
             &SettingsTab::save_confirm_on_exit_setting);
-    connect(max_log_size_entry, &QLineEdit::textChanged, this, &SettingsTab::save_log_settings);
+    // Reinstalling the log file at every keystroke would leave a trail of half-typed sizes.
+    connect(max_log_size_entry, &QLineEdit::textChanged, this, &SettingsTab::store_typed_log_size);
+    connect(max_log_size_entry, &QLineEdit::editingFinished, this,
+            &SettingsTab::apply_log_settings_when_changed);
     connect(enable_log_rotation_checkbox, &QCheckBox::toggled, this,
             &SettingsTab::save_log_settings);
 
@@ -202,8 +219,51 @@ void SettingsTab::browse_default_output_folder() {
     const QString folder = Dialogs::existing_folder(this, ui_text("select_default_output_folder"));
     if (folder.isEmpty()) return;
     default_output_folder_entry->setText(folder);
-    app_settings["default_output_folder"] = folder.toStdString();
+    store_default_output_folder(folder);
+}
+
+void SettingsTab::save_default_output_folder() {
+    store_default_output_folder(default_output_folder_entry->text());
+}
+
+void SettingsTab::store_default_output_folder(const QString& folder) {
+    if (holding_back_) return;
+    const std::string path = folder.toStdString();
+    if (app_settings.value("default_output_folder", AppSettings()) == path) return;
+    app_settings["default_output_folder"] = path;
     save("default_output_folder");
+}
+
+bool SettingsTab::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != default_output_folder_entry) return BaseTab::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDragMoveEvent*>(event);
+            if (dropped_local_path(drag->mimeData()).isEmpty()) {
+                drag->ignore();
+            } else {
+                drag->acceptProposedAction();
+            }
+            return true;
+        }
+        case QEvent::Drop: {
+            // The line edit itself would insert dropped text, or a web address, where the cursor
+            // is.
+            auto* drop = static_cast<QDropEvent*>(event);
+            const QString path = dropped_local_path(drop->mimeData());
+            if (path.isEmpty()) {
+                drop->ignore();
+                return true;
+            }
+            default_output_folder_entry->setText(path);
+            drop->acceptProposedAction();
+            store_default_output_folder(path);
+            return true;
+        }
+        default:
+            return BaseTab::eventFilter(watched, event);
+    }
 }
 
 void SettingsTab::save_default_encryption_algo(const QString& algo_name) {
@@ -234,15 +294,29 @@ void SettingsTab::save_log_settings() {
     if (!size) return;
     app_settings["max_log_size_mb"] = std::max(1LL, *size);
     app_settings["enable_log_rotation"] = enable_log_rotation_checkbox->isChecked();
+    log_settings_unapplied_ = false;
     if (main_window) main_window->configure_logging();
     save("max_log_size_mb and enable_log_rotation");
 }
 
+void SettingsTab::store_typed_log_size() {
+    if (holding_back_) return;
+    const auto size = read_whole_number(max_log_size_entry->text());
+    if (!size) return;
+    app_settings["max_log_size_mb"] = std::max(1LL, *size);
+    app_settings["enable_log_rotation"] = enable_log_rotation_checkbox->isChecked();
+    log_settings_unapplied_ = true;
+    save("max_log_size_mb and enable_log_rotation");
+}
+
+void SettingsTab::apply_log_settings_when_changed() {
+    if (!log_settings_unapplied_) return;
+    log_settings_unapplied_ = false;
+    if (main_window) main_window->configure_logging();
+}
+
 void SettingsTab::save(const QString& stored) {
-    if (main_window && !main_window->save_settings()) {
-        log("Could not write " + stored + " to the settings file; the application log says why.",
-            "error");
-    }
+    if (main_window) main_window->schedule_settings_save(stored);
 }
 
 }  // namespace orvane

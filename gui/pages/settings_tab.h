@@ -12,8 +12,9 @@
 
 namespace orvane {
 
-// The user's preferences. Every change is stored in the shared settings and written to the
-// settings file at once; building and filling the page store nothing.
+// The user's preferences. Every change is stored in the shared settings at once and written to
+// the settings file shortly after, changes in quick succession (typing) together; building and
+// filling the page store nothing.
 class SettingsTab : public BaseTab {
     Q_OBJECT
 
@@ -32,9 +33,12 @@ public:
     void change_font(const QString& font_name);
     void change_animation_speed(int value);
     void browse_default_output_folder();
+    // Stores the folder typed into the field; runs when its editing finishes.
+    void save_default_output_folder();
     void save_default_encryption_algo(const QString& algo_name);
     void save_shredding_setting(const QString& text);
     void save_confirm_on_exit_setting(bool checked);
+    // Stores the log values and applies them to the log output at once.
     void save_log_settings();
 
     // A decimal whole number, optionally signed, blanks around it allowed; nothing for any other
@@ -60,14 +64,24 @@ public:
     QLineEdit* max_log_size_entry;
     QCheckBox* enable_log_rotation_checkbox;
 
+protected:
+    // Takes a dropped local file or folder into the output folder field; refuses any other drop.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    // Writes the settings file, and tells the log panel when `stored` could not be written.
+    // Has the settings file written soon; the log panel is told when `stored` could not be.
     void save(const QString& stored);
+    // Stores the log values while the size is being typed; they apply when the editing finishes.
+    void store_typed_log_size();
+    void apply_log_settings_when_changed();
+    void store_default_output_folder(const QString& folder);
 
     // While true the handlers store nothing: the page is being built or filled.
     bool holding_back_ = true;
     // The default-algorithm box's text as last seen.
     QString shown_default_algo_;
+    // The log values stored differ from those the log output was last given.
+    bool log_settings_unapplied_ = false;
 };
 
 }  // namespace orvane

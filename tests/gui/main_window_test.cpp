@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QEventLoop>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -317,6 +318,45 @@ TEST_F(MainWindow, AFontTheMachineLacksIsSubstitutedQuietly) {
     EXPECT_EQ(QApplication::font().family(), "No Such Family 7");
     EXPECT_EQ(QApplication::font().pointSizeF(),
               QFontDatabase::systemFont(QFontDatabase::GeneralFont).pointSizeF());
+}
+
+TEST_F(MainWindow, TheChosenFontReachesTheWidgetsAtTheStylesheetsSize) {
+    write_settings_text(R"({"font": "Verdana"})");
+    auto window = open_window();
+    QLabel* label = window->settings_tab->font_label;
+    EXPECT_EQ(window->styleSheet().toStdString(), stylesheet_for_font("Verdana").toStdString());
+    EXPECT_EQ(label->font().family().toStdString(), "Verdana");
+
+    window->settings_tab->font_dropdown->setCurrentText("Courier New");
+    EXPECT_EQ(window->styleSheet().toStdString(), stylesheet_for_font("Courier New").toStdString());
+    for (QWidget* widget : std::initializer_list<QWidget*>{
+             label, window->encrypt_tab->action_button, window->log_viewer->log_table}) {
+        EXPECT_EQ(widget->font().family().toStdString(), "Courier New")
+            << widget->metaObject()->className();
+        EXPECT_EQ(widget->font().pointSizeF(), 10.5) << widget->metaObject()->className();
+    }
+    // Rules that give a size of their own keep it.
+    const QFont title = window->findChild<QLabel*>("HeaderTitle")->font();
+    EXPECT_EQ(title.pointSizeF(), 18);
+    EXPECT_EQ(title.family().toStdString(), "Courier New");
+}
+
+TEST_F(MainWindow, AChangeWaitingForItsWriteIsInTheFileOnceTheWindowHasGone) {
+    // Closed, or destroyed without a close: either way the last change reaches the file.
+    for (const bool close_first : {true, false}) {
+        write_settings_text("{}");
+        auto window = open_window();
+        window->settings_tab->animation_speed_slider->setValue(9);
+        window->settings_tab->default_shred_passes_entry->setText("4");
+        if (close_first) {
+            EXPECT_TRUE(window->close());
+        } else {
+            window.reset();
+        }
+        const auto saved = AppSettings::parse(read_file(settings_file()));
+        EXPECT_EQ(saved["animation_speed"], 9) << close_first;
+        EXPECT_EQ(saved["default_shredding_passes"], 4) << close_first;
+    }
 }
 
 }  // namespace

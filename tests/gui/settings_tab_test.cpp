@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QMimeData>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 
 #include "app/logger.h"
@@ -19,6 +22,7 @@ using testing::items_of;
 using testing::LogCapture;
 using testing::open_window_on;
 using testing::read_file;
+using testing::TempDir;
 
 constexpr int SETTINGS_PAGE = 5;
 
@@ -29,10 +33,31 @@ protected:
         page = window->settings_tab;
     }
 
-    // The settings file as written; null when there is none.
+    // The settings file as written; an empty object when there is none.
     static AppSettings written() {
         return fs::exists(settings_file()) ? AppSettings::parse(read_file(settings_file()))
-                                           : AppSettings();
+                                           : AppSettings::object();
+    }
+
+    // The settings file once the change just made has been written in the background.
+    AppSettings written_soon(const char* key, const AppSettings& expected) {
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return written().value(key, AppSettings()) == expected;
+        })) << key
+            << " never became " << expected.dump() << " in the file";
+        return written();
+    }
+
+    // Drags `data` onto the output folder field and drops it; answers whether the drag was taken.
+    bool drop_on_output_folder(QMimeData* data) {
+        QLineEdit* field = page->default_output_folder_entry;
+        const QPoint centre = field->rect().center();
+        QDragEnterEvent enter(centre, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &enter);
+        QDropEvent drop(centre, Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(field, &drop);
+        delete data;
+        return enter.isAccepted();
     }
 
     // Toggles a plugin on the Plugins page, as the user does.
@@ -120,29 +145,37 @@ TEST_F(Settings, NumbersAreReadWholeAndClampedOrIgnored) {
         const AppSettings expected = c.stored.is_null() ? before : c.stored;
         EXPECT_EQ(window->app_settings.value(c.key, AppSettings()), expected)
             << c.typed.toStdString();
-        EXPECT_EQ(written().value(c.key, AppSettings()), expected) << c.typed.toStdString();
     }
+    window->close();
+    EXPECT_EQ(written()["default_shredding_passes"], 12);
+    EXPECT_EQ(written()["max_log_size_mb"], 12);
 }
 
-TEST_F(Settings, LogSettingsAreStoredTogetherAndAppliedAtOnce) {
+TEST_F(Settings, LogSettingsAreStoredTogetherAndAppliedWhenEditingFinishes) {
     open();
+    QLineEdit* size = page->max_log_size_entry;
     ASSERT_TRUE(page->enable_log_rotation_checkbox->isChecked());
     // No number in the size field: the rotation box alone stores nothing.
-    page->max_log_size_entry->setText("big");
+    size->setText("big");
     page->enable_log_rotation_checkbox->setChecked(false);
-    EXPECT_FALSE(fs::exists(settings_file()));
+    EXPECT_EQ(window->app_settings["enable_log_rotation"], true);
 
     page->enable_log_rotation_checkbox->setChecked(true);
     {
         LogCapture capture;
-        page->max_log_size_entry->setText("5");
+        // Typed: stored at each keystroke, but the log file is installed once, at the end.
+        size->clear();
+        QTest::keyClicks(size, "12");
+        EXPECT_EQ(window->app_settings["max_log_size_mb"], 12);
+        EXPECT_TRUE(capture.records().empty());
+        QTest::keyClick(size, Qt::Key_Return);
+        QTest::keyClick(size, Qt::Key_Return);
         page->enable_log_rotation_checkbox->setChecked(false);
         EXPECT_EQ(capture.records(),
-                  (std::vector<std::string>{"INFO - Log rotation enabled: Max size 5MB.",
+                  (std::vector<std::string>{"INFO - Log rotation enabled: Max size 12MB.",
                                             "INFO - Log rotation disabled."}));
     }
-    EXPECT_EQ(written()["max_log_size_mb"], 5);
-    EXPECT_EQ(written()["enable_log_rotation"], false);
+    EXPECT_EQ(written_soon("enable_log_rotation", false)["max_log_size_mb"], 12);
     logger().info("not in the file");
     EXPECT_EQ(read_file(app_paths().log_file).find("not in the file"), std::string::npos);
 }
@@ -163,7 +196,7 @@ TEST_F(Settings, TheDefaultAlgorithmFollowsThePlugins) {
 
     // Another plugin's change leaves a chosen default alone.
     box->setCurrentText("ChaCha20-Poly1305");
-    EXPECT_EQ(written()["default_encryption_algorithm"], "ChaCha20-Poly1305");
+    written_soon("default_encryption_algorithm", "ChaCha20-Poly1305");
     set_plugin("Fernet", false);
     EXPECT_EQ(box->currentText(), "ChaCha20-Poly1305");
     EXPECT_EQ(written()["default_encryption_algorithm"], "ChaCha20-Poly1305");
@@ -186,37 +219,25 @@ TEST_F(Settings, TheDefaultAlgorithmFollowsThePlugins) {
     EXPECT_EQ(items_of(box), std::vector<std::string>{""});
 }
 
-TEST_F(Settings, EachChangeIsStoredAndWrittenAtOnce) {
+TEST_F(Settings, EachChangeIsStoredAtOnceAndWrittenSoon) {
     open();
-    // The slider by arrow keys: every step is stored and written.
+    // The slider by arrow keys: every step is stored, and the last one reaches the file.
     page->animation_speed_slider->setFocus();
     for (const int expected : {6, 7, 8}) {
         QTest::keyClick(page->animation_speed_slider, Qt::Key_Right);
-        EXPECT_EQ(written()["animation_speed"], expected);
+        EXPECT_EQ(window->app_settings["animation_speed"], expected);
     }
+    written_soon("animation_speed", 8);
 
     page->font_dropdown->setCurrentText("Courier New");
-    EXPECT_EQ(written()["font"], "Courier New");
     EXPECT_EQ(QApplication::font().family(), "Courier New");
+    written_soon("font", "Courier New");
 
     page->confirm_on_exit_checkbox->click();
-    EXPECT_EQ(written()["confirm_on_exit"], true);
-
-    // Typing a folder stores nothing; only Browse does, and a cancelled dialog changes nothing.
-    page->default_output_folder_entry->setText("/typed");
-    EXPECT_EQ(written()["default_output_folder"], "");
-    QTest::mouseClick(page->browse_button, Qt::LeftButton);
-    EXPECT_EQ(page->default_output_folder_entry->text(), "/typed");
-    dialogs.queue_path("/srv/chosen");
-    QTest::mouseClick(page->browse_button, Qt::LeftButton);
-    EXPECT_EQ(
-        dialogs.shown().back(),
-        (ShownDialog{DialogKind::ExistingFolder, "Select Default Output Folder", {}, {}, {}}));
-    EXPECT_EQ(page->default_output_folder_entry->text(), "/srv/chosen");
-    EXPECT_EQ(written()["default_output_folder"], "/srv/chosen");
+    written_soon("confirm_on_exit", true);
 
     // The next start begins with what was stored.
-    write_settings_text(written().dump());
+    window->close();
     open();
     EXPECT_EQ(page->animation_speed_slider->value(), 8);
     EXPECT_EQ(page->font_dropdown->currentText(), "Courier New");
@@ -224,15 +245,116 @@ TEST_F(Settings, EachChangeIsStoredAndWrittenAtOnce) {
     EXPECT_TRUE(page->confirm_on_exit_checkbox->isChecked());
 }
 
+TEST_F(Settings, TypingIsWrittenInFewWritesAndTheLastValueBeforeClosing) {
+    open();
+    QLineEdit* field = page->default_shred_passes_entry;
+    field->setText("12");
+    const std::uint64_t before = window->settings_writes();
+    // 50 keystrokes, each storing a new number (1, 13, 1, 14, ... 1, 17), with the event loop
+    // running between them as it does between a user's keystrokes.
+    QElapsedTimer typing;
+    typing.start();
+    for (int key = 1; key <= 50; ++key) {
+        if (key % 2 == 1) {
+            QTest::keyClick(field, Qt::Key_Backspace);
+        } else {
+            QTest::keyClicks(field, QString::number((key / 2 + 2) % 10));
+        }
+        QTest::qWait(2);
+    }
+    const std::uint64_t writes = window->settings_writes() - before;
+    ASSERT_EQ(field->text(), "17");
+    EXPECT_EQ(window->app_settings["default_shredding_passes"], 17);
+    // At most one write per 300 ms of typing, one more for the write under way at the end.
+    EXPECT_LE(writes, 2 + static_cast<std::uint64_t>(typing.elapsed()) / 300) << writes;
+
+    // The close writes what is still waiting and returns once it is in the file.
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(written()["default_shredding_passes"], 17);
+}
+
+TEST_F(Settings, ATypedOutputFolderIsStoredWhenEditingFinishes) {
+    open();
+    QLineEdit* field = page->default_output_folder_entry;
+    field->setFocus();
+    QTest::keyClicks(field, "/typed");
+    EXPECT_EQ(window->app_settings["default_output_folder"], "");
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(window->app_settings["default_output_folder"], "/typed");
+    written_soon("default_output_folder", "/typed");
+
+    // Leaving the field finishes the editing too.
+    field->setFocus();
+    QTest::keyClicks(field, "/more");
+    page->default_shred_passes_entry->setFocus();
+    EXPECT_EQ(window->app_settings["default_output_folder"], "/typed/more");
+
+    // Browse: a cancelled dialog changes nothing, a chosen folder is shown and stored.
+    QTest::mouseClick(page->browse_button, Qt::LeftButton);
+    EXPECT_EQ(field->text(), "/typed/more");
+    dialogs.queue_path("/srv/chosen");
+    QTest::mouseClick(page->browse_button, Qt::LeftButton);
+    EXPECT_EQ(
+        dialogs.shown().back(),
+        (ShownDialog{DialogKind::ExistingFolder, "Select Default Output Folder", {}, {}, {}}));
+    EXPECT_EQ(field->text(), "/srv/chosen");
+    written_soon("default_output_folder", "/srv/chosen");
+}
+
+TEST_F(Settings, OnlyADroppedLocalFileOrFolderChangesTheOutputFolder) {
+    open();
+    QLineEdit* field = page->default_output_folder_entry;
+    field->setText("/kept");
+    const auto text = [](const QString& dropped) {
+        auto* data = new QMimeData;
+        data->setText(dropped);
+        return data;
+    };
+    const auto urls = [](const QList<QUrl>& dropped) {
+        auto* data = new QMimeData;
+        data->setUrls(dropped);
+        return data;
+    };
+    struct Case {
+        const char* what;
+        QMimeData* data;
+    };
+    const Case refused[] = {
+        {"plain text", text("/srv/typed/elsewhere")},
+        {"a web address", urls({QUrl("https://example.org/out")})},
+        {"a web address before a local folder",
+         urls({QUrl("https://example.org/out"), QUrl::fromLocalFile("/tmp")})},
+        {"no address at all", urls({})},
+    };
+    for (const Case& c : refused) {
+        EXPECT_FALSE(drop_on_output_folder(c.data)) << c.what;
+        EXPECT_EQ(field->text(), "/kept") << c.what;
+    }
+    EXPECT_EQ(window->app_settings["default_output_folder"], "");
+
+    const TempDir folder;
+    const QString path = QString::fromStdString(folder.path().string());
+    EXPECT_TRUE(drop_on_output_folder(urls({QUrl::fromLocalFile(path)})));
+    EXPECT_EQ(field->text(), path);
+    EXPECT_EQ(window->app_settings["default_output_folder"], path.toStdString());
+    written_soon("default_output_folder", path.toStdString());
+}
+
 TEST_F(Settings, AFailedWriteIsReportedInTheLogPanel) {
     open();
     // A folder in place of the settings file: the write cannot replace it.
     fs::create_directory(settings_file());
     page->default_shred_passes_entry->setText("2");
+    page->confirm_on_exit_checkbox->click();
     EXPECT_EQ(window->app_settings["default_shredding_passes"], 2);
-    EXPECT_EQ(testing::panel_entries(*window).back(),
-              "ERROR Could not write default_shredding_passes to the settings file; the "
-              "application log says why.");
+    const std::string expected =
+        "ERROR Could not write default_shredding_passes, confirm_on_exit to the settings file; "
+        "the application log says why.";
+    const auto last_entry = [&] {
+        const auto entries = testing::panel_entries(*window);
+        return entries.empty() ? std::string() : entries.back();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return last_entry() == expected; })) << last_entry();
     fs::remove(settings_file());
 }
 

@@ -206,6 +206,40 @@ TEST(Theme, StylesheetHoldsTheFiftySixRulesInOrder) {
     }
 }
 
+TEST(Theme, AChosenFontChangesOnlyTheFamilyOfTheGeneralRule) {
+    const std::string general_rule =
+        "background-color: #F8F9FA; color: #212529; font-family: FAMILY, Arial, sans-serif; "
+        "font-size: 10.5pt; border: none;";
+    struct Case {
+        QString chosen;
+        std::string family;  // as the rule names it
+    };
+    const Case cases[] = {
+        {"Courier New", "'Courier New'"},
+        {"SF Pro Display", "'SF Pro Display'"},
+        {"Segoe UI", "'Segoe UI'"},
+        {QString::fromUtf8("Noto Sans 日本語"), "'Noto Sans 日本語'"},
+        // Nothing that could end the quoted name early or escape out of it.
+        {"O'Neil \"Serif\"\\", "'ONeil Serif'"},
+        {"Bad\nName", "'BadName'"},
+        {"", "'Segoe UI'"},
+        {"'\"", "'Segoe UI'"},
+    };
+    const auto plain = rules_of(BLACK_AND_WHITE_STYLESHEET);
+    for (const Case& c : cases) {
+        const QString sheet = stylesheet_for_font(c.chosen);
+        auto expected = plain;
+        std::string declarations = general_rule;
+        declarations.replace(declarations.find("FAMILY"), 6, c.family);
+        expected.front().second = declarations;
+        EXPECT_EQ(rules_of(sheet), expected) << c.chosen.toStdString();
+        // Apart from the name, not a character moves.
+        QString back = sheet;
+        back.replace("font-family: " + QString::fromStdString(c.family), "font-family: 'Segoe UI'");
+        EXPECT_EQ(back, BLACK_AND_WHITE_STYLESHEET) << c.chosen.toStdString();
+    }
+}
+
 TEST(Theme, EveryImageTheStylesheetEmbedsCanBeLoaded) {
     install_stylesheet_images();
     const QRegularExpression url(R"(url\((data:[^)]*)\))");
