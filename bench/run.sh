@@ -4,8 +4,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 # Sections to run: every one by default, or those named as arguments (big, memory, password,
-# small-files, compression, log-panel, window).
-sections="${*:-big memory password small-files compression log-panel window}"
+# small-files, compression, log-panel, window, cancel).
+sections="${*:-big memory password small-files compression log-panel window cancel}"
 wants() { [[ " $sections " == *" $1 "* ]]; }
 uses_age() { wants big || wants small-files; }
 "$here/tools/install_deps.sh"
@@ -201,4 +201,76 @@ report "window: longest stall, RSA pair with a password" \
 report "window: longest stall, 10000-file job reporting" \
     "$(awk '/^job-ms /{print $2}' window.out)" 50 " ms"
 awk '/^job-seconds /{printf "    the job took %.1f s\n", $2}' window.out
+fi
+
+# ---- cancellation: SIGINT part-way through a 1 GiB file, to the command's return ---------------
+# Each figure is the time from the signal to the end of the process, which must end with 130 and
+# leave no temporary file. The signal comes 1.5 s into a compressed job (the xz encoder's threads
+# are busy by then), once 256 MiB are written for the quick uncompressed ones, and half a second
+# into the shredding of an original. The compressed pairs that the decrypt figures open are made
+# at level 1 beforehand (the decompressor's speed hardly depends on it).
+if wants cancel; then
+{ seq 1 9000000 || true; } | head -c 67108864 >part.txt
+for _ in $(seq 1 16); do cat part.txt; done >cancel.txt
+rm part.txt
+cancel_sum=$(sha256sum <cancel.txt)
+
+# Waits for the moment to signal the job $pid: "after SECONDS", "written FOLDER" (a temporary
+# file of 256 MiB below it) or "shredding FOLDER" (an original moved aside there for shredding).
+moment() {
+    local kind=$1 arg=$2 deadline=$((SECONDS + 600))
+    case $kind in
+        after) sleep "$arg"; return ;;
+        written) until [ -n "$(find "$arg" -name '.*.part-*' -size +268435455c 2>/dev/null)" ]; do
+                kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $deadline ] || return 1; sleep 0.01; done ;;
+        shredding) until compgen -G "$arg/.*.shred-*" >/dev/null; do
+                kill -0 "$pid" 2>/dev/null && [ $SECONDS -lt $deadline ] || return 1; sleep 0.01; done
+            sleep 0.5 ;;
+    esac
+}
+# Runs the command after the moment's two words, signals it at that moment and prints the seconds
+# from the signal to its return.
+interrupted() {
+    local kind=$1 arg=$2; shift 2
+    "$@" >/dev/null 2>"$work/stderr" &
+    pid=$!
+    moment "$kind" "$arg" || { echo "the job ended before its moment: $*" >&2; cat "$work/stderr" >&2; return 1; }
+    local sent=$EPOCHREALTIME status=0
+    kill -INT "$pid"
+    wait "$pid" || status=$?
+    local back=$EPOCHREALTIME
+    [ "$status" = 130 ] || { echo "status $status instead of 130: $*" >&2; return 1; }
+    awk -v a="$sent" -v b="$back" 'BEGIN{print b-a}'
+}
+no_temporaries() {  # folder...
+    local left; left=$(find "$@" -name '.*.part-*' -o -name '.*.shred-*' 2>/dev/null || true)
+    [ -z "$left" ] || { echo "left behind: $left" >&2; exit 1; }
+}
+
+for name in "No Compression" Gzip Bzip2 LZMA; do
+    tag=${name// /-}
+    moment_of_encrypt=(after 1.5); moment_of_decrypt=(after 1.5)
+    [ "$name" = "No Compression" ] && moment_of_encrypt=(written "enc-$tag") moment_of_decrypt=(written "dec-$tag")
+    t=$(interrupted "${moment_of_encrypt[@]}" "$orvane" encrypt -i cancel.txt -o "enc-$tag" -a AES -c "$name" --key-file sym.key)
+    no_temporaries "enc-$tag"
+    [ -z "$(find "enc-$tag" -type f 2>/dev/null)" ] || { echo "a pair was left in enc-$tag" >&2; exit 1; }
+    report "cancel: $name encrypt of 1GiB" "$t" 1 " s"
+    "$orvane" encrypt -i cancel.txt -o "pair-$tag" -a AES -c "$name" -l 1 --key-file sym.key >/dev/null
+    t=$(interrupted "${moment_of_decrypt[@]}" "$orvane" decrypt -i "pair-$tag" -o "dec-$tag" --key-file sym.key)
+    no_temporaries "dec-$tag" "pair-$tag"
+    [ -z "$(find "dec-$tag" -type f 2>/dev/null)" ] || { echo "an output was left in dec-$tag" >&2; exit 1; }
+    report "cancel: $name decrypt of 1GiB" "$t" 1 " s"
+    rm -rf "enc-$tag" "pair-$tag" "dec-$tag"
+done
+
+mkdir shred-in
+cp cancel.txt shred-in/cancel.bin
+t=$(interrupted shredding shred-in "$orvane" encrypt -i shred-in/cancel.bin -o shred-out -a AES \
+    --key-file sym.key --delete-original --shred-passes 3)
+[ -z "$(ls -A shred-in)" ] || { echo "the shredding left files: $(ls -A shred-in)" >&2; exit 1; }
+report "cancel: 3-pass shred of 1GiB" "$t" 1 " s"
+"$orvane" decrypt -i shred-out -o shred-back --key-file sym.key >/dev/null
+[ "$(sha256sum <shred-back/cancel.bin)" = "$cancel_sum" ] || { echo "the pair does not open to the original" >&2; exit 1; }
+[ "$(sha256sum <cancel.txt)" = "$cancel_sum" ] || { echo "the original changed" >&2; exit 1; }
+rm -rf shred-in shred-out shred-back cancel.txt
 fi
