@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "test_support.h"
 
@@ -153,6 +155,45 @@ TEST_F(SettingsFile, FailuresAreLoggedAndNeverThrown) {
                       nowhere.string() + "'",
               }));
     EXPECT_EQ(entries_in_folder(), 1u) << "no temporary file may stay behind";
+}
+
+TEST_F(SettingsFile, TheWriterNeverLandsAnOlderTextAndWritesWhatWaitsBeforeItEnds) {
+    const auto number_in_file = [this] { return AppSettings::parse(read_file(file))["n"]; };
+    {
+        SettingsWriter writer(file);
+        for (int n = 1; n <= 200; ++n) writer.submit(AppSettings{{"n", n}});
+        // Whatever the background has done with those, none of them may land after this one.
+        EXPECT_TRUE(writer.write_now(AppSettings{{"n", 1000}}));
+        for (int check = 0; check < 20; ++check) {
+            EXPECT_EQ(number_in_file(), 1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_LE(writer.writes(), 201u);
+        writer.submit(AppSettings{{"n", 1001}});
+    }
+    EXPECT_EQ(number_in_file(), 1001);
+    EXPECT_EQ(entries_in_folder(), 1u);
+}
+
+TEST_F(SettingsFile, TheWriterReportsAFailedBackgroundWriteWithItsLabel) {
+    const auto nowhere = dir / "missing" / "settings.json";
+    std::vector<std::string> failed;
+    LogCapture log;
+    {
+        SettingsWriter writer(nowhere, [&](const std::string& label) { failed.push_back(label); });
+        writer.submit(AppSettings::object(), "font, animation_speed");
+    }
+    EXPECT_EQ(failed, std::vector<std::string>{"font, animation_speed"});
+    {
+        SettingsWriter writer(nowhere, [&](const std::string& label) { failed.push_back(label); });
+        // The caller of write_now learns of the failure itself.
+        EXPECT_FALSE(writer.write_now(AppSettings::object()));
+        EXPECT_EQ(writer.writes(), 1u);
+    }
+    EXPECT_EQ(failed.size(), 1u);
+    const std::string record =
+        "ERROR - Failed to save settings: No such file or directory: '" + nowhere.string() + "'";
+    EXPECT_EQ(log.records(), (std::vector<std::string>{record, record}));
 }
 
 }  // namespace
