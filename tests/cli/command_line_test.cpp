@@ -40,8 +40,9 @@ protected:
         return testing::run_orvane(args, options);
     }
 
-    // The window runs until it is closed: start it, see it stay up, then stop it. The platform
-    // is the offscreen one unless ORVANE_WINDOW_PLATFORM names another (the run under Xvfb).
+    // The window runs until it is closed: start it, see it stay up for two seconds after the
+    // main window set up its log file, then stop it. The platform is the offscreen one unless
+    // ORVANE_WINDOW_PLATFORM names another (the run under Xvfb).
     ProcessResult run_window(const std::vector<std::string>& args) {
         testing::ProcessOptions options;
         options.working_dir = cwd();
@@ -49,6 +50,7 @@ protected:
         const char* platform = std::getenv("ORVANE_WINDOW_PLATFORM");
         options.environment["QT_QPA_PLATFORM"] = platform && *platform ? platform : "offscreen";
         options.stop_after = std::chrono::seconds(2);
+        options.started_text = "INFO - Log rotation enabled";
         return testing::run_orvane(args, options);
     }
 

@@ -60,6 +60,9 @@ std::string random_content(std::size_t size) {
     return out;
 }
 
+// How long a program with `started_text` may take to show it before it is stopped anyway.
+constexpr int kLongestStart = 60000;
+
 ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options) {
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (pipe2(in_pipe, O_CLOEXEC) || pipe2(out_pipe, O_CLOEXEC) || pipe2(err_pipe, O_CLOEXEC)) {
@@ -109,14 +112,23 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
     ProcessResult result;
     pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
     int open_count = 2;
-    const auto stop_at = std::chrono::steady_clock::now() +
-                         options.stop_after.value_or(std::chrono::milliseconds(0));
+    bool stop_pending = options.stop_after.has_value();
+    bool started = !options.started_text;
+    auto stop_at = std::chrono::steady_clock::now() +
+                   (started ? options.stop_after.value_or(std::chrono::milliseconds(0))
+                            : std::chrono::milliseconds(kLongestStart));
     while (open_count > 0) {
         int timeout_ms = -1;
-        if (options.stop_after && !result.stopped) {
+        if (stop_pending && !started &&
+            result.out.find(*options.started_text) != std::string::npos) {
+            started = true;
+            stop_at = std::chrono::steady_clock::now() + *options.stop_after;
+        }
+        if (stop_pending) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                 stop_at - std::chrono::steady_clock::now());
             if (left.count() <= 0) {
+                stop_pending = false;
                 // Ask without reaping, so the exit status below stays available.
                 siginfo_t info{};
                 if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) ==

@@ -46,6 +46,9 @@ struct ProcessOptions {
     std::optional<std::string> standard_input;       // empty pipe when absent
     // For a program that runs until told to stop (the window): sent SIGTERM after this long.
     std::optional<std::chrono::milliseconds> stop_after;
+    // With `stop_after`: the time counts from the moment standard output first shows this text,
+    // so a slow start (a sanitized build on a busy machine) does not cut the run short.
+    std::optional<std::string> started_text;
 };
 
 // Runs a program and collects its output.
