@@ -123,6 +123,9 @@ CryptoTab::CryptoTab(PluginManager& registry, AppSettings& settings, OrvaneEncry
     : BaseTab(registry, settings, window, parent), is_encrypt_mode(encrypt_mode) {
     setup_ui();
     connect_signals();
+    report_timer_.setSingleShot(true);
+    report_timer_.setInterval(REPORT_INTERVAL_MS);
+    connect(&report_timer_, &QTimer::timeout, this, &CryptoTab::show_pending_reports);
     update_plugin_options();
     update_expert_mode_ui();
 }
@@ -488,6 +491,7 @@ void CryptoTab::start_operation() {
 
     action_button->setEnabled(false);
     cancel_button->setEnabled(true);
+    show_pending_reports();
     progress_bar->setValue(0);
     file_progress_bar->setValue(0);
     file_status_label->setText(ui_text("waiting_for_op"));
@@ -516,9 +520,9 @@ void CryptoTab::start_operation() {
     connect(worker, &Worker::finished, this, &CryptoTab::on_operation_complete);
     connect(worker, &Worker::error, this, &CryptoTab::on_operation_error);
     connect(worker, &Worker::file_error, this, &CryptoTab::on_file_error);
-    connect(worker, &Worker::progress, progress_bar, &QProgressBar::setValue);
+    connect(worker, &Worker::progress, this, &CryptoTab::on_progress);
     connect(worker, &Worker::file_progress, this, &CryptoTab::update_file_progress_label);
-    connect(worker, &Worker::current_file_status, file_status_label, &QLabel::setText);
+    connect(worker, &Worker::current_file_status, this, &CryptoTab::on_file_status);
     connect(worker, &Worker::file_bytes, this, &CryptoTab::on_file_bytes);
     // A file that does not match its fingerprint may be corrupted: it counts as failed.
     connect(worker, &Worker::checksum_mismatch, this, &CryptoTab::on_file_error);
@@ -537,16 +541,42 @@ void CryptoTab::cancel_operation() {
 
 void CryptoTab::update_file_progress_label(int current_file_index, int total_files,
                                            const QString& filename) {
-    file_status_label->setText(ui_text("file_processing_status_batch",
-                                       {{"current_file_index", current_file_index},
-                                        {"total_files", total_files},
-                                        {"filename", path_text(last_component(filename))}}));
-    progress_bar->setValue(static_cast<int>(static_cast<double>(current_file_index) /
-                                            static_cast<double>(total_files) * 100.0));
-    file_progress_bar->setValue(0);
+    pending_status_ = ui_text("file_processing_status_batch",
+                              {{"current_file_index", current_file_index},
+                               {"total_files", total_files},
+                               {"filename", path_text(last_component(filename))}});
+    pending_progress_ = static_cast<int>(static_cast<double>(current_file_index) /
+                                         static_cast<double>(total_files) * 100.0);
+    pending_file_percent_ = 0;
+    schedule_reports();
+}
+
+void CryptoTab::on_progress(int percent) {
+    pending_progress_ = percent;
+    schedule_reports();
+}
+
+void CryptoTab::on_file_status(const QString& text) {
+    pending_status_ = text;
+    schedule_reports();
+}
+
+void CryptoTab::schedule_reports() {
+    if (!report_timer_.isActive()) report_timer_.start();
+}
+
+void CryptoTab::show_pending_reports() {
+    report_timer_.stop();
+    if (pending_progress_) progress_bar->setValue(*pending_progress_);
+    if (pending_file_percent_) file_progress_bar->setValue(*pending_file_percent_);
+    if (pending_status_) file_status_label->setText(*pending_status_);
+    pending_progress_.reset();
+    pending_file_percent_.reset();
+    pending_status_.reset();
 }
 
 void CryptoTab::on_file_error(const QString& text) {
+    show_pending_reports();
     ++failed_files_;
     show_status("Error: " + text, 8000);
     log(text, QStringLiteral("error"));
@@ -556,10 +586,12 @@ void CryptoTab::on_file_error(const QString& text) {
 }
 
 void CryptoTab::on_file_bytes(qint64 done, qint64 total) {
-    file_progress_bar->setValue(total > 0 ? static_cast<int>(done * 100 / total) : 100);
+    pending_file_percent_ = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+    schedule_reports();
 }
 
 void CryptoTab::on_operation_complete(const QString& result) {
+    show_pending_reports();
     progress_bar->setValue(100);
     file_progress_bar->setValue(100);
     show_status(result, 5000);
@@ -575,6 +607,7 @@ void CryptoTab::on_operation_complete(const QString& result) {
 }
 
 void CryptoTab::on_operation_error(const QString& message) {
+    show_pending_reports();
     show_status("Error: " + message, 8000);
     log(message, QStringLiteral("error"));
     end_run();
@@ -592,6 +625,8 @@ void CryptoTab::on_thread_finished(quint64 run) {
 }
 
 void CryptoTab::end_run() {
+    // Where the job had got to stays on the bars; the status line goes back to waiting.
+    show_pending_reports();
     running_ = false;
     action_button->setEnabled(true);
     cancel_button->setEnabled(false);

@@ -9,6 +9,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QThread>
+#include <QTimer>
+#include <optional>
 
 #include "engine/batch.h"
 #include "gui/base_tab.h"
@@ -71,8 +73,14 @@ public:
     // Whether a job has been started and its run has not ended yet.
     bool is_running() const { return running_; }
 
+    // The job's running reports (overall progress, the file being worked on, its status line and
+    // its bytes) arrive up to several times a file; only the newest of each is kept and shown
+    // when the display timer next fires, so a job of many small files cannot swamp the window.
+    // Failures, mismatches and the end of the run are handled at once, after what is pending.
     void update_file_progress_label(int current_file_index, int total_files,
                                     const QString& filename);
+    void on_progress(int percent);
+    void on_file_status(const QString& text);
     void on_file_error(const QString& text);
     void on_file_bytes(qint64 done, qint64 total);
     void on_operation_complete(const QString& result);
@@ -133,6 +141,16 @@ private:
     // The end common to every way a run stops: the page idle again and the thread waited for.
     void end_run();
     void on_thread_finished(quint64 run);
+    // Shows the newest pending reports now and clears them.
+    void show_pending_reports();
+    void schedule_reports();
+
+    // How often the pending reports are shown while a job runs.
+    static constexpr int REPORT_INTERVAL_MS = 30;
+    QTimer report_timer_;
+    std::optional<int> pending_progress_;
+    std::optional<int> pending_file_percent_;
+    std::optional<QString> pending_status_;
 
     bool running_ = false;
     quint64 run_id_ = 0;

@@ -824,6 +824,35 @@ fs::path large_file(const fs::path& folder) {
     return path;
 }
 
+// A job of many small files reports several times a file; the page shows only the newest of
+// each report, and a failure brings the bars and the status line up to date before it is told.
+TEST_F(CryptoPages, RunningReportsShowTheNewestAndAFailureShowsThemAtOnce) {
+    open_window();
+    CryptoTab& enc = encrypt_page();
+    for (int i = 1; i <= 500; ++i) {
+        enc.update_file_progress_label(i, 1000, QStringLiteral("/in/f%1.txt").arg(i));
+        enc.on_file_status(QStringLiteral("Processing: f%1.txt").arg(i));
+        enc.on_file_bytes(i, 1000);
+        enc.on_progress(i / 10);
+    }
+    // The last report of the burst resets the file's bar and names the next file.
+    enc.update_file_progress_label(501, 1000, QStringLiteral("/in/f501.txt"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return enc.file_status_label->text() == "Processing file 501/1000: f501.txt"; }));
+    EXPECT_EQ(enc.progress_bar->value(), 50);
+    EXPECT_EQ(enc.file_progress_bar->value(), 0);
+
+    enc.on_file_status(QStringLiteral("Processing: f501.txt"));
+    enc.on_file_bytes(5, 10);
+    enc.on_progress(60);
+    enc.on_file_error(QStringLiteral("Failed to encrypt f501.txt: broken"));
+    EXPECT_EQ(enc.file_status_label->text(), "Processing: f501.txt");
+    EXPECT_EQ(enc.progress_bar->value(), 60);
+    EXPECT_EQ(enc.file_progress_bar->value(), 50);
+    EXPECT_EQ(dialogs.shown().back().text, "Failed to encrypt f501.txt: broken");
+    EXPECT_EQ(panel_rows().back(), "ERROR Failed to encrypt f501.txt: broken");
+}
+
 TEST_F(CryptoPages, CancelStopsInsideALargeFileAndLeavesNothingHalfWritten) {
     open_window();
     const fs::path large = large_file(dir / "in");
