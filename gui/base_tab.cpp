@@ -1,11 +1,8 @@
 #include "gui/base_tab.h"
 
-#include "gui/main_window.h"
-
 namespace orvane {
 
-BaseTab::BaseTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
-                 QWidget* parent)
+BaseTab::BaseTab(PluginManager& registry, AppSettings& settings, PageHost* window, QWidget* parent)
     : QWidget(parent),
       plugin_manager(registry),
       app_settings(settings),
@@ -13,7 +10,7 @@ BaseTab::BaseTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptor
       layout(new QGridLayout(this)) {}
 
 void BaseTab::log(const QString& message, const QString& level) {
-    if (main_window) emit main_window->log_signal(message, level);
+    if (main_window) main_window->log(message, level);
 }
 
 }  // namespace orvane

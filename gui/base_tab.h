@@ -5,19 +5,19 @@
 #include <QWidget>
 
 #include "app/app_settings.h"
+#include "gui/page_host.h"
 
 namespace orvane {
 
 class PluginManager;
-class OrvaneEncryptorSuite;
 
-// The base of every page: the shared registry and settings, the window's services, and a grid
+// The base of every page: the shared registry and settings, the host's services, and a grid
 // that the page fills.
 class BaseTab : public QWidget {
     Q_OBJECT
 
 public:
-    BaseTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+    BaseTab(PluginManager& registry, AppSettings& settings, PageHost* window,
             QWidget* parent = nullptr);
 
     // Posts an entry to the window's log panel.
@@ -30,7 +30,7 @@ public:
 
     PluginManager& plugin_manager;
     AppSettings& app_settings;
-    OrvaneEncryptorSuite* main_window;  // may be null for a page built on its own
+    PageHost* main_window;  // may be null for a page built on its own
     QGridLayout* layout;
 };
 

@@ -179,8 +179,8 @@ void OrvaneEncryptorSuite::create_widgets() {
 
     const std::string output_folder = text_member(app_settings, "default_output_folder", "");
     if (!output_folder.empty()) {
-        encrypt_tab->output_path_entry->setText(QString::fromStdString(output_folder));
-        decrypt_tab->output_path_entry->setText(QString::fromStdString(output_folder));
+        encrypt_tab->set_output_folder(QString::fromStdString(output_folder));
+        decrypt_tab->set_output_folder(QString::fromStdString(output_folder));
     }
 }
 
@@ -268,6 +268,16 @@ void OrvaneEncryptorSuite::closeEvent(QCloseEvent* event) {
 void OrvaneEncryptorSuite::show_status_message(const QString& message, int timeout) {
     statusBar()->showMessage(message, timeout);
 }
+
+void OrvaneEncryptorSuite::clear_status_message(const QString& message) {
+    if (statusBar()->currentMessage() == message) statusBar()->clearMessage();
+}
+
+void OrvaneEncryptorSuite::log(const QString& message, const QString& level) {
+    emit log_signal(message, level);
+}
+
+void OrvaneEncryptorSuite::keys_changed() { key_management_tab->load_keys(); }
 
 bool OrvaneEncryptorSuite::save_settings() {
     settings_save_timer_.stop();

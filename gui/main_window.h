@@ -17,6 +17,7 @@
 
 #include "app/app_settings.h"
 #include "app/constants.h"
+#include "gui/page_host.h"
 #include "keys/key_manager.h"
 #include "plugin_host/plugin_manager.h"
 
@@ -36,8 +37,8 @@ class WhatsNewTab;
 class CryptoTab;
 
 // The main window: header, sidebar, pages, status bar and log panel. It owns the settings, the
-// plugin registry and the key store, and offers the pages their shared services.
-class OrvaneEncryptorSuite : public QMainWindow {
+// plugin registry and the key store, and is the pages' host.
+class OrvaneEncryptorSuite : public QMainWindow, public PageHost {
     Q_OBJECT
 
 public:
@@ -48,14 +49,17 @@ public:
     ~OrvaneEncryptorSuite() override;
 
     // Shows the text in the status bar for `timeout` milliseconds, replacing what was shown.
-    void show_status_message(const QString& message, int timeout = 3000);
+    void show_status_message(const QString& message, int timeout = 3000) override;
+    void clear_status_message(const QString& message) override;
+    // Posts the entry to the log panel through log_signal.
+    void log(const QString& message, const QString& level) override;
     // Writes the settings file now, a change still waiting included, and returns once it is on
     // the device; false (after an ERROR record) when it could not be written.
-    bool save_settings();
+    bool save_settings() override;
     // Writes the settings file within SETTINGS_SAVE_DELAY_MS, off the window's thread: changes
     // made meanwhile go with the same write. `stored` names what changed, for the log panel's
     // note when the write fails.
-    void schedule_settings_save(const QString& stored);
+    void schedule_settings_save(const QString& stored) override;
     // Settings files written since the window was built.
     std::uint64_t settings_writes() const;
     static constexpr int SETTINGS_SAVE_DELAY_MS = 300;
@@ -63,16 +67,19 @@ public:
     // Sets the application font to the family at the system's default size, and makes the
     // stylesheet name that family. A family the machine lacks is substituted by the font matcher
     // without complaint.
-    void apply_font(const QString& font_name);
+    void apply_font(const QString& font_name) override;
     void apply_theme();
     // (Re)installs the rotating log file from the settings.
-    void configure_logging();
+    void configure_logging() override;
     // Refills the algorithm lists of the Encrypt, Decrypt, Generate Keys and Settings pages.
     void update_all_tabs_plugin_options();
+    void plugins_changed() override { update_all_tabs_plugin_options(); }
+    // Reads the key store's list again on the Key Management page.
+    void keys_changed() override;
     // Puts a non-empty text on the clipboard, marked as a secret, and says so in the status bar;
     // ignores empty text. The clipboard is cleared `clipboard_clear_delay` later if it still
     // holds that text ("Clipboard cleared.").
-    void copy_to_clipboard(const QString& text);
+    void copy_to_clipboard(const QString& text) override;
     std::chrono::milliseconds clipboard_clear_delay{30000};
 
     void create_widgets();

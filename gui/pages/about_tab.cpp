@@ -12,7 +12,7 @@
 
 namespace orvane {
 
-AboutTab::AboutTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+AboutTab::AboutTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                    QWidget* parent)
     : BaseTab(registry, settings, window, parent),
       logo_label(new QLabel(this)),

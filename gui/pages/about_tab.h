@@ -13,7 +13,7 @@ class AboutTab : public BaseTab {
     Q_OBJECT
 
 public:
-    AboutTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+    AboutTab(PluginManager& registry, AppSettings& settings, PageHost* window,
              QWidget* parent = nullptr);
 
     // The texts are set while the page is built; nothing changes the language afterwards.

@@ -14,7 +14,6 @@
 
 #include "engine/file_metadata.h"
 #include "gui/dialogs.h"
-#include "gui/main_window.h"
 #include "gui/secret_text.h"
 #include "gui/ui_text.h"
 #include "gui/worker.h"
@@ -118,7 +117,7 @@ void DragDropLineEdit::dropEvent(QDropEvent* event) {
 
 // ---- CryptoTab --------------------------------------------------------------------------------
 
-CryptoTab::CryptoTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+CryptoTab::CryptoTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                      bool encrypt_mode, QWidget* parent)
     : BaseTab(registry, settings, window, parent), is_encrypt_mode(encrypt_mode) {
     setup_ui();
@@ -128,14 +127,6 @@ CryptoTab::CryptoTab(PluginManager& registry, AppSettings& settings, OrvaneEncry
     connect(&report_timer_, &QTimer::timeout, this, &CryptoTab::show_pending_reports);
     update_plugin_options();
     update_expert_mode_ui();
-}
-
-CryptoTab::~CryptoTab() {
-    if (thread && thread->isRunning()) {
-        worker->cancel();
-        thread->wait();
-    }
-    delete worker;
 }
 
 void CryptoTab::setup_ui() {
@@ -291,6 +282,7 @@ void CryptoTab::connect_signals() {
     connect(browse_output_button, &QPushButton::clicked, this, &CryptoTab::browse_output);
     connect(action_button, &QPushButton::clicked, this, &CryptoTab::start_operation);
     connect(cancel_button, &QPushButton::clicked, this, &CryptoTab::cancel_operation);
+    connect(&job_runner, &JobRunner::ended, this, &CryptoTab::on_job_ended);
     connect(delete_original_checkbox, &QCheckBox::stateChanged, this,
             &CryptoTab::toggle_shredding_options);
     toggle_shredding_options(delete_original_checkbox->checkState());
@@ -414,6 +406,8 @@ void CryptoTab::on_folder_dropped(const QString& path) {
     show_status(ui_text("status_file_selected", {{"path", path_text(last_component(path))}}), 3000);
 }
 
+void CryptoTab::set_output_folder(const QString& folder) { output_path_entry->setText(folder); }
+
 void CryptoTab::update_plugin_options() {
     const QString remembered = algo_dropdown->currentText();
     algo_dropdown->clear();
@@ -489,6 +483,22 @@ void CryptoTab::start_operation() {
         }
     }
 
+    BatchJob job = is_encrypt_mode ? BatchJob(_perform_batch_encryption)
+                                   : BatchJob([](const BatchParams& p, BatchReporter& reporter) {
+                                         return _perform_batch_decryption(p, reporter, true);
+                                     });
+    auto worker = std::make_unique<Worker>(
+        std::move(job), params, is_encrypt_mode ? JobKind::Encryption : JobKind::Decryption);
+    connect(worker.get(), &Worker::file_error, this, &CryptoTab::on_file_error);
+    connect(worker.get(), &Worker::progress, this, &CryptoTab::on_progress);
+    connect(worker.get(), &Worker::file_progress, this, &CryptoTab::update_file_progress_label);
+    connect(worker.get(), &Worker::current_file_status, this, &CryptoTab::on_file_status);
+    connect(worker.get(), &Worker::file_bytes, this, &CryptoTab::on_file_bytes);
+    // A file that does not match its fingerprint may be corrupted: it counts as failed.
+    connect(worker.get(), &Worker::checksum_mismatch, this, &CryptoTab::on_file_error);
+    if (!job_runner.start(std::move(worker))) return;
+
+    // The job's reports are queued: none is shown before the page is ready for them.
     action_button->setEnabled(false);
     cancel_button->setEnabled(true);
     show_pending_reports();
@@ -496,46 +506,13 @@ void CryptoTab::start_operation() {
     file_progress_bar->setValue(0);
     file_status_label->setText(ui_text("waiting_for_op"));
     failed_files_ = 0;
-
-    BatchJob job = is_encrypt_mode ? BatchJob(_perform_batch_encryption)
-                                   : BatchJob([](const BatchParams& p, BatchReporter& reporter) {
-                                         return _perform_batch_decryption(p, reporter, true);
-                                     });
-    // The previous run's thread has ended: its end handler waited for it.
-    delete worker;
-    delete thread;
-    thread = new QThread(this);
-    worker = new Worker(std::move(job), params,
-                        is_encrypt_mode ? JobKind::Encryption : JobKind::Decryption);
-    worker->moveToThread(thread);
-
-    // The thread ends as soon as the job returns: a cancelled job sends no last signal that could
-    // end it, and the page learns of the end from the thread itself.
-    connect(thread, &QThread::started, worker, [job_worker = worker] {
-        job_worker->run();
-        QThread::currentThread()->quit();
-    });
-    const quint64 run = ++run_id_;
-    connect(thread, &QThread::finished, this, [this, run] { on_thread_finished(run); });
-    connect(worker, &Worker::finished, this, &CryptoTab::on_operation_complete);
-    connect(worker, &Worker::error, this, &CryptoTab::on_operation_error);
-    connect(worker, &Worker::file_error, this, &CryptoTab::on_file_error);
-    connect(worker, &Worker::progress, this, &CryptoTab::on_progress);
-    connect(worker, &Worker::file_progress, this, &CryptoTab::update_file_progress_label);
-    connect(worker, &Worker::current_file_status, this, &CryptoTab::on_file_status);
-    connect(worker, &Worker::file_bytes, this, &CryptoTab::on_file_bytes);
-    // A file that does not match its fingerprint may be corrupted: it counts as failed.
-    connect(worker, &Worker::checksum_mismatch, this, &CryptoTab::on_file_error);
-
-    running_ = true;
     log(QString(is_encrypt_mode ? "Encryption" : "Decryption") +
         " started: " + input_path_entry->text());
-    thread->start();
 }
 
 void CryptoTab::cancel_operation() {
-    if (!running_ || !worker) return;
-    worker->cancel();
+    if (!is_running()) return;
+    job_runner.cancel();
     cancel_button->setEnabled(false);
 }
 
@@ -590,6 +567,17 @@ void CryptoTab::on_file_bytes(qint64 done, qint64 total) {
     schedule_reports();
 }
 
+void CryptoTab::on_job_ended(const JobOutcome& outcome) {
+    switch (outcome.kind) {
+        case JobOutcome::Kind::Finished:
+            return on_operation_complete(outcome.text);
+        case JobOutcome::Kind::Failed:
+            return on_operation_error(outcome.text);
+        case JobOutcome::Kind::Cancelled:
+            return on_operation_cancelled();
+    }
+}
+
 void CryptoTab::on_operation_complete(const QString& result) {
     show_pending_reports();
     progress_bar->setValue(100);
@@ -597,7 +585,6 @@ void CryptoTab::on_operation_complete(const QString& result) {
     show_status(result, 5000);
     log(result);
     end_run();
-    emit operation_ended();
     if (failed_files_ > 0) {
         show_box(DialogKind::Warning, QStringLiteral("Completed with errors"),
                  result + "\n" + ui_text("files_not_processed", {{"count", failed_files_}}), true);
@@ -611,29 +598,22 @@ void CryptoTab::on_operation_error(const QString& message) {
     show_status("Error: " + message, 8000);
     log(message, QStringLiteral("error"));
     end_run();
-    emit operation_ended();
     show_box(DialogKind::Critical, QStringLiteral("Error"), message, true);
 }
 
-void CryptoTab::on_thread_finished(quint64 run) {
-    // After finished or error the run has ended already; only a cancelled job ends here.
-    if (run != run_id_ || !running_) return;
+void CryptoTab::on_operation_cancelled() {
     show_status(OPERATION_CANCELLED, 5000);
     log(OPERATION_CANCELLED, QStringLiteral("warning"));
     end_run();
-    emit operation_ended();
 }
 
 void CryptoTab::end_run() {
     // Where the job had got to stays on the bars; the status line goes back to waiting.
     show_pending_reports();
-    running_ = false;
     action_button->setEnabled(true);
     cancel_button->setEnabled(false);
     file_status_label->setText(ui_text("waiting_for_op"));
-    // The job has returned, so the thread ends at once.
-    thread->quit();
-    thread->wait();
+    emit operation_ended();
 }
 
 }  // namespace orvane

@@ -8,17 +8,15 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QTimer>
 #include <optional>
 
 #include "engine/batch.h"
 #include "gui/base_tab.h"
 #include "gui/dialogs.h"
+#include "gui/job_runner.h"
 
 namespace orvane {
-
-class Worker;
 
 // A line edit that takes a dropped file or folder: the first dropped URL's local path becomes its
 // text and is announced as a folder or as a file.
@@ -38,17 +36,14 @@ protected:
     void dropEvent(QDropEvent* event) override;
 };
 
-// The Encrypt and Decrypt pages: one class in two modes. A page runs one job at a time on a
-// thread of its own and hears from it only through the worker's queued signals.
+// The Encrypt and Decrypt pages: one class in two modes. A page runs one job at a time through
+// its job runner and hears from it only through the worker's queued signals.
 class CryptoTab : public BaseTab {
     Q_OBJECT
 
 public:
-    CryptoTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+    CryptoTab(PluginManager& registry, AppSettings& settings, PageHost* window,
               bool is_encrypt_mode, QWidget* parent = nullptr);
-    // A page going away while its job runs stops the job and waits for it; the window's close
-    // normally has done this already without blocking.
-    ~CryptoTab() override;
 
     void retranslate_ui() override;
     // Refills the algorithm list with the enabled plugins, keeping the shown name when it is still
@@ -63,15 +58,17 @@ public:
     void on_key_file_dropped(const QString& path);
     void on_file_dropped(const QString& path);
     void on_folder_dropped(const QString& path);
+    // Puts the folder in the output field, as the default output folder does at start.
+    void set_output_folder(const QString& folder);
 
     // The job's parameters as the fields stand now.
     BatchParams read_fields() const;
-    // Validates the fields and, when they pass, starts the job on a new thread.
+    // Validates the fields and, when they pass, starts the job on a thread of its own.
     void start_operation();
     // Asks the running job to stop; the page goes idle once its thread has ended.
     void cancel_operation();
     // Whether a job has been started and its run has not ended yet.
-    bool is_running() const { return running_; }
+    bool is_running() const { return job_runner.is_running(); }
 
     // The job's running reports (overall progress, the file being worked on, its status line and
     // its bytes) arrive up to several times a file; only the newest of each is kept and shown
@@ -85,6 +82,7 @@ public:
     void on_file_bytes(qint64 done, qint64 total);
     void on_operation_complete(const QString& result);
     void on_operation_error(const QString& message);
+    void on_operation_cancelled();
 
     const bool is_encrypt_mode;
 
@@ -123,9 +121,9 @@ public:
     QProgressBar* file_progress_bar;  // the current file: share of its bytes streamed
     QLabel* file_status_label;
 
-    // The last job's thread and worker, kept until the next start replaces them.
-    QThread* thread = nullptr;
-    Worker* worker = nullptr;
+    // Runs the page's job; a page going away while its job runs stops the job and waits for it
+    // (the window's close normally has done this already without blocking).
+    JobRunner job_runner;
 
 signals:
     // A job's run has ended (finished, failed or cancelled) and its thread is gone.
@@ -138,9 +136,9 @@ private:
     // Opens a message box unless one of the pages' boxes is open already; then the box waits
     // until that one has been closed (`wait_if_busy`) or is left out.
     void show_box(DialogKind kind, const QString& title, const QString& text, bool wait_if_busy);
-    // The end common to every way a run stops: the page idle again and the thread waited for.
+    void on_job_ended(const JobOutcome& outcome);
+    // The end common to every way a run stops: the page idle again.
     void end_run();
-    void on_thread_finished(quint64 run);
     // Shows the newest pending reports now and clears them.
     void show_pending_reports();
     void schedule_reports();
@@ -152,8 +150,6 @@ private:
     std::optional<int> pending_file_percent_;
     std::optional<QString> pending_status_;
 
-    bool running_ = false;
-    quint64 run_id_ = 0;
     int failed_files_ = 0;
 };
 

@@ -2,7 +2,7 @@
 
 namespace orvane {
 
-DecryptTab::DecryptTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+DecryptTab::DecryptTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                        QWidget* parent)
     : CryptoTab(registry, settings, window, false, parent) {
     retranslate_ui();

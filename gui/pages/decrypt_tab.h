@@ -8,7 +8,7 @@ class DecryptTab : public CryptoTab {
     Q_OBJECT
 
 public:
-    DecryptTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+    DecryptTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                QWidget* parent = nullptr);
 };
 

@@ -2,7 +2,7 @@
 
 namespace orvane {
 
-EncryptTab::EncryptTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+EncryptTab::EncryptTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                        QWidget* parent)
     : CryptoTab(registry, settings, window, true, parent) {
     retranslate_ui();

@@ -8,7 +8,7 @@ class EncryptTab : public CryptoTab {
     Q_OBJECT
 
 public:
-    EncryptTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+    EncryptTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                QWidget* parent = nullptr);
 };
 

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QStatusBar>
 #include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <exception>
@@ -12,8 +11,6 @@
 #include "app/logger.h"
 #include "engine/atomic_file.h"
 #include "gui/dialogs.h"
-#include "gui/main_window.h"
-#include "gui/pages/key_management_tab.h"
 #include "gui/secret_text.h"
 #include "gui/ui_text.h"
 #include "keys/key_generation.h"
@@ -55,7 +52,7 @@ QString qt_text(std::string_view text) {
 }  // namespace
 
 GenerateKeysTab::GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppSettings& settings,
-                                 OrvaneEncryptorSuite* window, QWidget* parent)
+                                 PageHost* window, QWidget* parent)
     : BaseTab(registry, settings, window, parent),
       key_manager(keys),
       algo_label(new QLabel(ui_text("algorithm_key_generation"), this)),
@@ -198,9 +195,7 @@ void GenerateKeysTab::on_generation_finished() {
     GeneratedKeys keys = generation.future().takeResult();
     generating_ = false;
     generate_button->setEnabled(true);
-    if (main_window && main_window->statusBar()->currentMessage() == GENERATING_KEYS) {
-        main_window->statusBar()->clearMessage();
-    }
+    if (main_window) main_window->clear_status_message(GENERATING_KEYS);
     if (!keys.error.empty()) {
         logger().error("Key generation error: " + keys.error);
         report_failure(ui_text("key_generation_error_title"), QString::fromStdString(keys.error));
@@ -299,8 +294,7 @@ void GenerateKeysTab::refresh_key_management() {
         log("The key is registered for this session only: the key store could not be saved.",
             "error");
     }
-    if (main_window && main_window->key_management_tab)
-        main_window->key_management_tab->load_keys();
+    if (main_window) main_window->keys_changed();
 }
 
 void GenerateKeysTab::report_failure(const QString& title, const QString& text) {

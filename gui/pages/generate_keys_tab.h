@@ -32,7 +32,7 @@ class GenerateKeysTab : public BaseTab {
 
 public:
     GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppSettings& settings,
-                    OrvaneEncryptorSuite* window, QWidget* parent = nullptr);
+                    PageHost* window, QWidget* parent = nullptr);
 
     void retranslate_ui() override;
     // Lists every loaded plugin, enabled or not; "No Plugins Found" when there is none.

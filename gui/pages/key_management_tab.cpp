@@ -16,7 +16,6 @@
 #include "app/logger.h"
 #include "engine/file_io.h"
 #include "gui/dialogs.h"
-#include "gui/main_window.h"
 #include "gui/ui_text.h"
 #include "support/file_descriptor.h"
 #include "support/secret.h"
@@ -95,7 +94,7 @@ QString proposed_export_name(const KeyRecord& key, const QString& extension) {
 }  // namespace
 
 KeyManagementTab::KeyManagementTab(KeyManager& keys, PluginManager& registry, AppSettings& settings,
-                                   OrvaneEncryptorSuite* window, QWidget* parent)
+                                   PageHost* window, QWidget* parent)
     : BaseTab(registry, settings, window, parent),
       key_manager(keys),
       managed_keys_label(new QLabel(ui_text("managed_keys"), this)),

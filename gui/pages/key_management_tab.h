@@ -21,7 +21,7 @@ class KeyManagementTab : public BaseTab {
 
 public:
     KeyManagementTab(KeyManager& keys, PluginManager& registry, AppSettings& settings,
-                     OrvaneEncryptorSuite* window, QWidget* parent = nullptr);
+                     PageHost* window, QWidget* parent = nullptr);
 
     void retranslate_ui() override {}
 

@@ -2,13 +2,12 @@
 
 #include <QSignalBlocker>
 
-#include "gui/main_window.h"
 #include "gui/ui_text.h"
 #include "plugin_host/plugin_manager.h"
 
 namespace orvane {
 
-PluginsTab::PluginsTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+PluginsTab::PluginsTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                        QWidget* parent)
     : BaseTab(registry, settings, window, parent),
       plugins_label(new QLabel("Available Encryption Plugins:", this)),
@@ -55,7 +54,7 @@ void PluginsTab::on_plugin_status_changed(QListWidgetItem* item) {
     plugin_manager.set_plugin_status(name.toStdString(), is_enabled);
     log(QString("Plugin '%1' %2.").arg(name, is_enabled ? "enabled" : "disabled"));
     if (!main_window) return;
-    main_window->update_all_tabs_plugin_options();
+    main_window->plugins_changed();
     if (!main_window->save_settings()) {
         log("Could not write enabled_plugins to the settings file; the application log says why.",
             "error");
@@ -67,7 +66,7 @@ void PluginsTab::reload_plugins() {
     load_plugin_list();
     log("Plugins reloaded from disk.");
     if (!main_window) return;
-    main_window->update_all_tabs_plugin_options();
+    main_window->plugins_changed();
     main_window->show_status_message(ui_text("plugins_reloaded"), 3000);
 }
 

@@ -14,7 +14,7 @@ class PluginsTab : public BaseTab {
     Q_OBJECT
 
 public:
-    PluginsTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+    PluginsTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                QWidget* parent = nullptr);
 
     void retranslate_ui() override;

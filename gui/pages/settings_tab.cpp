@@ -9,7 +9,6 @@
 #include <string>
 
 #include "gui/dialogs.h"
-#include "gui/main_window.h"
 #include "gui/ui_text.h"
 #include "plugin_host/plugin_manager.h"
 
@@ -29,8 +28,8 @@ QString dropped_local_path(const QMimeData* data) {
 
 }  // namespace
 
-SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings,
-                         OrvaneEncryptorSuite* window, QWidget* parent)
+SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings, PageHost* window,
+                         QWidget* parent)
     : BaseTab(registry, settings, window, parent),
       language_label(new QLabel(ui_text("language_wip"), this)),
       language_dropdown(new QComboBox(this)),

@@ -19,7 +19,7 @@ class SettingsTab : public BaseTab {
     Q_OBJECT
 
 public:
-    SettingsTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+    SettingsTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                 QWidget* parent = nullptr);
 
     // The texts are set while the page is built; nothing changes the language afterwards.

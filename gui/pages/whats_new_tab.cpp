@@ -41,8 +41,8 @@ public:
 
 }  // namespace
 
-WhatsNewTab::WhatsNewTab(PluginManager& registry, AppSettings& settings,
-                         OrvaneEncryptorSuite* window, QWidget* parent)
+WhatsNewTab::WhatsNewTab(PluginManager& registry, AppSettings& settings, PageHost* window,
+                         QWidget* parent)
     : BaseTab(registry, settings, window, parent),
       header_widget(new QWidget(this)),
       title_label(new QLabel(header_widget)),

@@ -16,7 +16,7 @@ class WhatsNewTab : public BaseTab {
     Q_OBJECT
 
 public:
-    WhatsNewTab(PluginManager& registry, AppSettings& settings, OrvaneEncryptorSuite* window,
+    WhatsNewTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                 QWidget* parent = nullptr);
 
     void retranslate_ui() override;

@@ -321,7 +321,7 @@ TEST_F(CryptoPages, InvalidFieldsAreRefusedWithTheFirstProblemAndNothingStarts) 
             << c.name;
         EXPECT_FALSE(page.is_running()) << c.name;
         EXPECT_TRUE(page.action_button->isEnabled()) << c.name;
-        EXPECT_EQ(page.worker, nullptr) << c.name;
+        EXPECT_EQ(page.job_runner.worker(), nullptr) << c.name;
     }
     EXPECT_FALSE(fs::exists(dir / "out"));
 }
@@ -357,7 +357,7 @@ TEST_F(CryptoPages, AFolderGoesThroughEncryptAndDecryptAndComesBackTheSame) {
     EXPECT_EQ(enc.file_progress_bar->value(), 100);
     EXPECT_EQ(enc.file_status_label->text(), "Waiting for operation...");
     EXPECT_EQ(window->statusBar()->currentMessage(), encrypted);
-    EXPECT_FALSE(enc.thread->isRunning());
+    EXPECT_FALSE(enc.job_runner.is_running());
     EXPECT_EQ(files_below(dir / "in"), std::vector<std::string>{});
     EXPECT_EQ(files_below(dir / "vault"),
               (std::vector<std::string>{"empty.bin.enc", "empty.bin.enc.meta", "notes.txt.enc",
@@ -515,7 +515,7 @@ TEST_F(CryptoPages, AWrongKeyForAWholeFolderOpensOneErrorBoxNotOnePerFile) {
         if (box.kind == DialogKind::Critical) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !dec.is_running(); }, JOB_TIMEOUT_MS));
         } else {
-            idle_under_final_box = dec.action_button->isEnabled() && !dec.thread->isRunning();
+            idle_under_final_box = dec.action_button->isEnabled() && !dec.job_runner.is_running();
         }
         --boxes_open;
     });
@@ -874,7 +874,7 @@ TEST_F(CryptoPages, CancelStopsInsideALargeFileAndLeavesNothingHalfWritten) {
     EXPECT_EQ(window->statusBar()->currentMessage(), "Operation cancelled.");
     EXPECT_TRUE(dialogs.shown().empty());
     EXPECT_EQ(panel_rows().back(), "WARNING Operation cancelled.");
-    EXPECT_FALSE(enc.thread->isRunning());
+    EXPECT_FALSE(enc.job_runner.is_running());
     EXPECT_EQ(files_below(dir / "vault"), std::vector<std::string>{});
     EXPECT_EQ(files_below(dir / "in"), std::vector<std::string>{"large.bin"});
     EXPECT_EQ(fs::file_size(large), size);
@@ -909,7 +909,7 @@ TEST_F(CryptoPages, ClosingDuringAJobAsksAndYesStopsItBeforeTheWindowCloses) {
     EXPECT_EQ(dialogs.shown(), std::vector<ShownDialog>{asked});
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(enc.is_running());
-    EXPECT_TRUE(enc.thread->isRunning());
+    EXPECT_TRUE(enc.job_runner.is_running());
     EXPECT_EQ(read_file(settings_file()), stored);
 
     dialogs.queue_answer(QMessageBox::Yes);
@@ -919,7 +919,7 @@ TEST_F(CryptoPages, ClosingDuringAJobAsksAndYesStopsItBeforeTheWindowCloses) {
     EXPECT_EQ(dialogs.shown(), (std::vector<ShownDialog>{asked, asked}));
     EXPECT_FALSE(enc.is_running());
     EXPECT_FALSE(dec.is_running());
-    EXPECT_FALSE(enc.thread->isRunning());
+    EXPECT_FALSE(enc.job_runner.is_running());
     EXPECT_NE(read_file(settings_file()), stored);
     EXPECT_EQ(files_below(dir / "vault"), std::vector<std::string>{});
     EXPECT_EQ(fs::file_size(large), std::uintmax_t{2} << 30);
@@ -943,7 +943,7 @@ TEST_F(CryptoPages, AConfirmedCloseWithoutQuestionStopsTheJobAndSaves) {
     EXPECT_EQ(read_file(settings_file()), stored);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
     EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_FALSE(enc.thread->isRunning());
+    EXPECT_FALSE(enc.job_runner.is_running());
     EXPECT_NE(read_file(settings_file()), stored);
     EXPECT_EQ(files_below(dir / "vault"), std::vector<std::string>{});
     EXPECT_EQ(fs::file_size(large), std::uintmax_t{2} << 30);
