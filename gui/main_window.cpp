@@ -24,7 +24,6 @@
 #include "gui/pages/settings_tab.h"
 #include "gui/pages/whats_new_tab.h"
 #include "gui/secret_clipboard.h"
-#include "gui/stylesheet_images.h"
 #include "gui/theme.h"
 #include "gui/ui_text.h"
 #include "gui/windowed_face.h"
@@ -310,10 +309,7 @@ void OrvaneEncryptorSuite::apply_font(const QString& font_name) {
     }
 }
 
-void OrvaneEncryptorSuite::apply_theme() {
-    install_stylesheet_images();
-    setStyleSheet(stylesheet_for_font(font_family_));
-}
+void OrvaneEncryptorSuite::apply_theme() { setStyleSheet(stylesheet_for_font(font_family_)); }
 
 void OrvaneEncryptorSuite::configure_logging() { orvane::configure_logging(app_settings); }
 

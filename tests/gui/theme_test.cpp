@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QComboBox>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QMainWindow>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QToolButton>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
-
-#include "gui/stylesheet_images.h"
 
 namespace orvane {
 namespace {
@@ -61,7 +67,7 @@ TEST(Theme, IconConstantsDecodeToTheColouredSvgTexts) {
     EXPECT_EQ(github.substr(github.size() - 10), "\"/></svg>\n");
     EXPECT_EQ(github.find("stroke"), std::string::npos);
     EXPECT_EQ(github.find("<path", github.find("<path") + 1), std::string::npos);
-    EXPECT_EQ(std::string(GITHUB_SVG_BASE).find("currentColor"), github.find("#495057"));
+    EXPECT_EQ(github.find("#495057", github.find("#495057") + 1), std::string::npos);
     EXPECT_FALSE(icon_from_svg_base64(GITHUB_SVG).isNull());
 }
 
@@ -79,9 +85,8 @@ std::vector<std::pair<std::string, std::string>> rules_of(QString stylesheet) {
 }
 
 TEST(Theme, StylesheetHoldsTheFiftySixRulesInOrder) {
-    const std::string arrow =
-        "url(data:image/svg+xml;base64," + COMBOBOX_ARROW_SVG.toStdString() + ")";
-    const std::string up = "url(data:image/svg+xml;base64," + CHEVRON_UP_SVG.toStdString() + ")";
+    const std::string arrow = "url(:/theme/combobox_arrow.svg)";
+    const std::string up = "url(:/theme/chevron_up.svg)";
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"QWidget",
          "background-color: #F8F9FA; color: #212529; font-family: 'Segoe UI', Arial, sans-serif; "
@@ -240,17 +245,63 @@ TEST(Theme, AChosenFontChangesOnlyTheFamilyOfTheGeneralRule) {
     }
 }
 
-TEST(Theme, EveryImageTheStylesheetEmbedsCanBeLoaded) {
-    install_stylesheet_images();
-    const QRegularExpression url(R"(url\((data:[^)]*)\))");
-    int images = 0;
-    for (auto it = url.globalMatch(BLACK_AND_WHITE_STYLESHEET); it.hasNext(); ++images) {
-        const QString data_url = it.next().captured(1);
-        const QPixmap image(data_url);
-        EXPECT_FALSE(image.isNull()) << data_url.left(60).toStdString();
-        EXPECT_EQ(image.size(), QSize(24, 24));
+TEST(Theme, EveryImageTheStylesheetNamesIsAResourceThatRenders) {
+    QMainWindow window;
+    window.setStyleSheet(stylesheet_for_font("Courier New"));
+    const QRegularExpression url(R"(url\(([^)]*)\))");
+    QStringList paths;
+    for (auto it = url.globalMatch(window.styleSheet()); it.hasNext();) {
+        paths.append(it.next().captured(1));
     }
-    EXPECT_EQ(images, 3);
+    EXPECT_EQ(paths, QStringList({":/theme/combobox_arrow.svg", ":/theme/combobox_arrow.svg",
+                                  ":/theme/chevron_up.svg"}));
+    for (const QString& path : paths) {
+        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
+        const QPixmap image(path);
+        EXPECT_FALSE(image.isNull()) << path.toStdString();
+        EXPECT_EQ(image.size(), QSize(24, 24)) << path.toStdString();
+        EXPECT_FALSE(QIcon(path).pixmap(24, 24).isNull()) << path.toStdString();
+    }
+}
+
+// A style sheet whose image cannot be loaded draws nothing in its place, silently: a widget drawn
+// with the theme must differ from the same widget whose image points at no file.
+TEST(Theme, TheStylesheetDrawsItsArrows) {
+    auto toggle = [](Qt::ArrowType arrow) {
+        auto* button = new QToolButton;
+        button->setObjectName("WhatsNewToggle");
+        button->setArrowType(arrow);
+        return static_cast<QWidget*>(button);
+    };
+    struct Case {
+        const char* widget;
+        std::function<QWidget*()> make;
+        QString image;
+    };
+    const Case cases[] = {
+        {"combo box",
+         [] {
+             auto* combo = new QComboBox;
+             combo->addItem("AES-256-GCM");
+             return static_cast<QWidget*>(combo);
+         },
+         ":/theme/combobox_arrow.svg"},
+        {"collapsed toggle", [&] { return toggle(Qt::DownArrow); }, ":/theme/combobox_arrow.svg"},
+        {"expanded toggle", [&] { return toggle(Qt::UpArrow); }, ":/theme/chevron_up.svg"},
+    };
+    const auto drawn = [](const Case& c, const QString& stylesheet) {
+        const std::unique_ptr<QWidget> widget(c.make());
+        widget->setStyleSheet(stylesheet);
+        widget->resize(200, 40);
+        return widget->grab().toImage();
+    };
+    for (const Case& c : cases) {
+        const QImage themed = drawn(c, BLACK_AND_WHITE_STYLESHEET);
+        const QImage blank =
+            drawn(c, QString(BLACK_AND_WHITE_STYLESHEET).replace(c.image, ":/theme/none.svg"));
+        ASSERT_FALSE(themed.isNull()) << c.widget;
+        EXPECT_NE(themed, blank) << c.widget;
+    }
 }
 
 }  // namespace
