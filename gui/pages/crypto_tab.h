@@ -18,6 +18,7 @@
 
 namespace orvane {
 
+class PasswordStrengthMeter;
 class Worker;
 
 // A line edit that takes a dropped file or folder: the first dropped URL's local path becomes its
@@ -103,6 +104,7 @@ public:
     QLabel* password_label;
     QLineEdit* password_entry;
     // Encrypt page only; null on the Decrypt page.
+    PasswordStrengthMeter* password_strength_meter = nullptr;
     QLabel* confirm_password_label = nullptr;
     QLineEdit* confirm_password_entry = nullptr;
     QLabel* key_file_label;
