@@ -44,9 +44,10 @@ PasswordStrengthMeter::PasswordStrengthMeter(QLineEdit* field, QWidget* parent)
     bar->setSizePolicy(keep_place);
 
     word_label->setObjectName("PasswordStrengthLabel");
-    // Wide enough for the longest word, so the bar keeps its length as the word changes.
-    word_label->setMinimumWidth(word_label->fontMetrics().horizontalAdvance("Excellent") + 4);
-    word_label->setMinimumHeight(word_label->fontMetrics().height());
+    // Sized for the longest word, so neither the bar nor the page moves as the word changes or
+    // goes away.
+    word_label->setText(QStringLiteral("Excellent"));
+    word_label->setMinimumSize(word_label->sizeHint());
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -58,7 +58,8 @@ TEST_F(PasswordStrengthMeters, TheWordAndBarFollowTheFieldAsTheUserTypes) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&holder));
     expect_shows(*meter, "", "a new field");
     EXPECT_EQ(meter->bar->accessibleName(), "Password strength");
-    const int height = meter->height();
+    // The page lays the meter out by its size hint: a hint that changed would move what is below.
+    const QSize hint = meter->sizeHint();
 
     // A pasted page: only its first characters, a single repeated letter, are estimated.
     const QString pasted =
@@ -79,6 +80,7 @@ TEST_F(PasswordStrengthMeters, TheWordAndBarFollowTheFieldAsTheUserTypes) {
         QTest::keyClicks(field, c.text.left(40));
         if (c.text.size() > 40) field->setText(c.text);  // pasted
         expect_shows(*meter, c.word, c.text.left(40));
+        EXPECT_EQ(meter->sizeHint(), hint) << "the page must not move";
         if (c.text.size() <= 40) {
             EXPECT_GT(meter->bar->value(), previous_fill) << "the bar grows with the band";
             previous_fill = meter->bar->value();
@@ -89,7 +91,7 @@ TEST_F(PasswordStrengthMeters, TheWordAndBarFollowTheFieldAsTheUserTypes) {
     QTest::keyClick(field, Qt::Key_Backspace);
     EXPECT_TRUE(field->text().isEmpty());
     expect_shows(*meter, "", "an emptied field");
-    EXPECT_EQ(meter->height(), height) << "the page must not jump";
+    EXPECT_EQ(meter->sizeHint(), hint) << "the page must not move";
 }
 
 // The Encrypt page and the Key Password of Generate Keys carry a meter right under their password
