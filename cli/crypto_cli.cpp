@@ -1,5 +1,8 @@
 #include "cli/crypto_cli.h"
 
+#include <unistd.h>
+
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
@@ -9,6 +12,7 @@
 #include "cli/interrupt.h"
 #include "cli/password_input.h"
 #include "engine/batch.h"
+#include "engine/password_strength.h"
 #include "keys/key_generation.h"
 
 namespace orvane {
@@ -26,6 +30,19 @@ void fill_key_choice(const ParsedArgs& args, BatchParams& params, bool confirm) 
     SecretString password = given ? resolve_password_argument(*given, confirm) : SecretString();
     if (given && password.empty()) throw EmptyPassword();
     set_key_choice(params, std::move(password), args.text("key_file").value_or(""));
+}
+
+// A person at a terminal hears that a password is quick to guess before it locks anything; a
+// transcript (standard error going elsewhere) stays as it always was. The job runs either way.
+void warn_if_poor_password(const BatchParams& params) {
+    if (params.key_source != "password" || !::isatty(STDERR_FILENO)) return;
+    const PasswordEstimate estimate =
+        estimate_password_strength(params.password_or_key_file.view());
+    if (estimate.strength != PasswordStrength::Poor) return;
+    std::fprintf(stderr,
+                 "Warning: this password is weak (about %d bits); anyone holding the files can try "
+                 "passwords offline.\n",
+                 static_cast<int>(std::floor(estimate.bits)));
 }
 
 // Refusals of the password before any file is touched: the text on standard error, status 1.
@@ -79,6 +96,7 @@ int CryptoCLI::_cli_encrypt() {
     params.output_path = args.text("output").value_or("");
     return with_key_choice([&] {
         fill_key_choice(args, params, true);
+        warn_if_poor_password(params);
         params.algo_name = args.text("algorithm").value_or("");
         params.compression_algo = args.text("compression").value_or("No Compression");
         params.compression_level = static_cast<int>(args.integer("compression_level"));

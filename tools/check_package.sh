@@ -41,6 +41,8 @@ for path in /usr/bin/orvane /usr/lib/orvane/orvane /usr/lib/orvane/orvane_window
     /usr/share/man/man1/orvane.1.gz /usr/share/bash-completion/completions/orvane; do
     check "the package holds $path" expect_file "$path"
 done
+# The window's strength meter and the command line's warning need the estimator's library.
+check "the package depends on libzxcvbn0" sh -c "dpkg-deb -f '$deb' Depends | grep -q 'libzxcvbn0'"
 
 check "the package installs" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
 export XDG_DATA_HOME="$work/data"

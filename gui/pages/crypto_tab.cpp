@@ -14,6 +14,7 @@
 
 #include "engine/file_metadata.h"
 #include "gui/dialogs.h"
+#include "gui/password_strength_meter.h"
 #include "gui/secret_text.h"
 #include "gui/ui_text.h"
 #include "gui/worker.h"
@@ -169,6 +170,7 @@ void CryptoTab::setup_ui() {
     password_entry->setEchoMode(QLineEdit::Password);
     password_label = label_for("password", password_entry);
     if (is_encrypt_mode) {
+        password_strength_meter = new PasswordStrengthMeter(password_entry, this);
         confirm_password_entry = new QLineEdit(this);
         confirm_password_entry->setEchoMode(QLineEdit::Password);
         confirm_password_label = label_for("confirm_password", confirm_password_entry);
@@ -231,6 +233,7 @@ void CryptoTab::setup_ui() {
     layout->addWidget(password_label, row, 0);
     layout->addWidget(password_entry, row++, 1, 1, 3);
     if (is_encrypt_mode) {
+        layout->addWidget(password_strength_meter, row++, 1, 1, 3);
         layout->addWidget(confirm_password_label, row, 0);
         layout->addWidget(confirm_password_entry, row++, 1, 1, 3);
     }
@@ -322,6 +325,7 @@ void CryptoTab::toggle_key_input_method(bool use_password) {
     password_label->setVisible(use_password);
     password_entry->setVisible(use_password);
     if (confirm_password_entry) {
+        password_strength_meter->setVisible(use_password);
         confirm_password_label->setVisible(use_password);
         confirm_password_entry->setVisible(use_password);
     }

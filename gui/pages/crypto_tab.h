@@ -18,6 +18,8 @@
 
 namespace orvane {
 
+class PasswordStrengthMeter;
+
 // A line edit that takes a dropped file or folder: the first dropped URL's local path becomes its
 // text and is announced as a folder or as a file.
 class DragDropLineEdit : public QLineEdit {
@@ -101,6 +103,7 @@ public:
     QLabel* password_label;
     QLineEdit* password_entry;
     // Encrypt page only; null on the Decrypt page.
+    PasswordStrengthMeter* password_strength_meter = nullptr;
     QLabel* confirm_password_label = nullptr;
     QLineEdit* confirm_password_entry = nullptr;
     QLabel* key_file_label;

@@ -11,6 +11,7 @@
 #include "app/logger.h"
 #include "engine/atomic_file.h"
 #include "gui/dialogs.h"
+#include "gui/password_strength_meter.h"
 #include "gui/secret_text.h"
 #include "gui/ui_text.h"
 #include "keys/key_generation.h"
@@ -59,6 +60,7 @@ GenerateKeysTab::GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppS
       algo_dropdown(new QComboBox(this)),
       rsa_password_label(new QLabel(ui_text("rsa_gen_password_label"), this)),
       rsa_password_entry(new QLineEdit(this)),
+      rsa_password_strength_meter(new PasswordStrengthMeter(rsa_password_entry, this)),
       key_name_label(new QLabel(ui_text("key_name"), this)),
       key_name_entry(new QLineEdit(this)),
       generate_button(new QPushButton(this)),
@@ -81,17 +83,18 @@ GenerateKeysTab::GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppS
     layout->addWidget(algo_dropdown, 0, 1, 1, 2);
     layout->addWidget(rsa_password_label, 1, 0);
     layout->addWidget(rsa_password_entry, 1, 1, 1, 2);
-    layout->addWidget(key_name_label, 2, 0);
-    layout->addWidget(key_name_entry, 2, 1, 1, 2);
-    layout->addWidget(generate_button, 3, 0, 1, 3);
-    layout->addWidget(key_output_textbox, 4, 0, 1, 3);
+    layout->addWidget(rsa_password_strength_meter, 2, 1, 1, 2);
+    layout->addWidget(key_name_label, 3, 0);
+    layout->addWidget(key_name_entry, 3, 1, 1, 2);
+    layout->addWidget(generate_button, 4, 0, 1, 3);
+    layout->addWidget(key_output_textbox, 5, 0, 1, 3);
     auto* buttons = new QHBoxLayout();
     for (QPushButton* button : {copy_key_button, save_public_key_button, save_private_key_button,
                                 save_symmetric_key_button}) {
         buttons->addWidget(button);
     }
-    layout->addLayout(buttons, 5, 0, 1, 3);
-    layout->setRowStretch(6, 1);
+    layout->addLayout(buttons, 6, 0, 1, 3);
+    layout->setRowStretch(7, 1);
 
     connect(&generation, &QFutureWatcherBase::finished, this,
             &GenerateKeysTab::on_generation_finished);
@@ -148,8 +151,8 @@ void GenerateKeysTab::on_algo_selected(const QString& algo_name) {
     const bool rsa = is_rsa_algorithm(algo_name);
     for (QWidget* widget :
          {static_cast<QWidget*>(rsa_password_label), static_cast<QWidget*>(rsa_password_entry),
-          static_cast<QWidget*>(key_name_label), static_cast<QWidget*>(key_name_entry),
-          static_cast<QWidget*>(save_public_key_button),
+          static_cast<QWidget*>(rsa_password_strength_meter), static_cast<QWidget*>(key_name_label),
+          static_cast<QWidget*>(key_name_entry), static_cast<QWidget*>(save_public_key_button),
           static_cast<QWidget*>(save_private_key_button)}) {
         widget->setVisible(rsa);
     }

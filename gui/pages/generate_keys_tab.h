@@ -16,6 +16,7 @@
 namespace orvane {
 
 class KeyManager;
+class PasswordStrengthMeter;
 
 // What one generation made, on the thread that ran it: a pair, a symmetric key, or the failure's
 // text.
@@ -60,6 +61,7 @@ public:
     QComboBox* algo_dropdown;
     QLabel* rsa_password_label;
     QLineEdit* rsa_password_entry;
+    PasswordStrengthMeter* rsa_password_strength_meter;
     QLabel* key_name_label;
     QLineEdit* key_name_entry;
     QPushButton* generate_button;

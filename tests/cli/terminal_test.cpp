@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -6,8 +7,10 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 
+#include "engine/password_strength.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -21,11 +24,21 @@ using testing::write_file;
 // The program on a pseudo-terminal, as a person at a terminal runs it.
 class TerminalSession {
 public:
+    // Standard input and standard error are the terminal too unless files are named for them.
     TerminalSession(const std::vector<std::string>& args, const fs::path& cwd,
-                    const fs::path& data_home) {
+                    const fs::path& data_home, const fs::path& input_file = {},
+                    const fs::path& error_file = {}) {
         pid_ = forkpty(&master_, nullptr, nullptr, nullptr);
         if (pid_ == 0) {
             if (chdir(cwd.c_str()) != 0) _exit(126);
+            const auto redirect = [](const fs::path& file, int flags, int target) {
+                const int fd = open(file.c_str(), flags, 0600);
+                if (fd < 0 || dup2(fd, target) < 0) _exit(126);
+                close(fd);
+            };
+            if (!input_file.empty()) redirect(input_file, O_RDONLY, STDIN_FILENO);
+            if (!error_file.empty())
+                redirect(error_file, O_WRONLY | O_CREAT | O_TRUNC, STDERR_FILENO);
             setenv("XDG_DATA_HOME", data_home.c_str(), 1);
             std::vector<std::string> argv{ORVANE_BINARY};
             argv.insert(argv.end(), args.begin(), args.end());
@@ -126,6 +139,77 @@ TEST(Terminal, EncryptAsksForThePasswordTwiceAndRefusesAMismatch) {
         EXPECT_EQ(session.screen().find("Confirm password: "), std::string::npos);
     }
     EXPECT_EQ(read_file(dir / "back" / "a.txt"), "at a terminal");
+}
+
+// The line a person at a terminal sees for a Poor password: its bits rounded down.
+std::string weak_warning(const std::string& password) {
+    const int bits = static_cast<int>(std::floor(estimate_password_strength(password).bits));
+    return "Warning: this password is weak (about " + std::to_string(bits) +
+           " bits); anyone holding the files can try passwords offline.\r\n";
+}
+
+std::size_t count_of(const std::string& text, const std::string& part) {
+    std::size_t count = 0;
+    for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+    return count;
+}
+
+// A Poor password typed at the terminal earns one warning line and still encrypts; a Good one
+// earns none.
+TEST(Terminal, EncryptWarnsOfAPoorPasswordOnly) {
+    // 10.8 bits: rounding to nearest would say 11.
+    const std::string poor = "hunter2";
+    ASSERT_EQ(estimate_password_strength(poor).strength, PasswordStrength::Poor);
+    const std::string warning = weak_warning(poor);
+    ASSERT_NE(warning.find("(about 10 bits)"), std::string::npos) << warning;
+
+    const struct {
+        std::string password;
+        bool warned;
+    } cases[] = {{poor, true}, {"correct horse battery staple", false}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        write_file(dir / "in" / "a.txt", "weak or not");
+        TerminalSession session(
+            {"encrypt", "-i", "in", "-o", "out", "-a", "AES", "--password", "-"}, dir.path(),
+            dir / "data");
+        ASSERT_TRUE(session.wait_for("Password: ")) << session.screen();
+        session.type(c.password + "\n");
+        ASSERT_TRUE(session.wait_for("Confirm password: ")) << session.screen();
+        session.type(c.password + "\n");
+        EXPECT_EQ(session.finish(), 0) << session.screen();
+        EXPECT_EQ(count_of(session.screen(), warning), c.warned ? 1u : 0u) << session.screen();
+        EXPECT_EQ(count_of(session.screen(), "Warning: this password"), c.warned ? 1u : 0u);
+        EXPECT_TRUE(fs::exists(dir / "out" / "a.txt.enc")) << c.password;
+    }
+}
+
+// Whether the warning shows depends on standard error alone: a password piped in still earns it
+// when standard error is the terminal, and standard error going to a file gets nothing, so a
+// transcript stays as it was.
+TEST(Terminal, WeakPasswordWarningGoesOnlyToATerminal) {
+    const std::string poor = "hunter2";
+    const struct {
+        bool error_to_file;
+        bool warned;
+    } cases[] = {{false, true}, {true, false}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        write_file(dir / "in" / "a.txt", "piped password");
+        write_file(dir / "password.txt", poor + "\n");
+        const fs::path error_file = c.error_to_file ? dir / "stderr.txt" : fs::path();
+        TerminalSession session(
+            {"encrypt", "-i", "in", "-o", "out", "-a", "AES", "--password", "-"}, dir.path(),
+            dir / "data", dir / "password.txt", error_file);
+        EXPECT_EQ(session.finish(), 0) << session.screen();
+        const std::string errors = c.error_to_file ? read_file(error_file) : session.screen();
+        EXPECT_EQ(count_of(errors, "Warning: this password"), c.warned ? 1u : 0u) << errors;
+        EXPECT_EQ(count_of(session.screen(), "Warning:"), c.warned ? 1u : 0u) << session.screen();
+        if (c.warned) {
+            EXPECT_EQ(count_of(errors, weak_warning(poor)), 1u) << errors;
+        }
+        EXPECT_TRUE(fs::exists(dir / "out" / "a.txt.enc"));
+    }
 }
 
 }  // namespace
