@@ -9,7 +9,7 @@
 #include "cli/interrupt.h"
 #include "cli/password_input.h"
 #include "engine/batch.h"
-#include "keys/key_generation.h"
+#include "keys/key_files.h"
 
 namespace orvane {
 
