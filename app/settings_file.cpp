@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/logger.h"
+#include "app/preferences.h"
 #include "engine/atomic_file.h"
 #include "engine/file_io.h"
 #include "engine/json_text.h"
@@ -32,20 +33,7 @@ bool save_settings_text(const std::string& text, const std::filesystem::path& fi
 
 }  // namespace
 
-AppSettings default_settings() {
-    AppSettings settings = AppSettings::object();
-    settings["theme"] = "black_and_white";
-    settings["enabled_plugins"] = AppSettings::object();
-    settings["default_shredding_passes"] = 0;
-    settings["font"] = "Segoe UI";
-    settings["animation_speed"] = 5;
-    settings["max_log_size_mb"] = 5;
-    settings["enable_log_rotation"] = true;
-    settings["default_output_folder"] = "";
-    settings["default_encryption_algorithm"] = nullptr;
-    settings["confirm_on_exit"] = false;
-    return settings;
-}
+AppSettings default_settings() { return Preferences::defaults(); }
 
 AppSettings load_settings(const std::filesystem::path& file) {
     std::error_code error;

@@ -13,6 +13,7 @@
 #include "cli/password_input.h"
 #include "engine/batch.h"
 #include "engine/password_strength.h"
+#include "keys/key_files.h"
 #include "keys/key_generation.h"
 
 namespace orvane {

@@ -2,6 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <system_error>
+
+#include "app/localization.h"
+
 namespace orvane {
 
 void set_key_choice(BatchParams& params, SecretString password, const std::string& key_file) {
@@ -21,6 +26,33 @@ bool input_path_resolves(const std::string& path) {
 
 int progress_percent(int processed, int total_files) {
     return static_cast<int>(static_cast<double>(processed) / total_files * 100);
+}
+
+int file_bytes_percent(std::int64_t done, std::int64_t total) {
+    return total > 0 ? static_cast<int>(done * 100 / total) : 100;
+}
+
+std::optional<std::string> check_batch_params(const BatchParams& params) {
+    if (params.input_path.empty() || params.output_path.empty() || params.algo_name.empty()) {
+        return loc().get_string("all_fields_filled");
+    }
+    // A mistyped path would otherwise run a job over nothing and report success.
+    if (!input_path_resolves(params.input_path)) {
+        return loc().get_string("input_path_missing", {{"path", params.input_path}});
+    }
+    if (params.key_source == "password") {
+        if (params.password_or_key_file.empty()) {
+            return loc().get_string("password") + " field cannot be empty.";
+        }
+        return std::nullopt;
+    }
+    if (params.password_or_key_file.empty()) {
+        return loc().get_string("key_file_path") + " field cannot be empty.";
+    }
+    const std::string key_file(params.password_or_key_file.view());
+    std::error_code missing;
+    if (!std::filesystem::exists(key_file, missing)) return "Key file not found: " + key_file;
+    return std::nullopt;
 }
 
 }  // namespace orvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -97,6 +98,15 @@ bool input_path_resolves(const std::string& path);
 
 // Percentage of processed files, cut toward zero.
 int progress_percent(int processed, int total_files);
+
+// Percentage of a file's bytes streamed so far, cut toward zero; 100 for an empty file.
+int file_bytes_percent(std::int64_t done, std::int64_t total);
+
+// Why a job with these parameters must not start, in the words shown to the user, checked in this
+// order: a missing input, output or algorithm ("All fields must be filled."), an input path that
+// leads nowhere, an empty password or key file path, a key file that does not exist. Nothing when
+// the job may start.
+std::optional<std::string> check_batch_params(const BatchParams& params);
 
 std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& reporter);
 std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& reporter,

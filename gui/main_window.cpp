@@ -12,6 +12,7 @@
 
 #include "app/logger.h"
 #include "app/logging_setup.h"
+#include "app/preferences.h"
 #include "app/settings_file.h"
 #include "gui/dialogs.h"
 #include "gui/log_viewer.h"
@@ -38,11 +39,6 @@ constexpr const char* SIDEBAR_KEYS[] = {
     "plugins_tab", "settings_tab", "about_tab",         "whats_new_tab",
 };
 
-std::string text_member(const AppSettings& settings, const char* key, std::string fallback) {
-    const auto it = settings.find(key);
-    return it != settings.end() && it->is_string() ? it->get<std::string>() : fallback;
-}
-
 }  // namespace
 
 OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> plugin_dirs,
@@ -50,7 +46,7 @@ OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> pl
     : QMainWindow(parent),
       app_settings(load_settings()),
       plugin_manager(app_settings, std::move(plugin_dirs)),
-      font_family_(QString::fromStdString(text_member(app_settings, "font", "Segoe UI"))) {
+      font_family_(QString::fromStdString(PreferencesView(app_settings).font())) {
     // A failed write in the background is told in the log panel, on the window's thread.
     settings_writer_ = std::make_unique<SettingsWriter>(
         app_paths().settings_file, [this](const std::string& stored) {
@@ -176,7 +172,7 @@ void OrvaneEncryptorSuite::create_widgets() {
                 &OrvaneEncryptorSuite::close_when_jobs_ended);
     }
 
-    const std::string output_folder = text_member(app_settings, "default_output_folder", "");
+    const std::string output_folder = PreferencesView(app_settings).default_output_folder();
     if (!output_folder.empty()) {
         encrypt_tab->set_output_folder(QString::fromStdString(output_folder));
         decrypt_tab->set_output_folder(QString::fromStdString(output_folder));
@@ -253,8 +249,7 @@ void OrvaneEncryptorSuite::closeEvent(QCloseEvent* event) {
         centralWidget()->setEnabled(false);
         return event->ignore();
     }
-    const auto confirm = app_settings.find("confirm_on_exit");
-    const bool ask = confirm != app_settings.end() && confirm->is_boolean() && confirm->get<bool>();
+    const bool ask = PreferencesView(app_settings).confirm_on_exit();
     if (ask && Dialogs::question(this, "Confirm Exit", "Are you sure you want to exit?") !=
                    QMessageBox::Yes) {
         event->ignore();

@@ -17,9 +17,8 @@
 #include <memory>
 #include <string>
 
-#include "app/app_settings.h"
 #include "app/logger.h"
-#include "engine/file_io.h"
+#include "app/preferences.h"
 #include "gui/main_window.h"
 
 namespace orvane {
@@ -127,20 +126,7 @@ private:
 }  // namespace
 
 QString read_startup_font(const std::filesystem::path& settings_file) {
-    AppSettings settings = AppSettings::object();
-    std::error_code missing;
-    if (std::filesystem::exists(settings_file, missing)) {
-        try {
-            settings = AppSettings::parse(read_whole_file(settings_file));
-        } catch (const std::exception& e) {
-            logger().error(std::string("Failed to load settings for GUI startup: ") + e.what());
-        }
-    }
-    const auto font = settings.is_object() ? settings.find("font") : settings.end();
-    if (font != settings.end() && font->is_string()) {
-        return QString::fromStdString(font->get<std::string>());
-    }
-    return QStringLiteral("Segoe UI");
+    return QString::fromStdString(font_from_settings_file(settings_file));
 }
 
 void set_application_font(const QString& family) {

@@ -8,13 +8,11 @@
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
 
-#include <chrono>
 #include <climits>
 #include <memory>
 
 #include "engine/atomic_file.h"
 #include "engine/crypto.h"
-#include "keys/key_manager.h"
 #include "support/base64.h"
 #include "support/secret.h"
 
@@ -54,11 +52,6 @@ Text bio_text(BIO* bio) {
     const long size = BIO_get_mem_data(bio, &data);
     if (size < 0 || (size > 0 && !data)) fail("PEM output is unavailable");
     return Text(data, static_cast<std::size_t>(size));
-}
-
-std::string join_path(const std::string& folder, const std::string& name) {
-    if (folder.empty()) return name;
-    return folder.back() == '/' ? folder + name : folder + "/" + name;
 }
 
 void write_encrypted_private_key(BIO* bio, EVP_PKEY* key, std::string_view password) {
@@ -113,26 +106,6 @@ SecretString generate_symmetric_key() {
 
 void write_private_file(const std::filesystem::path& path, std::string_view content) {
     write_file_atomically(path, content, 0600);
-}
-
-std::vector<std::string> RsaKeyFiles::report_lines() const {
-    return {"RSA key pair generated successfully:", "  Private Key: " + private_path,
-            "  Public Key: " + public_path};
-}
-
-RsaKeyFiles write_rsa_key_files(const std::string& folder, std::string_view password) {
-    const RsaKeyPair pair = generate_rsa_key_pair(password);
-    RsaKeyFiles files{join_path(folder, "private_key.pem"), join_path(folder, "public_key.pem")};
-    write_private_file(files.private_path, pair.private_pem.view());
-    write_file_atomically(files.public_path, pair.public_pem);
-    return files;
-}
-
-std::string register_generated_rsa_key(KeyManager& key_manager, const std::string& private_path) {
-    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(
-                             std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-    return key_manager.add_key("CLI_Generated_RSA_" + std::to_string(seconds), "RSA", private_path);
 }
 
 }  // namespace orvane

@@ -105,11 +105,26 @@ AppSettings& PluginManager::enabled_plugins() {
     return entry;
 }
 
-std::vector<std::string> PluginManager::get_available_plugins() {
+AppSettings& PluginManager::record_loaded_plugins() {
     AppSettings& enabled = enabled_plugins();
     for (const auto& [name, plugin] : encryption_plugins_) {
         if (!enabled.contains(name)) enabled[name] = true;
     }
+    return enabled;
+}
+
+std::vector<std::pair<std::string, bool>> PluginManager::get_plugin_states() {
+    const AppSettings& enabled = record_loaded_plugins();
+    std::vector<std::pair<std::string, bool>> states;
+    for (const auto& [name, plugin] : encryption_plugins_) {
+        const AppSettings& value = enabled.at(name);
+        states.emplace_back(name, value.is_boolean() && value.get<bool>());
+    }
+    return states;
+}
+
+std::vector<std::string> PluginManager::get_available_plugins() {
+    const AppSettings& enabled = record_loaded_plugins();
     std::vector<std::string> available;
     for (const auto& [name, value] : enabled.items()) {
         const bool loaded = std::any_of(encryption_plugins_.begin(), encryption_plugins_.end(),

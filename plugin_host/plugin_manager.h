@@ -43,6 +43,11 @@ public:
     // Every loaded plugin, enabled or not.
     const PluginList& get_all_plugins() const { return encryption_plugins_; }
 
+    // Every loaded plugin in loading order with whether it is enabled: its entry in
+    // "enabled_plugins" is true. Loaded plugins without an entry are first recorded there as
+    // enabled, at the end.
+    std::vector<std::pair<std::string, bool>> get_plugin_states();
+
     // Sets the entry of `name` in "enabled_plugins" (a new entry goes to the end).
     void set_plugin_status(const std::string& name, bool is_enabled);
 
@@ -50,6 +55,8 @@ private:
     // `first_own` is where the plugins of the folder being loaded begin in the mapping.
     void load_module(const std::filesystem::path& file, std::size_t first_own);
     AppSettings& enabled_plugins();
+    // The enabled map with every loaded plugin that has no entry recorded as enabled.
+    AppSettings& record_loaded_plugins();
 
     AppSettings& settings_;
     std::vector<std::filesystem::path> plugin_dirs_;

@@ -12,6 +12,7 @@
 #include <deque>
 #include <exception>
 
+#include "app/preferences.h"
 #include "engine/file_metadata.h"
 #include "gui/dialogs.h"
 #include "gui/password_strength_meter.h"
@@ -420,11 +421,11 @@ void CryptoTab::update_plugin_options() {
     for (const auto& name : names) algo_dropdown->addItem(QString::fromStdString(name));
 
     QString preferred;
-    const auto stored = app_settings.find("default_encryption_algorithm");
+    const auto stored = PreferencesView(app_settings).default_encryption_algorithm();
     if (algo_dropdown->findText(remembered) >= 0) {
         preferred = remembered;
-    } else if (stored != app_settings.end() && stored->is_string()) {
-        preferred = QString::fromStdString(stored->get<std::string>());
+    } else if (stored) {
+        preferred = QString::fromStdString(*stored);
     }
     const int index = algo_dropdown->findText(preferred);
     algo_dropdown->setCurrentIndex(index >= 0 ? index : 0);
@@ -457,34 +458,17 @@ void CryptoTab::start_operation() {
     const auto refuse = [this](const QString& text) {
         Dialogs::warning(this, INPUT_ERROR_TITLE, text);
     };
-    if (params.input_path.empty() || params.output_path.empty() || params.algo_name.empty()) {
-        return refuse(ui_text("all_fields_filled"));
+    if (const auto problem = check_batch_params(params)) {
+        return refuse(QString::fromStdString(*problem));
     }
-    // A mistyped path would otherwise run a job over nothing and report success.
-    if (!input_path_resolves(params.input_path)) {
-        return refuse(ui_text("input_path_missing", {{"path", params.input_path}}));
-    }
-    if (params.key_source == "password") {
-        if (params.password_or_key_file.empty()) {
-            return refuse(ui_text("password") + " field cannot be empty.");
-        }
-        // A mistyped password, with the original deleted afterwards, would lock the files away.
-        if (confirm_password_entry) {
-            QString confirmation = confirm_password_entry->text();
-            QString password = password_entry->text();
-            const bool differ = confirmation != password;
-            wipe(confirmation);
-            wipe(password);
-            if (differ) return refuse(ui_text("passwords_do_not_match"));
-        }
-    } else {
-        if (params.password_or_key_file.empty()) {
-            return refuse(ui_text("key_file_path") + " field cannot be empty.");
-        }
-        std::error_code missing;
-        if (!std::filesystem::exists(std::string(params.password_or_key_file.view()), missing)) {
-            return refuse("Key file not found: " + key_file_path_entry->text());
-        }
+    // A mistyped password, with the original deleted afterwards, would lock the files away.
+    if (params.key_source == "password" && confirm_password_entry) {
+        QString confirmation = confirm_password_entry->text();
+        QString password = password_entry->text();
+        const bool differ = confirmation != password;
+        wipe(confirmation);
+        wipe(password);
+        if (differ) return refuse(ui_text("passwords_do_not_match"));
     }
 
     BatchJob job = is_encrypt_mode ? BatchJob(_perform_batch_encryption)
@@ -526,8 +510,7 @@ void CryptoTab::update_file_progress_label(int current_file_index, int total_fil
                               {{"current_file_index", current_file_index},
                                {"total_files", total_files},
                                {"filename", path_text(last_component(filename))}});
-    pending_progress_ = static_cast<int>(static_cast<double>(current_file_index) /
-                                         static_cast<double>(total_files) * 100.0);
+    pending_progress_ = progress_percent(current_file_index, total_files);
     pending_file_percent_ = 0;
     schedule_reports();
 }
@@ -567,7 +550,7 @@ void CryptoTab::on_file_error(const QString& text) {
 }
 
 void CryptoTab::on_file_bytes(qint64 done, qint64 total) {
-    pending_file_percent_ = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+    pending_file_percent_ = file_bytes_percent(done, total);
     schedule_reports();
 }
 

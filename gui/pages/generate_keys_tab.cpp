@@ -9,11 +9,11 @@
 #include <string_view>
 
 #include "app/logger.h"
-#include "engine/atomic_file.h"
 #include "gui/dialogs.h"
 #include "gui/password_strength_meter.h"
 #include "gui/secret_text.h"
 #include "gui/ui_text.h"
+#include "keys/key_files.h"
 #include "keys/key_generation.h"
 #include "keys/key_manager.h"
 #include "plugin_host/plugin_manager.h"
@@ -144,7 +144,7 @@ void GenerateKeysTab::update_plugin_options() {
 }
 
 bool GenerateKeysTab::is_rsa_algorithm(const QString& algo_name) {
-    return algo_name.toUpper().contains("RSA");
+    return orvane::is_rsa_algorithm(algo_name.toStdString());
 }
 
 void GenerateKeysTab::on_algo_selected(const QString& algo_name) {
@@ -248,18 +248,8 @@ void GenerateKeysTab::save_symmetric_key() {
     const QString path = Dialogs::save_file(this, ui_text("save_symmetric_key"),
                                             "symmetric_key.key", SYMMETRIC_FILTERS);
     if (path.isEmpty()) return;
-    try {
-        write_private_file(path.toStdString(), symmetric_key_b64->view());
-        key_manager.add_or_replace_key(QFileInfo(path).fileName().toStdString(), "Symmetric",
-                                       path.toStdString());
-        refresh_key_management();
-        const QString saved = ui_text("key_saved_to", {{"path", path.toStdString()}});
-        log(saved);
-        if (main_window) main_window->show_status_message(saved, 5000);
-    } catch (const std::exception& e) {
-        logger().error(std::string("Error saving symmetric key to file: ") + e.what());
-        report_failure(ui_text("file_save_error"), QString::fromUtf8(e.what()));
-    }
+    save_generated(GeneratedKeyFile::Symmetric, path, symmetric_key_b64->view(),
+                   QFileInfo(path).fileName());
 }
 
 void GenerateKeysTab::save_rsa_key(const QString& key_type) {
@@ -274,26 +264,31 @@ void GenerateKeysTab::save_rsa_key(const QString& key_type) {
         Dialogs::save_file(this, is_private ? "Save Private Key" : "Save Public Key",
                            base + "_" + key_type + ".pem", "PEM Files (*.pem)");
     if (path.isEmpty()) return;
+    if (is_private) {
+        save_generated(GeneratedKeyFile::Private, path, private_pem->view(), key_name);
+    } else {
+        save_generated(GeneratedKeyFile::Public, path, *public_pem, key_name);
+    }
+}
+
+void GenerateKeysTab::save_generated(GeneratedKeyFile kind, const QString& path,
+                                     std::string_view content, const QString& name) {
     try {
-        if (is_private) {
-            write_private_file(path.toStdString(), private_pem->view());
-            key_manager.add_or_replace_key(key_name.toStdString(), "RSA", path.toStdString());
-            refresh_key_management();
-        } else {
-            write_file_atomically(path.toStdString(), *public_pem);
-        }
-        const QString saved = ui_text("key_saved_to", {{"path", path.toStdString()}});
-        log(saved);
-        if (main_window) main_window->show_status_message(saved, 5000);
+        const SavedKey saved =
+            save_generated_key(key_manager, kind, path.toStdString(), content, name.toStdString());
+        if (saved.registered_name) refresh_key_management(saved.registration_saved);
+        const QString text = qt_text(saved.saved_text());
+        log(text);
+        if (main_window) main_window->show_status_message(text, 5000);
     } catch (const std::exception& e) {
-        logger().error(std::string("Error saving RSA key to file: ") + e.what());
+        logger().error(key_save_failure_text(kind, e.what()));
         report_failure(ui_text("file_save_error"), QString::fromUtf8(e.what()));
     }
 }
 
-void GenerateKeysTab::refresh_key_management() {
+void GenerateKeysTab::refresh_key_management(bool registration_saved) {
     // The store keeps a record it could not write for this session only, and says why in the log.
-    if (!key_manager.last_change_saved()) {
+    if (!registration_saved) {
         log("The key is registered for this session only: the key store could not be saved.",
             "error");
     }

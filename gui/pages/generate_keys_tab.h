@@ -8,8 +8,10 @@
 #include <QTextEdit>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "gui/base_tab.h"
+#include "keys/key_files.h"
 #include "keys/key_generation.h"
 #include "support/secret.h"
 
@@ -77,7 +79,10 @@ private:
     void save_rsa_key(const QString& key_type);
     // Shows the box of a failed operation and posts its text to the log panel.
     void report_failure(const QString& title, const QString& text);
-    void refresh_key_management();
+    // Writes the file, registers a private or symmetric key and reports the outcome.
+    void save_generated(GeneratedKeyFile kind, const QString& path, std::string_view content,
+                        const QString& name);
+    void refresh_key_management(bool registration_saved);
 
     QFutureWatcher<GeneratedKeys> generation;
     bool generating_ = false;

@@ -1,33 +1,18 @@
 #include "gui/pages/key_management_tab.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <QHeaderView>
 #include <QStringDecoder>
-#include <QStringList>
-#include <algorithm>
-#include <cerrno>
-#include <filesystem>
-#include <stdexcept>
 #include <string>
 
 #include "app/logger.h"
-#include "engine/file_io.h"
 #include "gui/dialogs.h"
 #include "gui/ui_text.h"
-#include "support/file_descriptor.h"
+#include "keys/key_files.h"
 #include "support/secret.h"
 
 namespace orvane {
 
-namespace fs = std::filesystem;
-
 namespace {
-
-// No key file comes near this; anything larger is not shown or copied as a key.
-constexpr std::size_t MAX_KEY_FILE_BYTES = 1u << 20;
 
 // The record's real name rides on the first cell, which may show "N/A" instead.
 constexpr int NAME_ROLE = Qt::UserRole;
@@ -36,59 +21,6 @@ QString qt_text(const std::string& text) { return QString::fromStdString(text); 
 
 QString shown_field(const std::optional<std::string>& value) {
     return value ? qt_text(*value) : QStringLiteral("N/A");
-}
-
-// The whole key file in wiping memory. Opened without blocking and refused unless it is a regular
-// file of at most 1 MiB, so a FIFO or a device in its place cannot hang or flood the window.
-SecretString read_key_file(const fs::path& path, struct stat* status = nullptr) {
-    FileDescriptor file(path, O_RDONLY | O_NONBLOCK);
-    const struct stat info = file.status();
-    if (S_ISDIR(info.st_mode)) throw_file_error(EISDIR, path);
-    if (!S_ISREG(info.st_mode)) {
-        throw std::runtime_error("Not a regular file: '" + path.string() + "'");
-    }
-    SecretBytes content(MAX_KEY_FILE_BYTES + 1);
-    content.resize(file.read(content.data(), content.size()));
-    if (content.size() > MAX_KEY_FILE_BYTES) {
-        throw std::runtime_error("The key file is larger than 1 MiB: '" + path.string() + "'");
-    }
-    if (status) *status = info;
-    return SecretString(content.begin(), content.end());
-}
-
-// Writes a copy of `source` at `target` with the source's permission bits. The copy is staged
-// in the target's folder and renamed into place, so a failure leaves the target as it was.
-void copy_key_file(const fs::path& source, const fs::path& target) {
-    std::error_code error;
-    if (fs::equivalent(source, target, error)) {
-        throw std::runtime_error("'" + source.string() + "' and '" + target.string() +
-                                 "' are the same file");
-    }
-    struct stat info {};
-    const SecretString content = read_key_file(source, &info);
-    const mode_t mode = info.st_mode & 07777;
-    StagedFile copy(target, mode);
-    copy.write(content.view());
-    // The umask narrowed the mode at creation; a copy keeps exactly the source's bits.
-    if (::chmod(copy.temporary_path().c_str(), mode) != 0) throw_file_error(errno, target);
-    copy.commit();
-    try {
-        sync_directory(target.has_parent_path() ? target.parent_path() : ".");
-    } catch (const FileError&) {
-    }
-}
-
-void remove_file(const fs::path& path) {
-    if (::unlink(path.c_str()) != 0) throw_file_error(errno, path);
-}
-
-// The proposed name of an exported copy: the file's name without a final ".pem", then without a
-// final ".key", followed by the extension of the key's type.
-QString proposed_export_name(const KeyRecord& key, const QString& extension) {
-    QString name = QString::fromStdString(fs::path(key.path.value_or("")).filename().string());
-    if (name.endsWith(".pem")) name.chop(4);
-    if (name.endsWith(".key")) name.chop(4);
-    return name + extension;
 }
 
 }  // namespace
@@ -161,8 +93,7 @@ void KeyManagementTab::show_context_menu(const QPoint& position) {
 }
 
 bool KeyManagementTab::key_file_exists(const KeyRecord& key) {
-    std::error_code error;
-    if (key.path && !key.path->empty() && fs::exists(*key.path, error)) return true;
+    if (orvane::key_file_exists(key)) return true;
     report_failure("Key Error", ui_text("key_load_error", {{"e", "File not found."}}), false);
     return false;
 }
@@ -171,10 +102,9 @@ void KeyManagementTab::view_key(const KeyRecord& key) {
     if (!key_file_exists(key)) return;
     QString text;
     try {
-        const SecretString content = read_key_file(*key.path);
+        const SecretString content = read_key_file_text(*key.path);
         QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         text = utf8.decode(QByteArrayView(content.data(), static_cast<qsizetype>(content.size())));
-        if (utf8.hasError()) throw std::runtime_error("The key file is not UTF-8 text");
     } catch (const std::exception& e) {
         logger().error("Error viewing key " + key.name + ": " + e.what());
         report_failure("Key Error", ui_text("key_load_error", {{"e", e.what()}}));
@@ -185,20 +115,12 @@ void KeyManagementTab::view_key(const KeyRecord& key) {
 
 void KeyManagementTab::export_key(const KeyRecord& key) {
     if (!key_file_exists(key)) return;
-    QString filters = "All Files (*.*)";
-    QString extension;
-    if (key.type == "RSA") {
-        filters = "PEM Files (*.pem);;All Files (*.*)";
-        extension = ".pem";
-    } else if (key.type == "Symmetric") {
-        filters = "Key Files (*.key);;Text Files (*.txt);;All Files (*.*)";
-        extension = ".key";
-    }
-    const QString target = Dialogs::save_file(this, ui_text("export_key"),
-                                              proposed_export_name(key, extension), filters);
+    const KeyExportChoice choice = key_export_choice(key);
+    const QString target = Dialogs::save_file(
+        this, ui_text("export_key"), qt_text(choice.proposed_name), qt_text(choice.filters));
     if (target.isEmpty()) return;
     try {
-        copy_key_file(*key.path, target.toStdString());
+        export_key_file(key, target.toStdString());
     } catch (const std::exception& e) {
         logger().error("Error exporting key " + key.name + ": " + e.what());
         report_failure(ui_text("file_save_error"), QString::fromUtf8(e.what()));
@@ -210,89 +132,21 @@ void KeyManagementTab::export_key(const KeyRecord& key) {
     if (main_window) main_window->show_status_message(exported, 5000);
 }
 
-KeyManagementTab::DeletionPlan KeyManagementTab::plan_deletion(const KeyRecord& key) const {
-    DeletionPlan plan;
-    std::error_code error;
-    if (!key.path || key.path->empty() || !fs::exists(*key.path, error)) return plan;
-    // Records of the same name go together; any other record naming a file keeps it.
-    const auto user_of = [&](const std::string& file) -> std::optional<std::string> {
-        for (const KeyRecord& other : key_manager.get_keys_by_file(file)) {
-            if (other.name != key.name) return other.name;
-        }
-        return std::nullopt;
-    };
-    const std::string& path = *key.path;
-    if (const auto other = user_of(path)) {
-        // Its public partner is the other key's partner as well.
-        plan.kept.push_back({path, *other});
-        return plan;
-    }
-    plan.files.push_back(path);
-    if (key.type == "RSA" && path.ends_with("_private.pem")) {
-        const std::string partner =
-            path.substr(0, path.size() - std::string_view("_private.pem").size()) + "_public.pem";
-        if (fs::exists(partner, error)) {
-            if (const auto other = user_of(partner)) {
-                plan.kept.push_back({partner, *other});
-            } else {
-                plan.files.push_back(partner);
-            }
-        }
-    }
-    return plan;
-}
-
-QString KeyManagementTab::kept_reason(const DeletionPlan& plan) {
-    QStringList reasons;
-    for (const auto& [file, other] : plan.kept) {
-        reasons << QString("%1 is kept because key '%2' also uses it.")
-                       .arg(qt_text(file), qt_text(other));
-    }
-    return reasons.join(' ');
-}
-
 void KeyManagementTab::delete_key(const KeyRecord& key) {
-    const DeletionPlan confirmed = plan_deletion(key);
-    QString question = ui_text("confirm_delete_key", {{"name", key.name}});
-    if (!confirmed.files.empty()) {
-        question += "\n\nThese files will be removed:";
-        for (const std::string& file : confirmed.files) question += "\n" + qt_text(file);
+    const KeyDeletionPlan confirmed = plan_key_deletion(key_manager, key);
+    if (Dialogs::question(this, "Confirm Delete", qt_text(key_deletion_question(key, confirmed))) !=
+        QMessageBox::Yes) {
+        return;
     }
-    if (!confirmed.kept.empty()) question += "\n\n" + kept_reason(confirmed);
-    if (Dialogs::question(this, "Confirm Delete", question) != QMessageBox::Yes) return;
-
-    // The record goes first: a key whose file cannot be removed must not stay offered.
-    if (!key_manager.delete_key(key.name)) {
+    const KeyDeletion deletion = delete_key_and_files(key_manager, key, confirmed);
+    if (!deletion.record_deleted) {
         report_failure("Delete Failed",
                        QString("Could not delete key '%1'.").arg(qt_text(key.name)), false);
         return;
     }
-    // The store was reread from disk: a record another process added meanwhile may now keep a
-    // file. Only files the user agreed to lose are removed.
-    const DeletionPlan plan = plan_deletion(key);
-    QString failure;
-    bool removed = false;
-    for (const std::string& file : plan.files) {
-        if (std::find(confirmed.files.begin(), confirmed.files.end(), file) ==
-            confirmed.files.end()) {
-            continue;
-        }
-        try {
-            remove_file(file);
-            removed = true;
-        } catch (const std::exception& e) {
-            // The pair stays together: the public file goes only after the private one.
-            failure = qt_text("Error deleting key file " + file + ": " + e.what());
-            logger().error(failure.toStdString());
-            log(failure, "error");
-            break;
-        }
-    }
-    if (removed && failure.isEmpty()) {
-        const std::string deleted = "Deleted key file(s): " + *key.path;
-        logger().info(deleted);
-        log(qt_text(deleted));
-    }
+    const QString failure = qt_text(deletion.failure);
+    if (!failure.isEmpty()) log(failure, "error");
+    if (!deletion.removed_text.empty()) log(qt_text(deletion.removed_text));
     load_keys();
     if (!main_window) return;
     if (!failure.isEmpty()) {
@@ -301,8 +155,8 @@ void KeyManagementTab::delete_key(const KeyRecord& key) {
     }
     QString deleted = ui_text("key_deleted", {{"name", key.name}});
     log(deleted);
-    if (!plan.kept.empty()) {
-        const QString kept = kept_reason(plan);
+    if (!deletion.plan.kept.empty()) {
+        const QString kept = qt_text(deletion.plan.kept_reason());
         log(kept);
         main_window->show_status_message(deleted + " " + kept, 8000);
     } else {

@@ -5,9 +5,6 @@
 #include <QPoint>
 #include <QTableWidget>
 #include <memory>
-#include <string>
-#include <utility>
-#include <vector>
 
 #include "gui/base_tab.h"
 #include "keys/key_manager.h"
@@ -43,16 +40,6 @@ public:
     QTableWidget* key_table;
 
 private:
-    // The files a deletion removes: the key's file and, for an RSA key saved as
-    // "<base>_private.pem", its "<base>_public.pem", each when it exists and no record of another
-    // name uses it; `kept` holds those another record uses, with that record's name.
-    struct DeletionPlan {
-        std::vector<std::string> files;
-        std::vector<std::pair<std::string, std::string>> kept;
-    };
-    DeletionPlan plan_deletion(const KeyRecord& key) const;
-    static QString kept_reason(const DeletionPlan& plan);
-
     // False, after the "Key Error" box, when the record names no existing file.
     bool key_file_exists(const KeyRecord& key);
     void report_failure(const QString& title, const QString& text, bool critical = true);

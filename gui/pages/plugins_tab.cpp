@@ -33,19 +33,12 @@ void PluginsTab::load_plugin_list() {
     const QSignalBlocker quiet(plugin_list_widget);
     plugin_list_widget->clear();
 
-    const auto stored = app_settings.find("enabled_plugins");
-    AppSettings enabled =
-        stored != app_settings.end() && stored->is_object() ? *stored : AppSettings::object();
-    for (const auto& [name, plugin] : plugin_manager.get_all_plugins()) {
+    for (const auto& [name, is_enabled] : plugin_manager.get_plugin_states()) {
         auto* item = new QListWidgetItem(QString::fromStdString(name));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        if (!enabled.contains(name)) enabled[name] = true;
-        const AppSettings& value = enabled[name];
-        const bool is_enabled = value.is_boolean() && value.get<bool>();
         item->setCheckState(is_enabled ? Qt::Checked : Qt::Unchecked);
         plugin_list_widget->addItem(item);
     }
-    app_settings["enabled_plugins"] = std::move(enabled);
 }
 
 void PluginsTab::on_plugin_status_changed(QListWidgetItem* item) {

@@ -8,6 +8,7 @@
 #include <charconv>
 #include <string>
 
+#include "app/preferences.h"
 #include "gui/dialogs.h"
 #include "gui/ui_text.h"
 #include "plugin_host/plugin_manager.h"
@@ -16,8 +17,8 @@ namespace orvane {
 
 namespace {
 
-const QStringList FONTS = {"Segoe UI", "Arial",       "Verdana",
-                           "Tahoma",   "Courier New", "SF Pro Display"};
+const QStringList FONTS = {DEFAULT_FONT, "Arial",       "Verdana",
+                           "Tahoma",     "Courier New", "SF Pro Display"};
 
 // The path of the first dropped URL when it names a local file or folder; empty otherwise.
 QString dropped_local_path(const QMimeData* data) {
@@ -43,19 +44,19 @@ SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings, PageHos
       default_encryption_algo_label(new QLabel(ui_text("default_encryption_algorithm"), this)),
       default_encryption_algo_dropdown(new QComboBox(this)),
       default_shred_passes_label(new QLabel(ui_text("secure_shredding_passes"), this)),
-      default_shred_passes_entry(new QLineEdit("0", this)),
+      default_shred_passes_entry(new QLineEdit(QString::number(DEFAULT_SHREDDING_PASSES), this)),
       confirm_on_exit_checkbox(new QCheckBox(ui_text("confirm_on_exit"), this)),
       log_settings_group_label(new QLabel(ui_text("log_file_settings"), this)),
       max_log_size_label(new QLabel(ui_text("max_log_size_mb"), this)),
-      max_log_size_entry(new QLineEdit("5", this)),
+      max_log_size_entry(new QLineEdit(QString::number(DEFAULT_MAX_LOG_SIZE_MB), this)),
       enable_log_rotation_checkbox(new QCheckBox(ui_text("enable_log_rotation"), this)) {
     language_dropdown->addItem("English");
     language_dropdown->setEnabled(false);
     font_dropdown->addItems(FONTS);
-    animation_speed_slider->setRange(1, 10);
+    animation_speed_slider->setRange(MIN_ANIMATION_SPEED, MAX_ANIMATION_SPEED);
     animation_speed_slider->setTickPosition(QSlider::TicksBelow);
     animation_speed_slider->setTickInterval(1);
-    animation_speed_slider->setValue(5);
+    animation_speed_slider->setValue(DEFAULT_ANIMATION_SPEED);
     log_settings_group_label->setObjectName("SectionLabel");
 
     const std::pair<QLabel*, QWidget*> named[] = {
@@ -138,9 +139,8 @@ void SettingsTab::update_default_encryption_algo_options() {
         box->setCurrentText(shown);
         return;
     }
-    const auto stored = app_settings.find("default_encryption_algorithm");
-    if (stored != app_settings.end() && stored->is_string()) {
-        const QString default_algo = QString::fromStdString(stored->get<std::string>());
+    if (const auto stored = PreferencesView(app_settings).default_encryption_algorithm()) {
+        const QString default_algo = QString::fromStdString(*stored);
         if (names.contains(default_algo)) box->setCurrentText(default_algo);
     }
 }
@@ -149,40 +149,18 @@ void SettingsTab::load_settings_to_ui() {
     const bool was_holding_back = holding_back_;
     holding_back_ = true;
 
-    const auto member = [this](const char* key) -> const AppSettings* {
-        const auto found = app_settings.find(key);
-        return found == app_settings.end() ? nullptr : &*found;
-    };
-    const auto number_text = [&](const char* key, const char* fallback) {
-        const AppSettings* value = member(key);
-        if (value && value->is_number_integer()) return QString::number(value->get<long long>());
-        if (value && value->is_string()) return QString::fromStdString(value->get<std::string>());
-        return QString(fallback);
-    };
-    const auto flag = [&](const char* key, bool fallback) {
-        const AppSettings* value = member(key);
-        return value && value->is_boolean() ? value->get<bool>() : fallback;
-    };
-
-    default_shred_passes_entry->setText(number_text("default_shredding_passes", "0"));
-    const AppSettings* font = member("font");
-    const QString font_name =
-        font && font->is_string() ? QString::fromStdString(font->get<std::string>()) : "Segoe UI";
-    if (const int index = font_dropdown->findText(font_name); index >= 0) {
+    const PreferencesView stored(app_settings);
+    default_shred_passes_entry->setText(
+        QString::fromStdString(stored.default_shredding_passes_text()));
+    if (const int index = font_dropdown->findText(QString::fromStdString(stored.font()));
+        index >= 0) {
         font_dropdown->setCurrentIndex(index);
     }
-    const AppSettings* speed = member("animation_speed");
-    // The slider shows a value outside its range at the nearer end.
-    animation_speed_slider->setValue(
-        speed && speed->is_number_integer()
-            ? static_cast<int>(std::clamp<long long>(speed->get<long long>(), 1, 10))
-            : 5);
-    max_log_size_entry->setText(number_text("max_log_size_mb", "5"));
-    enable_log_rotation_checkbox->setChecked(flag("enable_log_rotation", true));
-    const AppSettings* folder = member("default_output_folder");
-    default_output_folder_entry->setText(
-        folder && folder->is_string() ? QString::fromStdString(folder->get<std::string>()) : "");
-    confirm_on_exit_checkbox->setChecked(flag("confirm_on_exit", false));
+    animation_speed_slider->setValue(stored.animation_speed());
+    max_log_size_entry->setText(QString::fromStdString(stored.max_log_size_text()));
+    enable_log_rotation_checkbox->setChecked(stored.enable_log_rotation());
+    default_output_folder_entry->setText(QString::fromStdString(stored.default_output_folder()));
+    confirm_on_exit_checkbox->setChecked(stored.confirm_on_exit());
     update_default_encryption_algo_options();
 
     holding_back_ = was_holding_back;
@@ -203,14 +181,14 @@ std::optional<long long> SettingsTab::read_whole_number(const QString& text) {
 
 void SettingsTab::change_font(const QString& font_name) {
     if (holding_back_) return;
-    app_settings["font"] = font_name.toStdString();
+    Preferences(app_settings).set_font(font_name.toStdString());
     if (main_window) main_window->apply_font(font_name);
     save("font");
 }
 
 void SettingsTab::change_animation_speed(int value) {
     if (holding_back_) return;
-    app_settings["animation_speed"] = value;
+    Preferences(app_settings).set_animation_speed(value);
     save("animation_speed");
 }
 
@@ -227,9 +205,7 @@ void SettingsTab::save_default_output_folder() {
 
 void SettingsTab::store_default_output_folder(const QString& folder) {
     if (holding_back_) return;
-    const std::string path = folder.toStdString();
-    if (app_settings.value("default_output_folder", AppSettings()) == path) return;
-    app_settings["default_output_folder"] = path;
+    if (!Preferences(app_settings).set_default_output_folder(folder.toStdString())) return;
     save("default_output_folder");
 }
 
@@ -267,8 +243,7 @@ bool SettingsTab::eventFilter(QObject* watched, QEvent* event) {
 
 void SettingsTab::save_default_encryption_algo(const QString& algo_name) {
     if (holding_back_) return;
-    app_settings["default_encryption_algorithm"] =
-        algo_name.isEmpty() ? AppSettings(nullptr) : AppSettings(algo_name.toStdString());
+    Preferences(app_settings).set_default_encryption_algorithm(algo_name.toStdString());
     save("default_encryption_algorithm");
 }
 
@@ -276,13 +251,13 @@ void SettingsTab::save_shredding_setting(const QString& text) {
     if (holding_back_) return;
     const auto passes = read_whole_number(text);
     if (!passes) return;
-    app_settings["default_shredding_passes"] = std::max(0LL, *passes);
+    Preferences(app_settings).set_default_shredding_passes(*passes);
     save("default_shredding_passes");
 }
 
 void SettingsTab::save_confirm_on_exit_setting(bool checked) {
     if (holding_back_) return;
-    app_settings["confirm_on_exit"] = checked;
+    Preferences(app_settings).set_confirm_on_exit(checked);
     save("confirm_on_exit");
 }
 
@@ -291,8 +266,7 @@ void SettingsTab::save_log_settings() {
     // Both values or neither: the rotation box alone stores nothing while the size is no number.
     const auto size = read_whole_number(max_log_size_entry->text());
     if (!size) return;
-    app_settings["max_log_size_mb"] = std::max(1LL, *size);
-    app_settings["enable_log_rotation"] = enable_log_rotation_checkbox->isChecked();
+    Preferences(app_settings).set_log_settings(*size, enable_log_rotation_checkbox->isChecked());
     log_settings_unapplied_ = false;
     if (main_window) main_window->configure_logging();
     save("max_log_size_mb and enable_log_rotation");
@@ -302,8 +276,7 @@ void SettingsTab::store_typed_log_size() {
     if (holding_back_) return;
     const auto size = read_whole_number(max_log_size_entry->text());
     if (!size) return;
-    app_settings["max_log_size_mb"] = std::max(1LL, *size);
-    app_settings["enable_log_rotation"] = enable_log_rotation_checkbox->isChecked();
+    Preferences(app_settings).set_log_settings(*size, enable_log_rotation_checkbox->isChecked());
     log_settings_unapplied_ = true;
     save("max_log_size_mb and enable_log_rotation");
 }

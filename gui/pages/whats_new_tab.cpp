@@ -7,22 +7,19 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextDocument>
-#include <algorithm>
 #include <cmath>
 
 #include "app/constants.h"
+#include "app/preferences.h"
 #include "gui/ui_text.h"
 
 namespace orvane {
 
 namespace {
 
-// The stored animation speed (1 to 10, 5 when missing) times 50 ms.
+// The stored animation speed times 50 ms.
 int animation_duration(const AppSettings& settings) {
-    const auto speed = settings.find("animation_speed");
-    const long long value =
-        speed != settings.end() && speed->is_number_integer() ? speed->get<long long>() : 5;
-    return static_cast<int>(std::clamp<long long>(value, 1, 10)) * 50;
+    return PreferencesView(settings).animation_speed() * 50;
 }
 
 // The release notes' box asks for the height of the whole text at its present width, so the open

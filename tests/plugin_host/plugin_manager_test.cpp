@@ -218,6 +218,25 @@ TEST_F(PluginRegistry, EntriesOfMissingPluginsStayAndNewPluginsGoLast) {
     EXPECT_EQ(settings["enabled_plugins"].dump(), R"({"Gone":true,"Alpha":false,"Beta":true})");
 }
 
+TEST_F(PluginRegistry, StatesListEveryLoadedPluginInLoadingOrderAndRecordNewOnes) {
+    install("good_alpha");
+    install("good_beta");
+    // An entry that is not true, a hand-edited one included, counts as disabled.
+    settings["enabled_plugins"] = {{"Gone", true}, {"Beta", "yes"}};
+    PluginManager manager(settings, {plugins});
+    using States = std::vector<std::pair<std::string, bool>>;
+    const Names loaded = names_of(manager.get_all_plugins());
+    States expected;
+    for (const auto& name : loaded) expected.emplace_back(name, name == "Alpha");
+    EXPECT_EQ(manager.get_plugin_states(), expected);
+    EXPECT_EQ(settings["enabled_plugins"].dump(), R"({"Gone":true,"Beta":"yes","Alpha":true})");
+
+    manager.set_plugin_status("Alpha", false);
+    manager.set_plugin_status("Beta", true);
+    for (auto& [name, enabled] : expected) enabled = name == "Beta";
+    EXPECT_EQ(manager.get_plugin_states(), expected);
+}
+
 TEST_F(PluginRegistry, SettingsWithoutAUsableEntryGetAFreshOne) {
     install("good_beta");
     for (AppSettings start :

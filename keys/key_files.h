@@ -1,0 +1,127 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "keys/key_manager.h"
+#include "support/secret.h"
+
+namespace orvane {
+
+// What the key store's records point at: the key files themselves, read for viewing, copied for
+// export and removed with their record.
+
+// No key file comes near this; anything larger is not shown or copied as a key.
+inline constexpr std::size_t MAX_KEY_FILE_BYTES = 1u << 20;
+
+// Whether the record names a file that exists.
+bool key_file_exists(const KeyRecord& key);
+
+// The whole key file in wiping memory. Opened without blocking and refused unless it is a regular
+// file of at most 1 MiB, so a FIFO or a device in its place cannot hang or flood the caller.
+SecretString read_key_file(const std::string& path);
+
+// The key file as text to show: as read_key_file, and refused unless it is UTF-8.
+SecretString read_key_file_text(const std::string& path);
+
+// How an exported copy is offered: the save dialog's filters, and the proposed file name (the
+// file's name without a final ".pem", then without a final ".key", followed by the extension of
+// the key's type).
+struct KeyExportChoice {
+    std::string filters;
+    std::string extension;
+    std::string proposed_name;
+};
+KeyExportChoice key_export_choice(const KeyRecord& key);
+
+// Writes a copy of the key's file at `target` with the file's permission bits. The copy is staged
+// in the target's folder and renamed into place, so a failure leaves the target as it was; a
+// target that is the key file itself is refused.
+void export_key_file(const KeyRecord& key, const std::string& target);
+
+// The files a deletion removes: the key's file and, for an RSA key saved as
+// "<base>_private.pem", its "<base>_public.pem", each when it exists and no record of another
+// name uses it; `kept` holds those another record uses, with that record's name.
+struct KeyDeletionPlan {
+    std::vector<std::string> files;
+    std::vector<std::pair<std::string, std::string>> kept;
+
+    // "{file} is kept because key '{other}' also uses it." for each kept file, joined by blanks;
+    // empty when nothing is kept.
+    std::string kept_reason() const;
+};
+KeyDeletionPlan plan_key_deletion(const KeyManager& store, const KeyRecord& key);
+
+// The question asked before deleting: the catalogue's confirmation, the files that will go and
+// those that are kept.
+std::string key_deletion_question(const KeyRecord& key, const KeyDeletionPlan& plan);
+
+struct KeyDeletion {
+    // False when the store held no record of that name: nothing else was done.
+    bool record_deleted = false;
+    // The plan as it stood once the record had gone.
+    KeyDeletionPlan plan;
+    // "Deleted key file(s): {path}" when files were removed and none failed; logged at INFO.
+    std::string removed_text;
+    // "Error deleting key file {file}: {e}" for the first file that could not be removed, which
+    // ends the removal; logged at ERROR.
+    std::string failure;
+};
+
+// Removes the record, then those files of `confirmed` that are still to go, private before public,
+// stopping at the first failure. The record goes first: a key whose file cannot be removed must
+// not stay offered. The store is reread from disk on the way, so a record another process added
+// meanwhile may keep a file; only files the user agreed to lose are removed.
+KeyDeletion delete_key_and_files(KeyManager& store, const KeyRecord& key,
+                                 const KeyDeletionPlan& confirmed);
+
+// Whether a plugin makes RSA keys: its name contains "RSA" in any letter case.
+bool is_rsa_algorithm(std::string_view algo_name);
+
+// The files a generated key is saved to.
+enum class GeneratedKeyFile { Public, Private, Symmetric };
+
+// Writes a generated key's file, replacing any file there atomically; a private or symmetric key
+// is created with mode 0600 before any byte is written. Throws on failure.
+void write_generated_key_file(GeneratedKeyFile kind, const std::string& path,
+                              std::string_view content);
+
+struct SavedKey {
+    std::string path;
+    // The name the store used; nothing for a public key, which is never registered.
+    std::optional<std::string> registered_name;
+    // False when the store could not write the record: it is kept for this session only.
+    bool registration_saved = true;
+
+    // "Key saved to {path}".
+    std::string saved_text() const;
+};
+
+// Writes the file and registers a private key as "RSA" and a symmetric key as "Symmetric" under
+// `name`, replacing the records of the same file (that file now holds the new key). Throws when
+// writing fails; the file written before a failure stays.
+SavedKey save_generated_key(KeyManager& store, GeneratedKeyFile kind, const std::string& path,
+                            std::string_view content, const std::string& name);
+
+// "Error saving symmetric key to file: {e}" or "Error saving RSA key to file: {e}".
+std::string key_save_failure_text(GeneratedKeyFile kind, std::string_view error);
+
+// The `gen-rsa` sequence: generates a pair (encrypted when `password` is not empty), writes
+// "private_key.pem" (mode 0600) and then "public_key.pem" into the existing `folder`, replacing
+// older files. Throws on any failure; files written before it stay.
+struct RsaKeyFiles {
+    std::string private_path;
+    std::string public_path;
+    // "RSA key pair generated successfully:", "  Private Key: {path}", "  Public Key: {path}".
+    std::vector<std::string> report_lines() const;
+};
+RsaKeyFiles write_rsa_key_files(const std::string& folder, std::string_view password);
+
+// Registers a private key written by write_rsa_key_files as "RSA" under
+// "CLI_Generated_RSA_<Unix seconds>" (the store appends "_1", ... to a taken name).
+std::string register_generated_rsa_key(KeyManager& store, const std::string& private_path);
+
+}  // namespace orvane

@@ -1,0 +1,108 @@
+#include "app/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace orvane {
+namespace {
+
+// What each reader answers for one settings object.
+struct Read {
+    std::string font;
+    int animation_speed;
+    std::string output_folder;
+    std::optional<std::string> algorithm;
+    std::string shredding_text;
+    double log_size;
+    std::string log_size_text;
+    bool rotation;
+    bool confirm;
+};
+
+Read read(const AppSettings& settings) {
+    const PreferencesView view(settings);
+    return {view.font(),
+            view.animation_speed(),
+            view.default_output_folder(),
+            view.default_encryption_algorithm(),
+            view.default_shredding_passes_text(),
+            view.max_log_size_mb(),
+            view.max_log_size_text(),
+            view.enable_log_rotation(),
+            view.confirm_on_exit()};
+}
+
+void expect_read(const AppSettings& settings, const Read& expected) {
+    SCOPED_TRACE(settings.dump());
+    const Read got = read(settings);
+    EXPECT_EQ(got.font, expected.font);
+    EXPECT_EQ(got.animation_speed, expected.animation_speed);
+    EXPECT_EQ(got.output_folder, expected.output_folder);
+    EXPECT_EQ(got.algorithm, expected.algorithm);
+    EXPECT_EQ(got.shredding_text, expected.shredding_text);
+    EXPECT_EQ(got.log_size, expected.log_size);
+    EXPECT_EQ(got.log_size_text, expected.log_size_text);
+    EXPECT_EQ(got.rotation, expected.rotation);
+    EXPECT_EQ(got.confirm, expected.confirm);
+}
+
+TEST(Preferences, EachReaderFallsBackWhenItsMemberIsMissingOrOfAnotherType) {
+    const Read fallbacks{"Segoe UI", 5, "", std::nullopt, "0", 5, "5", true, false};
+    expect_read(AppSettings::object(), fallbacks);
+    expect_read(AppSettings(), fallbacks);  // not even an object
+    expect_read(Preferences::defaults(), fallbacks);
+
+    expect_read(AppSettings::parse(R"({"font": "Courier New", "animation_speed": 8,
+        "default_output_folder": "/out", "default_encryption_algorithm": "Fernet",
+        "default_shredding_passes": 3, "max_log_size_mb": 10, "enable_log_rotation": false,
+        "confirm_on_exit": true})"),
+                {"Courier New", 8, "/out", "Fernet", "3", 10, "10", false, true});
+
+    // Hand-edited values: a number where text belongs and the like read as the fallback, a
+    // speed outside 1 to 10 at the nearer end, text numbers as written, a non-boolean rotation by
+    // its truth.
+    expect_read(AppSettings::parse(R"({"font": null, "animation_speed": 42,
+        "default_output_folder": 7, "default_encryption_algorithm": null,
+        "default_shredding_passes": "12", "max_log_size_mb": 2.5, "enable_log_rotation": 0,
+        "confirm_on_exit": "yes"})"),
+                {"Segoe UI", 10, "", std::nullopt, "12", 2.5, "2.5", false, false});
+    expect_read(AppSettings::parse(R"({"animation_speed": -3, "animation_speed_x": 1,
+        "max_log_size_mb": "big", "enable_log_rotation": "on", "default_shredding_passes": 1.5})"),
+                {"Segoe UI", 1, "", std::nullopt, "1.5", 5, "big", true, false});
+    expect_read(AppSettings::parse(R"({"enable_log_rotation": null})"),
+                {"Segoe UI", 5, "", std::nullopt, "0", 5, "5", false, false});
+}
+
+TEST(Preferences, WritersHoldValuesToTheirLimitsAndKeepMemberOrder) {
+    AppSettings settings = AppSettings::parse(R"({"unknown": 1, "font": "Arial"})");
+    Preferences preferences(settings);
+    preferences.set_font("Tahoma");
+    preferences.set_default_shredding_passes(-3);
+    preferences.set_log_settings(0, false);
+    preferences.set_animation_speed(11);
+    preferences.set_default_encryption_algorithm("");
+    preferences.set_confirm_on_exit(true);
+    EXPECT_EQ(settings.dump(),
+              R"({"unknown":1,"font":"Tahoma","default_shredding_passes":0,"max_log_size_mb":1,)"
+              R"("enable_log_rotation":false,"animation_speed":10,)"
+              R"("default_encryption_algorithm":null,"confirm_on_exit":true})");
+
+    preferences.set_default_shredding_passes(7);
+    preferences.set_log_settings(12, true);
+    preferences.set_default_encryption_algorithm("AES-256-CBC");
+    EXPECT_EQ(preferences.default_shredding_passes(), 7);
+    EXPECT_EQ(preferences.max_log_size_mb(), 12);
+    EXPECT_TRUE(preferences.enable_log_rotation());
+    EXPECT_EQ(preferences.default_encryption_algorithm(), "AES-256-CBC");
+
+    // Storing the folder that is stored already stores nothing.
+    EXPECT_TRUE(preferences.set_default_output_folder("/data"));
+    EXPECT_FALSE(preferences.set_default_output_folder("/data"));
+    EXPECT_TRUE(preferences.set_default_output_folder(""));
+    EXPECT_EQ(settings["default_output_folder"], "");
+}
+
+}  // namespace
+}  // namespace orvane
