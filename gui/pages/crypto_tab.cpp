@@ -548,6 +548,8 @@ void CryptoTab::update_file_progress_label(int current_file_index, int total_fil
     pending_progress_ = static_cast<int>(static_cast<double>(current_file_index) /
                                          static_cast<double>(total_files) * 100.0);
     pending_file_percent_ = 0;
+    time_left_.start_file();
+    pending_readout_ = QString();
     schedule_reports();
 }
 
@@ -569,10 +571,17 @@ void CryptoTab::show_pending_reports() {
     report_timer_.stop();
     if (pending_progress_) progress_bar->setValue(*pending_progress_);
     if (pending_file_percent_) file_progress_bar->setValue(*pending_file_percent_);
-    if (pending_status_) file_status_label->setText(*pending_status_);
+    if (pending_status_) status_text_ = *pending_status_;
+    if (pending_readout_) readout_ = *pending_readout_;
+    if (pending_status_ || pending_readout_) {
+        file_status_label->setText(readout_.isEmpty()
+                                       ? status_text_
+                                       : status_text_ + QStringLiteral(" \u2014 ") + readout_);
+    }
     pending_progress_.reset();
     pending_file_percent_.reset();
     pending_status_.reset();
+    pending_readout_.reset();
 }
 
 void CryptoTab::on_file_error(const QString& text) {
@@ -587,6 +596,10 @@ void CryptoTab::on_file_error(const QString& text) {
 
 void CryptoTab::on_file_bytes(qint64 done, qint64 total) {
     pending_file_percent_ = total > 0 ? static_cast<int>(done * 100 / total) : 100;
+    if (time_left_.update(static_cast<std::uint64_t>(std::max<qint64>(done, 0)),
+                          static_cast<std::uint64_t>(std::max<qint64>(total, 0)), clock_())) {
+        pending_readout_ = QString::fromStdString(time_left_.text());
+    }
     schedule_reports();
 }
 
@@ -627,6 +640,8 @@ void CryptoTab::on_thread_finished(quint64 run) {
 void CryptoTab::end_run() {
     // Where the job had got to stays on the bars; the status line goes back to waiting.
     show_pending_reports();
+    time_left_.start_file();
+    readout_.clear();
     running_ = false;
     action_button->setEnabled(true);
     cancel_button->setEnabled(false);
