@@ -10,13 +10,6 @@
 
 namespace orvane {
 
-namespace {
-
-// Smaller files go by too fast for a progress line to help.
-constexpr std::uint64_t kProgressLineThreshold = 64ull << 20;
-
-}  // namespace
-
 void print_line(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
@@ -49,7 +42,7 @@ void ConsoleReporter::on_batch_started(int total_files) {
 
 void ConsoleReporter::on_file_started(int index, int total_files, const std::string& file_path) {
     current_name_ = file_name_of(file_path);
-    file_started_at_ = std::chrono::steady_clock::now();
+    time_left_.start_file();
     log_and_print(loc().get_string(
         "cli_processing",
         {{"index", index}, {"total_files", total_files}, {"name", current_name_}}));
@@ -99,15 +92,17 @@ void ConsoleReporter::on_batch_finished(int successful_count, int total_files) {
 }
 
 void ConsoleReporter::on_file_bytes(std::uint64_t done, std::uint64_t total) {
-    if (!progress_on_terminal_ || total <= kProgressLineThreshold) return;
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - file_started_at_).count();
-    const double mib_per_second = seconds > 0 ? static_cast<double>(done) / (1 << 20) / seconds : 0;
-    std::fprintf(stderr, "\r\033[K%s  %3d%%  %.1f MiB/s", current_name_.c_str(),
-                 static_cast<int>(static_cast<double>(done) * 100 / static_cast<double>(total)),
-                 mib_per_second);
+    if (!progress_on_terminal_ || total <= TIME_LEFT_MIN_FILE_SIZE) return;
+    const bool readout_changed = time_left_.update(done, total, std::chrono::steady_clock::now());
+    const int percent =
+        static_cast<int>(static_cast<double>(done) * 100 / static_cast<double>(total));
+    // The terminal is written only when something on the line changed.
+    if (progress_shown_ && percent == shown_percent_ && !readout_changed) return;
+    std::fprintf(stderr, "\r\033[K%s  %3d%%", current_name_.c_str(), percent);
+    if (!time_left_.text().empty()) std::fprintf(stderr, "  %s", time_left_.text().c_str());
     std::fflush(stderr);
     progress_shown_ = true;
+    shown_percent_ = percent;
 }
 
 void ConsoleReporter::clear_progress_line() {

@@ -6,12 +6,14 @@
 
 #include "app/localization.h"
 #include "engine/batch.h"
+#include "engine/transfer_rate.h"
 
 namespace orvane {
 
 // Writes every report of a job as a log record and then as a plain line on standard output.
 // A signal (see install_interrupt_handlers) cancels the job. While a file larger than 64 MiB
-// streams and standard error is a terminal, one self-erasing line there shows its progress.
+// streams and standard error is a terminal, one self-erasing line there shows its progress, its
+// speed and the time left.
 class ConsoleReporter : public BatchReporter {
 public:
     explicit ConsoleReporter(bool is_encrypt_mode);
@@ -45,8 +47,9 @@ private:
     const bool progress_on_terminal_;
     bool had_problems_ = false;
     bool progress_shown_ = false;
+    int shown_percent_ = -1;
     std::string current_name_;
-    std::chrono::steady_clock::time_point file_started_at_{};
+    TimeLeftReadout time_left_;
 };
 
 // Prints one line on standard output.

@@ -512,6 +512,8 @@ void CryptoTab::update_file_progress_label(int current_file_index, int total_fil
                                {"filename", path_text(last_component(filename))}});
     pending_progress_ = progress_percent(current_file_index, total_files);
     pending_file_percent_ = 0;
+    time_left_.start_file();
+    pending_readout_ = QString();
     schedule_reports();
 }
 
@@ -533,10 +535,17 @@ void CryptoTab::show_pending_reports() {
     report_timer_.stop();
     if (pending_progress_) progress_bar->setValue(*pending_progress_);
     if (pending_file_percent_) file_progress_bar->setValue(*pending_file_percent_);
-    if (pending_status_) file_status_label->setText(*pending_status_);
+    if (pending_status_) status_text_ = *pending_status_;
+    if (pending_readout_) readout_ = *pending_readout_;
+    if (pending_status_ || pending_readout_) {
+        file_status_label->setText(readout_.isEmpty()
+                                       ? status_text_
+                                       : status_text_ + QStringLiteral(" \u2014 ") + readout_);
+    }
     pending_progress_.reset();
     pending_file_percent_.reset();
     pending_status_.reset();
+    pending_readout_.reset();
 }
 
 void CryptoTab::on_file_error(const QString& text) {
@@ -551,6 +560,10 @@ void CryptoTab::on_file_error(const QString& text) {
 
 void CryptoTab::on_file_bytes(qint64 done, qint64 total) {
     pending_file_percent_ = file_bytes_percent(done, total);
+    if (time_left_.update(static_cast<std::uint64_t>(std::max<qint64>(done, 0)),
+                          static_cast<std::uint64_t>(std::max<qint64>(total, 0)), clock_())) {
+        pending_readout_ = QString::fromStdString(time_left_.text());
+    }
     schedule_reports();
 }
 
@@ -597,6 +610,8 @@ void CryptoTab::on_operation_cancelled() {
 void CryptoTab::end_run() {
     // Where the job had got to stays on the bars; the status line goes back to waiting.
     show_pending_reports();
+    time_left_.start_file();
+    readout_.clear();
     action_button->setEnabled(true);
     cancel_button->setEnabled(false);
     file_status_label->setText(ui_text("waiting_for_op"));

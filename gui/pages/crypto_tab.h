@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 #include "engine/batch.h"
+#include "engine/transfer_rate.h"
 #include "gui/base_tab.h"
 #include "gui/dialogs.h"
 #include "gui/job_runner.h"
@@ -71,10 +73,15 @@ public:
     void cancel_operation();
     // Whether a job has been started and its run has not ended yet.
     bool is_running() const { return job_runner.is_running(); }
+    // The clock by which the speed of a large file is read; tests set one they move themselves.
+    void set_clock(std::function<TransferRate::Clock::time_point()> clock) {
+        clock_ = std::move(clock);
+    }
 
     // The job's running reports (overall progress, the file being worked on, its status line and
     // its bytes) arrive up to several times a file; only the newest of each is kept and shown
     // when the display timer next fires, so a job of many small files cannot swamp the window.
+    // While a large file streams, the status line also tells its speed and the time left.
     // Failures, mismatches and the end of the run are handled at once, after what is pending.
     void update_file_progress_label(int current_file_index, int total_files,
                                     const QString& filename);
@@ -152,6 +159,14 @@ private:
     std::optional<int> pending_progress_;
     std::optional<int> pending_file_percent_;
     std::optional<QString> pending_status_;
+    // The status line is the job's newest status text, followed by the readout of a large file.
+    TimeLeftReadout time_left_;
+    std::optional<QString> pending_readout_;
+    QString status_text_;
+    QString readout_;
+    std::function<TransferRate::Clock::time_point()> clock_ = [] {
+        return TransferRate::Clock::now();
+    };
 
     int failed_files_ = 0;
 };

@@ -9,8 +9,10 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 
 #include "engine/password_strength.h"
+#include "support/base64.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -210,6 +212,34 @@ TEST(Terminal, WeakPasswordWarningGoesOnlyToATerminal) {
         }
         EXPECT_TRUE(fs::exists(dir / "out" / "a.txt.enc"));
     }
+}
+
+// While a large file streams at a terminal, the progress line on standard error tells the speed
+// and the time left; Ctrl-C still stops the job cleanly.
+TEST(Terminal, ALargeFileShowsItsSpeedAndTimeLeftOnTheProgressLine) {
+    TempDir dir;
+    // Sparse: no room on the disk, and still seconds of streaming.
+    write_file(dir / "in" / "large.bin", "");
+    fs::resize_file(dir / "in" / "large.bin", std::uintmax_t{2} << 30);
+    write_file(dir / "k.key", base64_encode(std::string(32, 'k')));
+
+    TerminalSession session(
+        {"encrypt", "-i", "in", "-o", "out", "-a", "AES", "--key-file", "k.key"}, dir.path(),
+        dir / "data");
+    ASSERT_TRUE(session.wait_for(" left")) << session.screen();
+    const std::string& screen = session.screen();
+    const std::size_t end = screen.find(" left") + 5;
+    const std::size_t start = screen.rfind("\r\033[K", end) + 4;
+    const std::string line = screen.substr(start, end - start);
+    EXPECT_TRUE(std::regex_match(
+        line,
+        std::regex(
+            R"(large\.bin +[0-9]+%  [0-9.]+ [KMG]iB/s, about [0-9]+ (s|min|h)( [0-9]+ min)? left)")))
+        << line;
+
+    session.type("\x03");
+    EXPECT_EQ(session.finish(), 130);
+    EXPECT_TRUE(fs::is_empty(dir / "out"));
 }
 
 }  // namespace
