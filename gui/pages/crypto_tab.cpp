@@ -454,6 +454,8 @@ BatchParams CryptoTab::read_fields() const {
 }
 
 void CryptoTab::start_operation() {
+    // One job a page; the runner would refuse a second one too.
+    if (is_running()) return;
     const BatchParams params = read_fields();
     const auto refuse = [this](const QString& text) {
         Dialogs::warning(this, INPUT_ERROR_TITLE, text);
@@ -484,9 +486,7 @@ void CryptoTab::start_operation() {
     connect(worker.get(), &Worker::file_bytes, this, &CryptoTab::on_file_bytes);
     // A file that does not match its fingerprint may be corrupted: it counts as failed.
     connect(worker.get(), &Worker::checksum_mismatch, this, &CryptoTab::on_file_error);
-    if (!job_runner.start(std::move(worker))) return;
 
-    // The job's reports are queued: none is shown before the page is ready for them.
     action_button->setEnabled(false);
     cancel_button->setEnabled(true);
     show_pending_reports();
@@ -494,8 +494,10 @@ void CryptoTab::start_operation() {
     file_progress_bar->setValue(0);
     file_status_label->setText(ui_text("waiting_for_op"));
     failed_files_ = 0;
+    // Told before the job's thread starts, so the log panel has the start before anything else.
     log(QString(is_encrypt_mode ? "Encryption" : "Decryption") +
         " started: " + input_path_entry->text());
+    job_runner.start(std::move(worker));
 }
 
 void CryptoTab::cancel_operation() {
