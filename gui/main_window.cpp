@@ -6,6 +6,7 @@
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -16,6 +17,7 @@
 #include "gui/dialogs.h"
 #include "gui/log_viewer.h"
 #include "gui/pages/about_tab.h"
+#include "gui/pages/crypto_tab.h"
 #include "gui/pages/decrypt_tab.h"
 #include "gui/pages/encrypt_tab.h"
 #include "gui/pages/generate_keys_tab.h"
@@ -44,7 +46,25 @@ std::string text_member(const AppSettings& settings, const char* key, std::strin
     return it != settings.end() && it->is_string() ? it->get<std::string>() : fallback;
 }
 
+// The page area's and the log panel's shares of the height at first start.
+constexpr int LOG_PANEL_SHARES[] = {4, 1};
+
 }  // namespace
+
+std::optional<QList<int>> stored_log_panel_sizes(const AppSettings& settings) {
+    const auto it = settings.find("log_panel_sizes");
+    if (it == settings.end() || !it->is_array() || it->size() != 2) return std::nullopt;
+    QList<int> sizes;
+    for (const auto& size : *it) {
+        // Whole pixels, each a part a screen could show.
+        if (!size.is_number_integer() || size.get<long long>() <= 0 ||
+            size.get<long long>() > 100000) {
+            return std::nullopt;
+        }
+        sizes.append(static_cast<int>(size.get<long long>()));
+    }
+    return sizes;
+}
 
 OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> plugin_dirs,
                                            QWidget* parent)
@@ -99,7 +119,18 @@ void OrvaneEncryptorSuite::create_widgets() {
     container_layout->setSpacing(0);
     setCentralWidget(container);
 
-    auto* header = new QWidget(container);
+    container_layout->addWidget(build_header(container));
+    log_splitter = new QSplitter(Qt::Vertical, container);
+    log_splitter->setObjectName("LogPanelSplitter");
+    container_layout->addWidget(log_splitter, 1);
+
+    QWidget* const page_area = build_page_area(log_splitter);
+    build_log_panel(page_area);
+    build_pages();
+}
+
+QWidget* OrvaneEncryptorSuite::build_header(QWidget* parent) {
+    auto* header = new QWidget(parent);
     header->setObjectName("HeaderWidget");
     auto* header_layout = new QHBoxLayout(header);
     header_layout->setContentsMargins(15, 5, 15, 5);
@@ -116,9 +147,11 @@ void OrvaneEncryptorSuite::create_widgets() {
     title->setObjectName("HeaderTitle");
     header_layout->addWidget(title);
     header_layout->addStretch(1);
-    container_layout->addWidget(header);
+    return header;
+}
 
-    auto* content = new QWidget(container);
+QWidget* OrvaneEncryptorSuite::build_page_area(QWidget* parent) {
+    auto* content = new QWidget(parent);
     content->setObjectName("MainContentArea");
     auto* content_layout = new QHBoxLayout(content);
     content_layout->setContentsMargins(0, 0, 0, 0);
@@ -127,11 +160,18 @@ void OrvaneEncryptorSuite::create_widgets() {
     sidebar_widget = new QWidget(content);
     sidebar_widget->setObjectName("SidebarWidget");
     sidebar_widget->setFixedWidth(sidebar_width);
-    auto* sidebar_layout = new QVBoxLayout(sidebar_widget);
-
     tab_widget = new QTabWidget(content);
     tab_widget->setMovable(false);
+    // The buttons come after the page container in the focus chain, as they always have.
+    build_sidebar_buttons();
 
+    content_layout->addWidget(sidebar_widget);
+    content_layout->addWidget(tab_widget);
+    return content;
+}
+
+void OrvaneEncryptorSuite::build_sidebar_buttons() {
+    auto* sidebar_layout = new QVBoxLayout(sidebar_widget);
     for (int index = 0; index < static_cast<int>(std::size(SIDEBAR_KEYS)); ++index) {
         auto* button = new QPushButton(ui_text(SIDEBAR_KEYS[index]), sidebar_widget);
         button->setObjectName("SidebarButton");
@@ -142,13 +182,31 @@ void OrvaneEncryptorSuite::create_widgets() {
         tab_buttons.append(button);
     }
     sidebar_layout->addStretch(1);
+}
 
-    content_layout->addWidget(sidebar_widget);
-    content_layout->addWidget(tab_widget);
-    container_layout->addWidget(content, 4);
+void OrvaneEncryptorSuite::build_log_panel(QWidget* page_area) {
     log_viewer = new LogViewer();
-    container_layout->addWidget(log_viewer, 1);
+    log_splitter->addWidget(page_area);
+    log_splitter->addWidget(log_viewer);
+    // The panel is resized, never folded away; a window resize keeps the proportions.
+    log_splitter->setChildrenCollapsible(false);
+    log_splitter->setStretchFactor(0, LOG_PANEL_SHARES[0]);
+    log_splitter->setStretchFactor(1, LOG_PANEL_SHARES[1]);
+    // Sizes set before the first layout, scaled well past any screen's height, are shares: the
+    // splitter divides its height in their proportions, each part at least at its minimum.
+    const QList<int> shares = stored_log_panel_sizes(app_settings)
+                                  .value_or(QList<int>{LOG_PANEL_SHARES[0], LOG_PANEL_SHARES[1]});
+    const double scale = 1e6 / (shares[0] + shares[1]);
+    log_splitter->setSizes(
+        {static_cast<int>(shares[0] * scale), static_cast<int>(shares[1] * scale)});
+    connect(log_splitter, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = log_splitter->sizes();
+        app_settings["log_panel_sizes"] = AppSettings::array({sizes.value(0), sizes.value(1)});
+        schedule_settings_save("log_panel_sizes");
+    });
+}
 
+void OrvaneEncryptorSuite::build_pages() {
     // The Settings page comes after the Plugins page: its algorithm list needs every plugin
     // recorded as enabled or not.
     encrypt_tab = new EncryptTab(plugin_manager, app_settings, this);
@@ -187,6 +245,32 @@ void OrvaneEncryptorSuite::create_widgets() {
 void OrvaneEncryptorSuite::switch_tab(int index) {
     tab_widget->setCurrentIndex(index);
     for (int i = 0; i < tab_buttons.size(); ++i) tab_buttons[i]->setChecked(i == index);
+}
+
+void OrvaneEncryptorSuite::open_path(const std::filesystem::path& path) {
+    const QString text = QString::fromStdString(path.string());
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        const QString message = "Cannot open " + text + ": no such file or folder.";
+        logger().warning(message.toStdString());
+        log(message, "warning");
+        return;
+    }
+    CryptoTab* page = encrypt_tab;
+    int index = 0;
+    if (!std::filesystem::is_directory(status) && text.endsWith(QStringLiteral(".enc"))) {
+        page = decrypt_tab;
+        index = 1;
+    }
+    logger().info("Opening " + path.string() + " on the " + (index == 0 ? "Encrypt" : "Decrypt") +
+                  " page.");
+    switch_tab(index);
+    if (std::filesystem::is_directory(status)) {
+        page->on_folder_dropped(text);
+    } else {
+        page->on_file_dropped(text);
+    }
 }
 
 void OrvaneEncryptorSuite::toggle_sidebar() {

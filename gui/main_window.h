@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
@@ -13,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/app_settings.h"
@@ -38,6 +40,10 @@ class CryptoTab;
 
 // The main window: header, sidebar, pages, status bar and log panel. It owns the settings, the
 // plugin registry and the key store, and is the pages' host.
+// The split between the page area and the log panel that the settings file keeps
+// (`log_panel_sizes`): two whole, positive pixel heights; nothing when absent or not such a pair.
+std::optional<QList<int>> stored_log_panel_sizes(const AppSettings& settings);
+
 class OrvaneEncryptorSuite : public QMainWindow, public PageHost {
     Q_OBJECT
 
@@ -84,6 +90,11 @@ public:
 
     void create_widgets();
     void switch_tab(int index);
+    // Opens a file or folder given from outside (the file manager, the command line) as if it
+    // had been dropped on a page's input field: an encrypted file (".enc") on the Decrypt page,
+    // which reads its sidecar, anything else on the Encrypt page. A path that does not exist is
+    // told as a WARNING in the log and the log panel, and changes nothing.
+    void open_path(const std::filesystem::path& path);
     // Opens or closes the sidebar with a 300 ms animation of its width.
     void toggle_sidebar();
     // Closes as a confirmed close does, without asking (a signal from the session or `kill`):
@@ -100,6 +111,8 @@ public:
     QWidget* sidebar_widget = nullptr;
     QList<QPushButton*> tab_buttons;
     QTabWidget* tab_widget = nullptr;
+    // The page area (with the sidebar) above, the log panel below.
+    QSplitter* log_splitter = nullptr;
     LogViewer* log_viewer = nullptr;
     EncryptTab* encrypt_tab = nullptr;
     DecryptTab* decrypt_tab = nullptr;
@@ -120,6 +133,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QWidget* build_header(QWidget* parent);
+    // The sidebar beside the page container.
+    QWidget* build_page_area(QWidget* parent);
+    void build_sidebar_buttons();
+    // The splitter's two parts: `page_area` and the log panel, at the stored or first-start split.
+    void build_log_panel(QWidget* page_area);
+    // The eight pages in the page container, in sidebar order.
+    void build_pages();
     std::vector<CryptoTab*> running_job_pages() const;
     void close_when_jobs_ended();
     void submit_settings();
