@@ -9,6 +9,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/logger.h"
@@ -97,8 +98,10 @@ OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> pl
     }
     setStatusBar(new QStatusBar(this));
     configure_logging();
-    create_widgets();
+    // The sheet comes first: widgets made under it are styled once, when they are first shown,
+    // instead of once as plain widgets and again for the sheet.
     apply_theme();
+    create_widgets();
     apply_font(font_family_);
     connect(this, &OrvaneEncryptorSuite::log_signal, log_viewer, &LogViewer::append_log);
     show_status_message(QString("%1 v%2 started.").arg(APP_NAME, APP_VERSION), 5000);
@@ -207,42 +210,127 @@ void OrvaneEncryptorSuite::build_log_panel(QWidget* page_area) {
 }
 
 void OrvaneEncryptorSuite::build_pages() {
-    // The Settings page comes after the Plugins page: its algorithm list needs every plugin
-    // recorded as enabled or not.
-    encrypt_tab = new EncryptTab(plugin_manager, app_settings, this);
-    decrypt_tab = new DecryptTab(plugin_manager, app_settings, this);
-    generate_keys_tab = new GenerateKeysTab(key_manager, plugin_manager, app_settings, this);
-    plugins_tab = new PluginsTab(plugin_manager, app_settings, this);
-    settings_tab = new SettingsTab(plugin_manager, app_settings, this);
-    about_tab = new AboutTab(plugin_manager, app_settings, this);
-    whats_new_tab = new WhatsNewTab(plugin_manager, app_settings, this);
-    key_management_tab = new KeyManagementTab(key_manager, plugin_manager, app_settings, this);
-
-    QWidget* const pages[] = {encrypt_tab, decrypt_tab,  generate_keys_tab, key_management_tab,
-                              plugins_tab, settings_tab, about_tab,         whats_new_tab};
-    for (int index = 0; index < static_cast<int>(std::size(pages)); ++index) {
-        tab_widget->addTab(pages[index], ui_text(SIDEBAR_KEYS[index]));
-    }
-    for (int index = 0; index < tab_widget->count(); ++index) {
+    for (int index = 0; index < static_cast<int>(std::size(SIDEBAR_KEYS)); ++index) {
+        tab_widget->addTab(new QWidget(), ui_text(SIDEBAR_KEYS[index]));
         tab_widget->tabBar()->setTabVisible(index, false);
     }
     // Hiding the current entry moves the tab bar on to the next one; start on the first page.
     tab_widget->setCurrentIndex(0);
+    encrypt_tab.get();
+}
 
-    for (CryptoTab* page :
-         {static_cast<CryptoTab*>(encrypt_tab), static_cast<CryptoTab*>(decrypt_tab)}) {
-        connect(page, &CryptoTab::operation_ended, this,
-                &OrvaneEncryptorSuite::close_when_jobs_ended);
-    }
+void OrvaneEncryptorSuite::place_page(int index, QWidget* page) {
+    const int current = tab_widget->currentIndex();
+    QWidget* const stand_in = tab_widget->widget(index);
+    tab_widget->removeTab(index);
+    tab_widget->insertTab(index, page, ui_text(SIDEBAR_KEYS[index]));
+    tab_widget->tabBar()->setTabVisible(index, false);
+    tab_widget->setCurrentIndex(current);
+    delete stand_in;
+}
 
-    const std::string output_folder = text_member(app_settings, "default_output_folder", "");
-    if (!output_folder.empty()) {
-        encrypt_tab->set_output_folder(QString::fromStdString(output_folder));
-        decrypt_tab->set_output_folder(QString::fromStdString(output_folder));
+QWidget* OrvaneEncryptorSuite::page_at(int index) {
+    switch (index) {
+        case 0:
+            return encrypt_tab;
+        case 1:
+            return decrypt_tab;
+        case 2:
+            return generate_keys_tab;
+        case 3:
+            return key_management_tab;
+        case 4:
+            return plugins_tab;
+        case 5:
+            return settings_tab;
+        case 6:
+            return about_tab;
+        case 7:
+            return whats_new_tab;
+        default:
+            return nullptr;
     }
 }
 
+void OrvaneEncryptorSuite::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (hidden_pages_scheduled_) return;
+    hidden_pages_scheduled_ = true;
+    QTimer::singleShot(0, this, &OrvaneEncryptorSuite::build_next_hidden_page);
+}
+
+void OrvaneEncryptorSuite::build_next_hidden_page() {
+    const QWidget* const built[] = {encrypt_tab.built(),       decrypt_tab.built(),
+                                    generate_keys_tab.built(), key_management_tab.built(),
+                                    plugins_tab.built(),       settings_tab.built(),
+                                    about_tab.built(),         whats_new_tab.built()};
+    for (int index = 0; index < static_cast<int>(std::size(built)); ++index) {
+        if (built[index]) continue;
+        page_at(index);
+        QTimer::singleShot(0, this, &OrvaneEncryptorSuite::build_next_hidden_page);
+        return;
+    }
+}
+
+EncryptTab* OrvaneEncryptorSuite::build_encrypt_tab() {
+    auto* page = new EncryptTab(plugin_manager, app_settings, this);
+    connect(page, &CryptoTab::operation_ended, this, &OrvaneEncryptorSuite::close_when_jobs_ended);
+    const std::string output_folder = text_member(app_settings, "default_output_folder", "");
+    if (!output_folder.empty()) page->set_output_folder(QString::fromStdString(output_folder));
+    place_page(0, page);
+    return page;
+}
+
+DecryptTab* OrvaneEncryptorSuite::build_decrypt_tab() {
+    auto* page = new DecryptTab(plugin_manager, app_settings, this);
+    connect(page, &CryptoTab::operation_ended, this, &OrvaneEncryptorSuite::close_when_jobs_ended);
+    const std::string output_folder = text_member(app_settings, "default_output_folder", "");
+    if (!output_folder.empty()) page->set_output_folder(QString::fromStdString(output_folder));
+    place_page(1, page);
+    return page;
+}
+
+GenerateKeysTab* OrvaneEncryptorSuite::build_generate_keys_tab() {
+    auto* page = new GenerateKeysTab(key_manager, plugin_manager, app_settings, this);
+    place_page(2, page);
+    return page;
+}
+
+KeyManagementTab* OrvaneEncryptorSuite::build_key_management_tab() {
+    auto* page = new KeyManagementTab(key_manager, plugin_manager, app_settings, this);
+    place_page(3, page);
+    return page;
+}
+
+PluginsTab* OrvaneEncryptorSuite::build_plugins_tab() {
+    auto* page = new PluginsTab(plugin_manager, app_settings, this);
+    place_page(4, page);
+    return page;
+}
+
+SettingsTab* OrvaneEncryptorSuite::build_settings_tab() {
+    // The Settings page's algorithm list needs every plugin recorded as enabled or not, which the
+    // Plugins page does.
+    plugins_tab.get();
+    auto* page = new SettingsTab(plugin_manager, app_settings, this);
+    place_page(5, page);
+    return page;
+}
+
+AboutTab* OrvaneEncryptorSuite::build_about_tab() {
+    auto* page = new AboutTab(plugin_manager, app_settings, this);
+    place_page(6, page);
+    return page;
+}
+
+WhatsNewTab* OrvaneEncryptorSuite::build_whats_new_tab() {
+    auto* page = new WhatsNewTab(plugin_manager, app_settings, this);
+    place_page(7, page);
+    return page;
+}
+
 void OrvaneEncryptorSuite::switch_tab(int index) {
+    page_at(index);
     tab_widget->setCurrentIndex(index);
     for (int i = 0; i < tab_buttons.size(); ++i) tab_buttons[i]->setChecked(i == index);
 }
@@ -257,10 +345,10 @@ void OrvaneEncryptorSuite::open_path(const std::filesystem::path& path) {
         log(message, "warning");
         return;
     }
-    CryptoTab* page = encrypt_tab;
+    CryptoTab* page = encrypt_tab.get();
     int index = 0;
     if (!std::filesystem::is_directory(status) && text.endsWith(QStringLiteral(".enc"))) {
-        page = decrypt_tab;
+        page = decrypt_tab.get();
         index = 1;
     }
     logger().info("Opening " + path.string() + " on the " + (index == 0 ? "Encrypt" : "Decrypt") +
@@ -295,8 +383,8 @@ void OrvaneEncryptorSuite::toggle_sidebar() {
 
 std::vector<CryptoTab*> OrvaneEncryptorSuite::running_job_pages() const {
     std::vector<CryptoTab*> running;
-    for (CryptoTab* page :
-         {static_cast<CryptoTab*>(encrypt_tab), static_cast<CryptoTab*>(decrypt_tab)}) {
+    for (CryptoTab* page : {static_cast<CryptoTab*>(encrypt_tab.built()),
+                            static_cast<CryptoTab*>(decrypt_tab.built())}) {
         if (page && page->is_running()) running.push_back(page);
     }
     return running;
@@ -361,7 +449,10 @@ void OrvaneEncryptorSuite::log(const QString& message, const QString& level) {
     emit log_signal(message, level);
 }
 
-void OrvaneEncryptorSuite::keys_changed() { key_management_tab->load_keys(); }
+void OrvaneEncryptorSuite::keys_changed() {
+    // A page built later reads the list when it is built.
+    if (KeyManagementTab* page = key_management_tab.built()) page->load_keys();
+}
 
 bool OrvaneEncryptorSuite::save_settings() {
     settings_save_timer_.stop();
@@ -402,10 +493,11 @@ void OrvaneEncryptorSuite::apply_theme() {
 void OrvaneEncryptorSuite::configure_logging() { orvane::configure_logging(app_settings); }
 
 void OrvaneEncryptorSuite::update_all_tabs_plugin_options() {
-    encrypt_tab->update_plugin_options();
-    decrypt_tab->update_plugin_options();
-    generate_keys_tab->update_plugin_options();
-    settings_tab->update_default_encryption_algo_options();
+    // A page built later fills its lists when it is built.
+    if (CryptoTab* page = encrypt_tab.built()) page->update_plugin_options();
+    if (CryptoTab* page = decrypt_tab.built()) page->update_plugin_options();
+    if (GenerateKeysTab* page = generate_keys_tab.built()) page->update_plugin_options();
+    if (SettingsTab* page = settings_tab.built()) page->update_default_encryption_algo_options();
 }
 
 void OrvaneEncryptorSuite::copy_to_clipboard(const QString& text) {
