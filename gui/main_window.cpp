@@ -91,7 +91,11 @@ OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> pl
     setWindowTitle(APP_NAME);
     setGeometry(100, 100, 1000, 800);
     if (const auto icon = icon_path(); std::filesystem::exists(icon)) {
-        setWindowIcon(QIcon(QString::fromStdString(icon.string())));
+        // Decoding the image (and finding the image readers) waits for the event loop, after the
+        // window has been mapped.
+        QTimer::singleShot(0, this, [this, file = QString::fromStdString(icon.string())] {
+            setWindowIcon(QIcon(file));
+        });
     } else {
         logger().warning("Application icon not found at " + icon.string() +
                          ". Using default icon.");
