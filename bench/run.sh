@@ -4,8 +4,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 # Sections to run: every one by default, or those named as arguments (big, memory, password,
-# small-files, compression, log-panel, window, cancel).
-sections="${*:-big memory password small-files compression log-panel window cancel}"
+# small-files, compression, log-panel, window, window-start, cancel).
+sections="${*:-big memory password small-files compression log-panel window window-start cancel}"
 wants() { [[ " $sections " == *" $1 "* ]]; }
 uses_age() { wants big || wants small-files; }
 "$here/tools/install_deps.sh"
@@ -201,6 +201,29 @@ report "window: longest stall, RSA pair with a password" \
 report "window: longest stall, 10000-file job reporting" \
     "$(awk '/^job-ms /{print $2}' window.out)" 50 " ms"
 awk '/^job-seconds /{printf "    the job took %.1f s\n", $2}' window.out
+fi
+
+# ---- the window's start: exec to the main window mapped, against a bare Qt window -------------
+# On a private Xvfb server, each program started RUNS times (10 by default), interleaved; the poller
+# looks for the mapped window every 10 ms. The figure is the median of each side.
+if wants window-start; then
+cmake --build "$here/build" --parallel "$(nproc)" --target bench_bare_window bench_window_start >/dev/null
+mkdir -p start-cwd
+start_times() {  # program: one line of milliseconds per run, from a fresh per-user folder
+    (cd start-cwd && XDG_DATA_HOME="$work/start-data" xvfb-run -a -s "-screen 0 1280x1024x24" \
+        "$here/build/bench_window_start" "Orvane Encryptor Suite" 1 "$1" 2>/dev/null)
+}
+bare_runs=() window_runs=()
+for _ in $(seq 1 "${RUNS:-10}"); do
+    bare_runs+=("$(start_times "$here/build/bench_bare_window")")
+    window_runs+=("$(start_times "$orvane")")
+done
+median_of() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END{print v[int((NR+1)/2)]}'; }
+bare_ms=$(median_of "${bare_runs[@]}")
+window_ms=$(median_of "${window_runs[@]}")
+printf "    window start: %.0f ms for the window, %.0f ms for a bare Qt window (median of %d)\n" \
+    "$window_ms" "$bare_ms" "${#bare_runs[@]}"
+report "window start / bare Qt window start" "$(awk -v a="$window_ms" -v b="$bare_ms" 'BEGIN{print a/b}')" 1.5
 fi
 
 # ---- cancellation: SIGINT part-way through a 1 GiB file, to the command's return ---------------

@@ -6,8 +6,10 @@
 #include <QEasingCurve>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/logger.h"
@@ -17,6 +19,7 @@
 #include "gui/dialogs.h"
 #include "gui/log_viewer.h"
 #include "gui/pages/about_tab.h"
+#include "gui/pages/crypto_tab.h"
 #include "gui/pages/decrypt_tab.h"
 #include "gui/pages/encrypt_tab.h"
 #include "gui/pages/generate_keys_tab.h"
@@ -39,7 +42,25 @@ constexpr const char* SIDEBAR_KEYS[] = {
     "plugins_tab", "settings_tab", "about_tab",         "whats_new_tab",
 };
 
+// The page area's and the log panel's shares of the height at first start.
+constexpr int LOG_PANEL_SHARES[] = {4, 1};
+
 }  // namespace
+
+std::optional<QList<int>> stored_log_panel_sizes(const AppSettings& settings) {
+    const auto it = settings.find("log_panel_sizes");
+    if (it == settings.end() || !it->is_array() || it->size() != 2) return std::nullopt;
+    QList<int> sizes;
+    for (const auto& size : *it) {
+        // Whole pixels, each a part a screen could show.
+        if (!size.is_number_integer() || size.get<long long>() <= 0 ||
+            size.get<long long>() > 100000) {
+            return std::nullopt;
+        }
+        sizes.append(static_cast<int>(size.get<long long>()));
+    }
+    return sizes;
+}
 
 OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> plugin_dirs,
                                            QWidget* parent)
@@ -65,15 +86,21 @@ OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> pl
     setWindowTitle(APP_NAME);
     setGeometry(100, 100, 1000, 800);
     if (const auto icon = icon_path(); std::filesystem::exists(icon)) {
-        setWindowIcon(QIcon(QString::fromStdString(icon.string())));
+        // Decoding the image (and finding the image readers) waits for the event loop, after the
+        // window has been mapped.
+        QTimer::singleShot(0, this, [this, file = QString::fromStdString(icon.string())] {
+            setWindowIcon(QIcon(file));
+        });
     } else {
         logger().warning("Application icon not found at " + icon.string() +
                          ". Using default icon.");
     }
     setStatusBar(new QStatusBar(this));
     configure_logging();
-    create_widgets();
+    // The sheet comes first: widgets made under it are styled once, when they are first shown,
+    // instead of once as plain widgets and again for the sheet.
     apply_theme();
+    create_widgets();
     apply_font(font_family_);
     connect(this, &OrvaneEncryptorSuite::log_signal, log_viewer, &LogViewer::append_log);
     show_status_message(QString("%1 v%2 started.").arg(APP_NAME, APP_VERSION), 5000);
@@ -94,7 +121,18 @@ void OrvaneEncryptorSuite::create_widgets() {
     container_layout->setSpacing(0);
     setCentralWidget(container);
 
-    auto* header = new QWidget(container);
+    container_layout->addWidget(build_header(container));
+    log_splitter = new QSplitter(Qt::Vertical, container);
+    log_splitter->setObjectName("LogPanelSplitter");
+    container_layout->addWidget(log_splitter, 1);
+
+    QWidget* const page_area = build_page_area(log_splitter);
+    build_log_panel(page_area);
+    build_pages();
+}
+
+QWidget* OrvaneEncryptorSuite::build_header(QWidget* parent) {
+    auto* header = new QWidget(parent);
     header->setObjectName("HeaderWidget");
     auto* header_layout = new QHBoxLayout(header);
     header_layout->setContentsMargins(15, 5, 15, 5);
@@ -111,9 +149,11 @@ void OrvaneEncryptorSuite::create_widgets() {
     title->setObjectName("HeaderTitle");
     header_layout->addWidget(title);
     header_layout->addStretch(1);
-    container_layout->addWidget(header);
+    return header;
+}
 
-    auto* content = new QWidget(container);
+QWidget* OrvaneEncryptorSuite::build_page_area(QWidget* parent) {
+    auto* content = new QWidget(parent);
     content->setObjectName("MainContentArea");
     auto* content_layout = new QHBoxLayout(content);
     content_layout->setContentsMargins(0, 0, 0, 0);
@@ -122,11 +162,18 @@ void OrvaneEncryptorSuite::create_widgets() {
     sidebar_widget = new QWidget(content);
     sidebar_widget->setObjectName("SidebarWidget");
     sidebar_widget->setFixedWidth(sidebar_width);
-    auto* sidebar_layout = new QVBoxLayout(sidebar_widget);
-
     tab_widget = new QTabWidget(content);
     tab_widget->setMovable(false);
+    // The buttons come after the page container in the focus chain, as they always have.
+    build_sidebar_buttons();
 
+    content_layout->addWidget(sidebar_widget);
+    content_layout->addWidget(tab_widget);
+    return content;
+}
+
+void OrvaneEncryptorSuite::build_sidebar_buttons() {
+    auto* sidebar_layout = new QVBoxLayout(sidebar_widget);
     for (int index = 0; index < static_cast<int>(std::size(SIDEBAR_KEYS)); ++index) {
         auto* button = new QPushButton(ui_text(SIDEBAR_KEYS[index]), sidebar_widget);
         button->setObjectName("SidebarButton");
@@ -137,51 +184,181 @@ void OrvaneEncryptorSuite::create_widgets() {
         tab_buttons.append(button);
     }
     sidebar_layout->addStretch(1);
+}
 
-    content_layout->addWidget(sidebar_widget);
-    content_layout->addWidget(tab_widget);
-    container_layout->addWidget(content, 4);
+void OrvaneEncryptorSuite::build_log_panel(QWidget* page_area) {
     log_viewer = new LogViewer();
-    container_layout->addWidget(log_viewer, 1);
+    log_splitter->addWidget(page_area);
+    log_splitter->addWidget(log_viewer);
+    // The panel is resized, never folded away; a window resize keeps the proportions.
+    log_splitter->setChildrenCollapsible(false);
+    log_splitter->setStretchFactor(0, LOG_PANEL_SHARES[0]);
+    log_splitter->setStretchFactor(1, LOG_PANEL_SHARES[1]);
+    // Sizes set before the first layout, scaled well past any screen's height, are shares: the
+    // splitter divides its height in their proportions, each part at least at its minimum.
+    const QList<int> shares = stored_log_panel_sizes(app_settings)
+                                  .value_or(QList<int>{LOG_PANEL_SHARES[0], LOG_PANEL_SHARES[1]});
+    const double scale = 1e6 / (shares[0] + shares[1]);
+    log_splitter->setSizes(
+        {static_cast<int>(shares[0] * scale), static_cast<int>(shares[1] * scale)});
+    connect(log_splitter, &QSplitter::splitterMoved, this, [this] {
+        const QList<int> sizes = log_splitter->sizes();
+        app_settings["log_panel_sizes"] = AppSettings::array({sizes.value(0), sizes.value(1)});
+        schedule_settings_save("log_panel_sizes");
+    });
+}
 
-    // The Settings page comes after the Plugins page: its algorithm list needs every plugin
-    // recorded as enabled or not.
-    encrypt_tab = new EncryptTab(plugin_manager, app_settings, this);
-    decrypt_tab = new DecryptTab(plugin_manager, app_settings, this);
-    generate_keys_tab = new GenerateKeysTab(key_manager, plugin_manager, app_settings, this);
-    plugins_tab = new PluginsTab(plugin_manager, app_settings, this);
-    settings_tab = new SettingsTab(plugin_manager, app_settings, this);
-    about_tab = new AboutTab(plugin_manager, app_settings, this);
-    whats_new_tab = new WhatsNewTab(plugin_manager, app_settings, this);
-    key_management_tab = new KeyManagementTab(key_manager, plugin_manager, app_settings, this);
-
-    QWidget* const pages[] = {encrypt_tab, decrypt_tab,  generate_keys_tab, key_management_tab,
-                              plugins_tab, settings_tab, about_tab,         whats_new_tab};
-    for (int index = 0; index < static_cast<int>(std::size(pages)); ++index) {
-        tab_widget->addTab(pages[index], ui_text(SIDEBAR_KEYS[index]));
-    }
-    for (int index = 0; index < tab_widget->count(); ++index) {
+void OrvaneEncryptorSuite::build_pages() {
+    for (int index = 0; index < static_cast<int>(std::size(SIDEBAR_KEYS)); ++index) {
+        tab_widget->addTab(new QWidget(), ui_text(SIDEBAR_KEYS[index]));
         tab_widget->tabBar()->setTabVisible(index, false);
     }
     // Hiding the current entry moves the tab bar on to the next one; start on the first page.
     tab_widget->setCurrentIndex(0);
+    encrypt_tab.get();
+}
 
-    for (CryptoTab* page :
-         {static_cast<CryptoTab*>(encrypt_tab), static_cast<CryptoTab*>(decrypt_tab)}) {
-        connect(page, &CryptoTab::operation_ended, this,
-                &OrvaneEncryptorSuite::close_when_jobs_ended);
-    }
+void OrvaneEncryptorSuite::place_page(int index, QWidget* page) {
+    const int current = tab_widget->currentIndex();
+    QWidget* const stand_in = tab_widget->widget(index);
+    tab_widget->removeTab(index);
+    tab_widget->insertTab(index, page, ui_text(SIDEBAR_KEYS[index]));
+    tab_widget->tabBar()->setTabVisible(index, false);
+    tab_widget->setCurrentIndex(current);
+    delete stand_in;
+}
 
-    const std::string output_folder = PreferencesView(app_settings).default_output_folder();
-    if (!output_folder.empty()) {
-        encrypt_tab->set_output_folder(QString::fromStdString(output_folder));
-        decrypt_tab->set_output_folder(QString::fromStdString(output_folder));
+QWidget* OrvaneEncryptorSuite::page_at(int index) {
+    switch (index) {
+        case 0:
+            return encrypt_tab;
+        case 1:
+            return decrypt_tab;
+        case 2:
+            return generate_keys_tab;
+        case 3:
+            return key_management_tab;
+        case 4:
+            return plugins_tab;
+        case 5:
+            return settings_tab;
+        case 6:
+            return about_tab;
+        case 7:
+            return whats_new_tab;
+        default:
+            return nullptr;
     }
 }
 
+void OrvaneEncryptorSuite::paintEvent(QPaintEvent* event) {
+    QMainWindow::paintEvent(event);
+    if (hidden_pages_scheduled_) return;
+    hidden_pages_scheduled_ = true;
+    QTimer::singleShot(0, this, &OrvaneEncryptorSuite::build_next_hidden_page);
+}
+
+void OrvaneEncryptorSuite::build_next_hidden_page() {
+    const QWidget* const built[] = {encrypt_tab.built(),       decrypt_tab.built(),
+                                    generate_keys_tab.built(), key_management_tab.built(),
+                                    plugins_tab.built(),       settings_tab.built(),
+                                    about_tab.built(),         whats_new_tab.built()};
+    for (int index = 0; index < static_cast<int>(std::size(built)); ++index) {
+        if (built[index]) continue;
+        page_at(index);
+        QTimer::singleShot(0, this, &OrvaneEncryptorSuite::build_next_hidden_page);
+        return;
+    }
+}
+
+void OrvaneEncryptorSuite::place_job_page(int index, CryptoTab* page) {
+    connect(page, &CryptoTab::operation_ended, this, &OrvaneEncryptorSuite::close_when_jobs_ended);
+    const std::string output_folder = PreferencesView(app_settings).default_output_folder();
+    if (!output_folder.empty()) page->set_output_folder(QString::fromStdString(output_folder));
+    place_page(index, page);
+}
+
+EncryptTab* OrvaneEncryptorSuite::build_encrypt_tab() {
+    auto* page = new EncryptTab(plugin_manager, app_settings, this);
+    place_job_page(0, page);
+    return page;
+}
+
+DecryptTab* OrvaneEncryptorSuite::build_decrypt_tab() {
+    auto* page = new DecryptTab(plugin_manager, app_settings, this);
+    place_job_page(1, page);
+    return page;
+}
+
+GenerateKeysTab* OrvaneEncryptorSuite::build_generate_keys_tab() {
+    auto* page = new GenerateKeysTab(key_manager, plugin_manager, app_settings, this);
+    place_page(2, page);
+    return page;
+}
+
+KeyManagementTab* OrvaneEncryptorSuite::build_key_management_tab() {
+    auto* page = new KeyManagementTab(key_manager, plugin_manager, app_settings, this);
+    place_page(3, page);
+    return page;
+}
+
+PluginsTab* OrvaneEncryptorSuite::build_plugins_tab() {
+    auto* page = new PluginsTab(plugin_manager, app_settings, this);
+    place_page(4, page);
+    return page;
+}
+
+SettingsTab* OrvaneEncryptorSuite::build_settings_tab() {
+    // The Settings page's algorithm list needs every plugin recorded as enabled or not, which the
+    // Plugins page does.
+    plugins_tab.get();
+    auto* page = new SettingsTab(plugin_manager, app_settings, this);
+    place_page(5, page);
+    return page;
+}
+
+AboutTab* OrvaneEncryptorSuite::build_about_tab() {
+    auto* page = new AboutTab(plugin_manager, app_settings, this);
+    place_page(6, page);
+    return page;
+}
+
+WhatsNewTab* OrvaneEncryptorSuite::build_whats_new_tab() {
+    auto* page = new WhatsNewTab(plugin_manager, app_settings, this);
+    place_page(7, page);
+    return page;
+}
+
 void OrvaneEncryptorSuite::switch_tab(int index) {
+    page_at(index);
     tab_widget->setCurrentIndex(index);
     for (int i = 0; i < tab_buttons.size(); ++i) tab_buttons[i]->setChecked(i == index);
+}
+
+void OrvaneEncryptorSuite::open_path(const std::filesystem::path& path) {
+    const QString text = QString::fromStdString(path.string());
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) {
+        const QString message = "Cannot open " + text + ": no such file or folder.";
+        logger().warning(message.toStdString());
+        log(message, "warning");
+        return;
+    }
+    CryptoTab* page = encrypt_tab.get();
+    int index = 0;
+    if (!std::filesystem::is_directory(status) && text.endsWith(QStringLiteral(".enc"))) {
+        page = decrypt_tab.get();
+        index = 1;
+    }
+    logger().info("Opening " + path.string() + " on the " + (index == 0 ? "Encrypt" : "Decrypt") +
+                  " page.");
+    switch_tab(index);
+    if (std::filesystem::is_directory(status)) {
+        page->on_folder_dropped(text);
+    } else {
+        page->on_file_dropped(text);
+    }
 }
 
 void OrvaneEncryptorSuite::toggle_sidebar() {
@@ -206,8 +383,8 @@ void OrvaneEncryptorSuite::toggle_sidebar() {
 
 std::vector<CryptoTab*> OrvaneEncryptorSuite::running_job_pages() const {
     std::vector<CryptoTab*> running;
-    for (CryptoTab* page :
-         {static_cast<CryptoTab*>(encrypt_tab), static_cast<CryptoTab*>(decrypt_tab)}) {
+    for (CryptoTab* page : {static_cast<CryptoTab*>(encrypt_tab.built()),
+                            static_cast<CryptoTab*>(decrypt_tab.built())}) {
         if (page && page->is_running()) running.push_back(page);
     }
     return running;
@@ -271,7 +448,10 @@ void OrvaneEncryptorSuite::log(const QString& message, const QString& level) {
     emit log_signal(message, level);
 }
 
-void OrvaneEncryptorSuite::keys_changed() { key_management_tab->load_keys(); }
+void OrvaneEncryptorSuite::keys_changed() {
+    // A page built later reads the list when it is built.
+    if (KeyManagementTab* page = key_management_tab.built()) page->load_keys();
+}
 
 bool OrvaneEncryptorSuite::save_settings() {
     settings_save_timer_.stop();
@@ -309,10 +489,11 @@ void OrvaneEncryptorSuite::apply_theme() { setStyleSheet(stylesheet_for_font(fon
 void OrvaneEncryptorSuite::configure_logging() { orvane::configure_logging(app_settings); }
 
 void OrvaneEncryptorSuite::update_all_tabs_plugin_options() {
-    encrypt_tab->update_plugin_options();
-    decrypt_tab->update_plugin_options();
-    generate_keys_tab->update_plugin_options();
-    settings_tab->update_default_encryption_algo_options();
+    // A page built later fills its lists when it is built.
+    if (CryptoTab* page = encrypt_tab.built()) page->update_plugin_options();
+    if (CryptoTab* page = decrypt_tab.built()) page->update_plugin_options();
+    if (GenerateKeysTab* page = generate_keys_tab.built()) page->update_plugin_options();
+    if (SettingsTab* page = settings_tab.built()) page->update_default_encryption_algo_options();
 }
 
 void OrvaneEncryptorSuite::copy_to_clipboard(const QString& text) {

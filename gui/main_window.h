@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
+#include <QSplitter>
 #include <QStringList>
 #include <QTabWidget>
 #include <QTimer>
@@ -12,7 +13,9 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/app_settings.h"
@@ -38,6 +41,35 @@ class CryptoTab;
 
 // The main window: header, sidebar, pages, status bar and log panel. It owns the settings, the
 // plugin registry and the key store, and is the pages' host.
+// The split between the page area and the log panel that the settings file keeps
+// (`log_panel_sizes`): two whole, positive pixel heights; nothing when absent or not such a pair.
+std::optional<QList<int>> stored_log_panel_sizes(const AppSettings& settings);
+
+// A page of the window that is built when first used. The window builds the pages the first frame
+// does not show once that frame is painted; anything that asks for a page before then gets it
+// built on the spot.
+template <class Page>
+class PageSlot {
+public:
+    explicit PageSlot(std::function<Page*()> build) : build_(std::move(build)) {}
+    PageSlot(const PageSlot&) = delete;
+    PageSlot& operator=(const PageSlot&) = delete;
+
+    Page* get() const {
+        if (!page_) page_ = build_();
+        return page_;
+    }
+    // The page if it has been built, else null.
+    Page* built() const { return page_; }
+    operator Page*() const { return get(); }
+    Page* operator->() const { return get(); }
+    Page& operator*() const { return *get(); }
+
+private:
+    std::function<Page*()> build_;
+    mutable Page* page_ = nullptr;
+};
+
 class OrvaneEncryptorSuite : public QMainWindow, public PageHost {
     Q_OBJECT
 
@@ -84,6 +116,11 @@ public:
 
     void create_widgets();
     void switch_tab(int index);
+    // Opens a file or folder given from outside (the file manager, the command line) as if it
+    // had been dropped on a page's input field: an encrypted file (".enc") on the Decrypt page,
+    // which reads its sidecar, anything else on the Encrypt page. A path that does not exist is
+    // told as a WARNING in the log and the log panel, and changes nothing.
+    void open_path(const std::filesystem::path& path);
     // Opens or closes the sidebar with a 300 ms animation of its width.
     void toggle_sidebar();
     // Closes as a confirmed close does, without asking (a signal from the session or `kill`):
@@ -100,31 +137,62 @@ public:
     QWidget* sidebar_widget = nullptr;
     QList<QPushButton*> tab_buttons;
     QTabWidget* tab_widget = nullptr;
+    // The page area (with the sidebar) above, the log panel below.
+    QSplitter* log_splitter = nullptr;
     LogViewer* log_viewer = nullptr;
-    EncryptTab* encrypt_tab = nullptr;
-    DecryptTab* decrypt_tab = nullptr;
-    GenerateKeysTab* generate_keys_tab = nullptr;
-    PluginsTab* plugins_tab = nullptr;
-    SettingsTab* settings_tab = nullptr;
-    AboutTab* about_tab = nullptr;
-    WhatsNewTab* whats_new_tab = nullptr;
-    KeyManagementTab* key_management_tab = nullptr;
+    PageSlot<EncryptTab> encrypt_tab{[this] { return build_encrypt_tab(); }};
+    PageSlot<DecryptTab> decrypt_tab{[this] { return build_decrypt_tab(); }};
+    PageSlot<GenerateKeysTab> generate_keys_tab{[this] { return build_generate_keys_tab(); }};
+    PageSlot<PluginsTab> plugins_tab{[this] { return build_plugins_tab(); }};
+    PageSlot<SettingsTab> settings_tab{[this] { return build_settings_tab(); }};
+    PageSlot<AboutTab> about_tab{[this] { return build_about_tab(); }};
+    PageSlot<WhatsNewTab> whats_new_tab{[this] { return build_whats_new_tab(); }};
+    PageSlot<KeyManagementTab> key_management_tab{[this] { return build_key_management_tab(); }};
     QPointer<QPropertyAnimation> animation;
 
 signals:
     void log_signal(const QString& message, const QString& level);
 
 protected:
+    // The first frame painted, the hidden pages are built, one per pass of the event loop.
+    void paintEvent(QPaintEvent* event) override;
     // While a job runs, asks before closing; on Yes the jobs are cancelled and the window closes
     // once their threads have ended, without blocking on them.
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QWidget* build_header(QWidget* parent);
+    // The sidebar beside the page container.
+    QWidget* build_page_area(QWidget* parent);
+    void build_sidebar_buttons();
+    // The splitter's two parts: `page_area` and the log panel, at the stored or first-start split.
+    void build_log_panel(QWidget* page_area);
+    // The page container's eight entries in sidebar order: the Encrypt page, and a stand-in for
+    // each page built later.
+    void build_pages();
+    // Puts the page in place of the stand-in at `index` of the page container.
+    void place_page(int index, QWidget* page);
+    // Places the Encrypt or Decrypt page, with the default output folder in its output field and
+    // its job's end heard for a close that waits for it.
+    void place_job_page(int index, CryptoTab* page);
+    // The page at `index` in sidebar order, built if need be.
+    QWidget* page_at(int index);
+    // Builds the next page not built yet, and schedules the one after it.
+    void build_next_hidden_page();
+    EncryptTab* build_encrypt_tab();
+    DecryptTab* build_decrypt_tab();
+    GenerateKeysTab* build_generate_keys_tab();
+    PluginsTab* build_plugins_tab();
+    SettingsTab* build_settings_tab();
+    AboutTab* build_about_tab();
+    WhatsNewTab* build_whats_new_tab();
+    KeyManagementTab* build_key_management_tab();
     std::vector<CryptoTab*> running_job_pages() const;
     void close_when_jobs_ended();
     void submit_settings();
 
     bool closing_after_jobs_ = false;
+    bool hidden_pages_scheduled_ = false;
     // The family the stylesheet names.
     QString font_family_;
     std::unique_ptr<SettingsWriter> settings_writer_;

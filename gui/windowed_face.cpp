@@ -16,6 +16,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/logger.h"
 #include "app/preferences.h"
@@ -135,6 +136,21 @@ void set_application_font(const QString& family) {
     QApplication::setFont(font);
 }
 
+std::optional<std::filesystem::path> path_to_open(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) return std::nullopt;
+    const std::string& argument = arguments.front();
+    if (argument.empty() || argument.front() == '-') return std::nullopt;
+    std::error_code error;
+    const bool exists = std::filesystem::exists(argument, error);
+    if (!exists && argument.find_first_of("/.") == std::string::npos) return std::nullopt;
+    std::filesystem::path path = std::filesystem::absolute(argument, error);
+    if (error) path = argument;
+    path = path.lexically_normal();
+    // "folder/" names the folder itself.
+    if (!path.has_filename() && path != path.root_path()) path = path.parent_path();
+    return path;
+}
+
 int run_windowed_face(int& argc, char** argv) {
     QApplication app(argc, argv);
     CloseOnSignal close_on_signal;
@@ -147,6 +163,10 @@ int run_windowed_face(int& argc, char** argv) {
 
     OrvaneEncryptorSuite window;
     close_on_signal.watch(window);
+    // QApplication has taken its own options out of the list.
+    if (const auto path = path_to_open(std::vector<std::string>(argv + 1, argv + argc))) {
+        window.open_path(*path);
+    }
     window.show();
     return close_on_signal.exit_status(app.exec());
 }

@@ -25,6 +25,12 @@ check "lintian reports no errors" lintian --allow-root --fail-on error --no-tag-
 lintian --allow-root "$deb" 2>/dev/null | sed 's/^/      lintian: /'
 check "desktop-file-validate accepts the desktop entry" \
     desktop-file-validate "$here/packaging/orvane.desktop"
+# "Open With" in a file manager hands the chosen file to the entry's command through %f.
+entry_takes_a_file() {
+    dpkg-deb --fsys-tarfile "$deb" | tar -xOf - "./usr/share/applications/$app_id.desktop" |
+        grep -qx 'Exec=orvane %f'
+}
+check "the desktop entry passes the file to open (%f)" entry_takes_a_file
 check "appstreamcli accepts the metadata" \
     appstreamcli validate --no-net "$here/build-package/packaging/$app_id.metainfo.xml"
 
@@ -68,14 +74,26 @@ check "tab completes the commands" completes encrypt orvane enc
 check "tab completes the options" completes --delete-original orvane encrypt --del
 check "tab completes the compression choices" completes Bzip2 orvane encrypt -c B
 check "tab keeps No Compression one word" completes "No\\ Compression" orvane encrypt -c N
-window() {
+# Runs the desktop entry's command under Xvfb for 8 s as a file manager would, with the file
+# given for %f (none: the code expands to nothing); its output lands in $work/window.log.
+run_entry() {
     local command; command=$(sed -n 's/^Exec=//p' "/usr/share/applications/$app_id.desktop")
+    command=${command//%f/${1:-}}
     cd "$work" && timeout -s TERM 8 xvfb-run -a $command >"$work/window.log" 2>&1
     local status=$?
     [ "$status" -eq 124 ] || { echo "the window ended early with status $status"; cat "$work/window.log"; return 1; }
+}
+window() {
+    run_entry || return 1
     [ "$(grep -c 'INFO - Loaded plugin: ' "$work/window.log")" -eq 4 ] || { cat "$work/window.log"; return 1; }
 }
+opens_the_file() {
+    local file="$work/trip/vault/note.txt.enc"
+    run_entry "$file" || return 1
+    grep -Fq "INFO - Opening $file on the Decrypt page." "$work/window.log" || { cat "$work/window.log"; return 1; }
+}
 check "the window starts from the desktop entry with the four plugins" window
+check "the desktop entry opens an encrypted file on the Decrypt page" opens_the_file
 check "the package is removed again" env DEBIAN_FRONTEND=noninteractive apt-get remove -y -qq orvane
 
 echo "$passed passed, $failed failed"

@@ -451,9 +451,36 @@ TEST_F(CommandLine, OtherFirstWordsStartTheWindow) {
         EXPECT_TRUE(result.stopped) << args[0] << ": status " << result.status << "\n"
                                     << result.out << result.err;
         EXPECT_EQ(sorted_plugin_records(result).size(), 4u) << args[0];
+        // None of them is taken for a file to open.
+        EXPECT_EQ(result.out.find("Cannot open"), std::string::npos) << result.out;
+        EXPECT_EQ(result.out.find("Opening"), std::string::npos) << result.out;
     }
     EXPECT_TRUE(fs::is_directory(data_home() / "Orvane Encryptor Suite" / "logs"));
     EXPECT_TRUE(fs::is_directory(data_home() / "Orvane Encryptor Suite" / "keys"));
+}
+
+// A file manager's "Open With" starts `orvane PATH`: the path reaches the window, which opens it
+// on the page that takes it, or says that it is not there and opens as usual.
+TEST_F(CommandLine, APathArgumentOpensInTheWindow) {
+    write_file(cwd() / "vault" / "a.txt.enc", "payload");
+    struct Case {
+        std::string argument;
+        std::string record;
+    };
+    const Case cases[] = {
+        {(cwd() / "vault" / "a.txt.enc").string(),
+         "INFO - Opening " + (cwd() / "vault" / "a.txt.enc").string() + " on the Decrypt page."},
+        {"vault", "INFO - Opening " + (cwd() / "vault").string() + " on the Encrypt page."},
+        {"gone/b.txt", "WARNING - Cannot open " + (cwd() / "gone" / "b.txt").string() +
+                           ": no such file or folder."},
+    };
+    for (const auto& c : cases) {
+        const ProcessResult result = run_window({c.argument});
+        EXPECT_TRUE(result.stopped) << c.argument << ": status " << result.status << "\n"
+                                    << result.out << result.err;
+        const auto lines = transcript(result);
+        EXPECT_NE(std::find(lines.begin(), lines.end(), c.record), lines.end()) << result.out;
+    }
 }
 
 // The window lives in a program of its own beside `orvane`: a command-line run never loads Qt, and

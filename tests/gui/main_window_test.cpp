@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QSplitter>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
@@ -28,6 +29,7 @@
 #include "gui/pages/whats_new_tab.h"
 #include "gui/theme.h"
 #include "gui_fixture.h"
+#include "page_helpers.h"
 
 namespace orvane {
 namespace {
@@ -339,6 +341,129 @@ TEST_F(MainWindow, TheChosenFontReachesTheWidgetsAtTheStylesheetsSize) {
     const QFont title = window->findChild<QLabel*>("HeaderTitle")->font();
     EXPECT_EQ(title.pointSizeF(), 18);
     EXPECT_EQ(title.family().toStdString(), "Courier New");
+}
+
+// The log panel's share of the splitter's height, from the sizes it has now.
+double panel_share(const OrvaneEncryptorSuite& window) {
+    const QList<int> sizes = window.log_splitter->sizes();
+    return static_cast<double>(sizes.value(1)) / (sizes.value(0) + sizes.value(1));
+}
+
+TEST_F(MainWindow, TheLogPanelStartsAtAFifthOfTheSplitAndFallsBackToItForBadStoredSizes) {
+    const char* const settings[] = {
+        "{}",
+        R"({"log_panel_sizes": [500, 0]})",
+        R"({"log_panel_sizes": [-300, 200]})",
+        R"({"log_panel_sizes": [300]})",
+        R"({"log_panel_sizes": [300, 200, 100]})",
+        R"({"log_panel_sizes": ["300", 200]})",
+        R"({"log_panel_sizes": [300.5, 200]})",
+        R"({"log_panel_sizes": [300, 99999999999]})",
+        R"({"log_panel_sizes": {"page": 300, "log": 200}})",
+        R"({"log_panel_sizes": null})",
+    };
+    for (const char* text : settings) {
+        write_settings_text(text);
+        auto window = open_window();
+        EXPECT_EQ(window->log_splitter->widget(1), window->log_viewer) << text;
+        EXPECT_EQ(window->log_splitter->widget(0)->objectName(), "MainContentArea") << text;
+        EXPECT_NEAR(panel_share(*window), 0.2, 0.01) << text;
+        // Starting writes nothing, and a bad member is left for the user's next move to replace.
+        EXPECT_EQ(window->settings_writes(), 0u) << text;
+    }
+}
+
+TEST_F(MainWindow, AMovedLogPanelIsStoredOnceTheMovesSettleAndRestoredAtTheNextStart) {
+    // A member this version does not know stays in the file.
+    write_settings_text(R"({"added_later": {"x": 1}})");
+    {
+        auto window = open_window();
+        QSplitter* splitter = window->log_splitter;
+        QSplitterHandle* handle = splitter->handle(1);
+        const QPoint grip = handle->geometry().center();  // in the splitter
+        const QList<int> before = splitter->sizes();
+        // The handle follows the pointer: a drag of 60 pixels in steps of 10.
+        QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, handle->rect().center());
+        for (int step = 1; step <= 6; ++step) {
+            QTest::mouseMove(handle, handle->mapFromParent(grip - QPoint(0, 10 * step)));
+        }
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier,
+                            handle->mapFromParent(grip - QPoint(0, 60)));
+        const QList<int> moved = window->log_splitter->sizes();
+        EXPECT_EQ(moved, (QList<int>{before[0] - 60, before[1] + 60}));
+        const AppSettings expected = AppSettings::array({moved[0], moved[1]});
+        EXPECT_EQ(window->app_settings["log_panel_sizes"], expected);
+        // Every step changed the member; the file is written once, after the moves.
+        EXPECT_EQ(window->settings_writes(), 0u);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->settings_writes() == 1; }, 10000));
+        QTest::qWait(2 * OrvaneEncryptorSuite::SETTINGS_SAVE_DELAY_MS);
+        EXPECT_EQ(window->settings_writes(), 1u);
+        const auto saved = AppSettings::parse(read_file(settings_file()));
+        EXPECT_EQ(saved["log_panel_sizes"], expected);
+        EXPECT_EQ(saved["added_later"], AppSettings::parse(R"({"x": 1})"));
+    }
+    // Restored in proportion, also at another window size.
+    const auto saved = AppSettings::parse(read_file(settings_file()));
+    const double share =
+        saved["log_panel_sizes"][1].get<double>() /
+        (saved["log_panel_sizes"][0].get<double>() + saved["log_panel_sizes"][1].get<double>());
+    auto window = open_window();
+    EXPECT_NEAR(panel_share(*window), share, 0.01);
+    window->resize(1000, 1100);
+    QTest::qWait(50);
+    EXPECT_NEAR(panel_share(*window), share, 0.02);
+}
+
+TEST_F(MainWindow, OpenedPathsLandOnThePageThatTakesThem) {
+    LogCapture capture;
+    auto window = open_window({ORVANE_PLUGIN_BUILD_DIR});
+    const testing::TempDir dir;
+    const fs::path folder = dir / "My Folder";
+    fs::create_directories(folder);
+    const fs::path plain = dir / "notes.txt";
+    testing::write_file(plain, "notes");
+    const fs::path payload = dir / "data.txt.enc";
+    testing::write_file(payload, "payload");
+    const fs::path key = dir / "k.key";
+    testing::write_file(
+        dir / "data.txt.enc.meta",
+        R"({"algorithm": "Fernet", "key_source": "file", "key_path": ")" + key.string() + R"("})");
+    const fs::path missing = dir / "gone.txt.enc";
+
+    struct Case {
+        fs::path path;
+        int page;               // shown afterwards
+        QString encrypt_input;  // the input fields afterwards
+        QString decrypt_input;
+    };
+    const QString none;
+    const Case cases[] = {
+        {missing, 0, none, none},
+        {payload, 1, none, QString::fromStdString(payload.string())},
+        {folder, 0, QString::fromStdString(folder.string()),
+         QString::fromStdString(payload.string())},
+        {plain, 0, QString::fromStdString(plain.string()),
+         QString::fromStdString(payload.string())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        window->open_path(c.path);
+        EXPECT_EQ(window->tab_widget->currentIndex(), c.page);
+        EXPECT_EQ(checked_buttons(*window), only(c.page));
+        EXPECT_EQ(window->encrypt_tab->input_path_entry->text(), c.encrypt_input);
+        EXPECT_EQ(window->decrypt_tab->input_path_entry->text(), c.decrypt_input);
+    }
+    // The sidecar was read as a dropped file's is.
+    EXPECT_EQ(window->decrypt_tab->algo_dropdown->currentText(), "Fernet");
+    EXPECT_TRUE(window->decrypt_tab->key_file_radio_button->isChecked());
+    EXPECT_EQ(window->decrypt_tab->key_file_path_entry->text().toStdString(), key.string());
+
+    const std::string warning = "Cannot open " + missing.string() + ": no such file or folder.";
+    const auto records = capture.records();
+    EXPECT_NE(std::find(records.begin(), records.end(), "WARNING - " + warning), records.end());
+    QApplication::processEvents();
+    const auto entries = testing::panel_entries(*window);
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "WARNING " + warning), entries.end());
 }
 
 TEST_F(MainWindow, AChangeWaitingForItsWriteIsInTheFileOnceTheWindowHasGone) {

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <csignal>
 #include <nlohmann/json.hpp>
+#include <optional>
 
 #include "gui_fixture.h"
 
@@ -48,6 +49,39 @@ TEST_F(StartupFont, ComesFromTheSettingsFileOrFallsBackToSegoeUi) {
         } else {
             EXPECT_TRUE(records.empty());
         }
+    }
+}
+
+TEST(PathToOpen, TakesOneExistingOrPathLikeArgumentAndLeavesWordsAlone) {
+    const TempDir dir;
+    write_file(dir / "notes", "a file without a dot");
+    fs::create_directories(dir / "folder");
+    const fs::path here = fs::current_path();
+    struct Case {
+        std::vector<std::string> arguments;
+        std::optional<fs::path> expected;
+    };
+    const Case cases[] = {
+        {{}, std::nullopt},
+        // Mistyped command words and options still only open the window.
+        {{"encryptt"}, std::nullopt},
+        {{"Encrypt"}, std::nullopt},
+        {{"--help"}, std::nullopt},
+        {{"-"}, std::nullopt},
+        {{""}, std::nullopt},
+        // Only a lone argument is a path.
+        {{(dir / "notes").string(), (dir / "folder").string()}, std::nullopt},
+        {{(dir / "notes").string()}, dir / "notes"},
+        {{(dir / "folder").string() + "/"}, dir / "folder"},
+        {{(dir / "folder" / ".." / "notes").string()}, dir / "notes"},
+        // Missing, but shaped like a path: opened (and so reported) all the same.
+        {{"/nowhere/x.enc"}, fs::path("/nowhere/x.enc")},
+        {{"missing.txt"}, here / "missing.txt"},
+        {{"sub/missing"}, here / "sub" / "missing"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "no argument" : c.arguments.front());
+        EXPECT_EQ(path_to_open(c.arguments), c.expected);
     }
 }
 
