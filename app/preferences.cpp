@@ -129,6 +129,25 @@ void Preferences::set_log_settings(long long max_size_mb, bool rotation) {
 
 void Preferences::set_confirm_on_exit(bool confirm) { writable_["confirm_on_exit"] = confirm; }
 
+void Preferences::set_log_panel_sizes(int page_area, int log_panel) {
+    writable_["log_panel_sizes"] = AppSettings::array({page_area, log_panel});
+}
+
+std::optional<std::array<int, 2>> PreferencesView::log_panel_sizes() const {
+    const AppSettings* sizes = member("log_panel_sizes");
+    if (!sizes || !sizes->is_array() || sizes->size() != 2) return std::nullopt;
+    std::array<int, 2> read{};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const AppSettings& size = (*sizes)[i];
+        if (!size.is_number_integer() || size.get<long long>() < 1 ||
+            size.get<long long>() > 100000) {
+            return std::nullopt;
+        }
+        read[i] = static_cast<int>(size.get<long long>());
+    }
+    return read;
+}
+
 std::string font_from_settings_file(const std::filesystem::path& file) {
     AppSettings settings = AppSettings::object();
     std::error_code missing;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -49,6 +50,9 @@ public:
     // "" are off.
     bool enable_log_rotation() const;
     bool confirm_on_exit() const;
+    // The page area's and the log panel's heights as the user left them; nothing unless the member
+    // holds two whole numbers from 1 to 100000 (pixels a screen could show).
+    std::optional<std::array<int, 2>> log_panel_sizes() const;
 
 protected:
     const AppSettings* member(const char* key) const;
@@ -77,6 +81,7 @@ public:
     // Both together, the size held to 1 or more.
     void set_log_settings(long long max_size_mb, bool rotation);
     void set_confirm_on_exit(bool confirm);
+    void set_log_panel_sizes(int page_area, int log_panel);
 
 private:
     AppSettings& writable_;

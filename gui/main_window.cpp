@@ -11,6 +11,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <array>
 
 #include "app/logger.h"
 #include "app/logging_setup.h"
@@ -46,21 +47,6 @@ constexpr const char* SIDEBAR_KEYS[] = {
 constexpr int LOG_PANEL_SHARES[] = {4, 1};
 
 }  // namespace
-
-std::optional<QList<int>> stored_log_panel_sizes(const AppSettings& settings) {
-    const auto it = settings.find("log_panel_sizes");
-    if (it == settings.end() || !it->is_array() || it->size() != 2) return std::nullopt;
-    QList<int> sizes;
-    for (const auto& size : *it) {
-        // Whole pixels, each a part a screen could show.
-        if (!size.is_number_integer() || size.get<long long>() <= 0 ||
-            size.get<long long>() > 100000) {
-            return std::nullopt;
-        }
-        sizes.append(static_cast<int>(size.get<long long>()));
-    }
-    return sizes;
-}
 
 OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> plugin_dirs,
                                            QWidget* parent)
@@ -196,14 +182,16 @@ void OrvaneEncryptorSuite::build_log_panel(QWidget* page_area) {
     log_splitter->setStretchFactor(1, LOG_PANEL_SHARES[1]);
     // Sizes set before the first layout, scaled well past any screen's height, are shares: the
     // splitter divides its height in their proportions, each part at least at its minimum.
-    const QList<int> shares = stored_log_panel_sizes(app_settings)
-                                  .value_or(QList<int>{LOG_PANEL_SHARES[0], LOG_PANEL_SHARES[1]});
+    const std::array<int, 2> shares =
+        PreferencesView(app_settings)
+            .log_panel_sizes()
+            .value_or(std::array<int, 2>{LOG_PANEL_SHARES[0], LOG_PANEL_SHARES[1]});
     const double scale = 1e6 / (shares[0] + shares[1]);
     log_splitter->setSizes(
         {static_cast<int>(shares[0] * scale), static_cast<int>(shares[1] * scale)});
     connect(log_splitter, &QSplitter::splitterMoved, this, [this] {
         const QList<int> sizes = log_splitter->sizes();
-        app_settings["log_panel_sizes"] = AppSettings::array({sizes.value(0), sizes.value(1)});
+        Preferences(app_settings).set_log_panel_sizes(sizes.value(0), sizes.value(1));
         schedule_settings_save("log_panel_sizes");
     });
 }

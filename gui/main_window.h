@@ -39,12 +39,6 @@ class AboutTab;
 class WhatsNewTab;
 class CryptoTab;
 
-// The main window: header, sidebar, pages, status bar and log panel. It owns the settings, the
-// plugin registry and the key store, and is the pages' host.
-// The split between the page area and the log panel that the settings file keeps
-// (`log_panel_sizes`): two whole, positive pixel heights; nothing when absent or not such a pair.
-std::optional<QList<int>> stored_log_panel_sizes(const AppSettings& settings);
-
 // A page of the window that is built when first used. The window builds the pages the first frame
 // does not show once that frame is painted; anything that asks for a page before then gets it
 // built on the spot.
@@ -70,6 +64,8 @@ private:
     mutable Page* page_ = nullptr;
 };
 
+// The main window: header, sidebar, pages, status bar and log panel. It owns the settings, the
+// plugin registry and the key store, and is the pages' host.
 class OrvaneEncryptorSuite : public QMainWindow, public PageHost {
     Q_OBJECT
 
