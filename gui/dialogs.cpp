@@ -25,7 +25,8 @@ QMessageBox::StandardButton DialogScript::next_answer() {
     return answer;
 }
 
-QString DialogScript::next_path() {
+QString DialogScript::answer_chooser(ShownDialog dialog) {
+    shown_.push_back(std::move(dialog));
     if (paths_.empty()) return {};
     QString path = paths_.front();
     paths_.pop_front();
@@ -63,20 +64,15 @@ QMessageBox::StandardButton Dialogs::question(QWidget* parent, const QString& ti
 
 QString Dialogs::open_file(QWidget* parent, const QString& title, const QString& directory,
                            const QString& filter) {
-    if (script_) {
-        script_->shown_.push_back({DialogKind::OpenFile, title, {}, directory, filter});
-        return script_->next_path();
-    }
+    if (script_)
+        return script_->answer_chooser({DialogKind::OpenFile, title, {}, directory, filter});
     return QFileDialog::getOpenFileName(parent, title, directory, filter);
 }
 
 QString Dialogs::open_file_or_folder(QWidget* parent, const QString& filter,
                                      const QString& select_folder_label,
                                      const QString& folder_title) {
-    if (script_) {
-        script_->shown_.push_back({DialogKind::OpenFileOrFolder, {}, {}, {}, filter});
-        return script_->next_path();
-    }
+    if (script_) return script_->answer_chooser({DialogKind::OpenFileOrFolder, {}, {}, {}, filter});
     QFileDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setOption(QFileDialog::ShowDirsOnly, false);
@@ -104,18 +100,14 @@ QString Dialogs::open_file_or_folder(QWidget* parent, const QString& filter,
 
 QString Dialogs::save_file(QWidget* parent, const QString& title, const QString& proposed,
                            const QString& filter) {
-    if (script_) {
-        script_->shown_.push_back({DialogKind::SaveFile, title, {}, proposed, filter});
-        return script_->next_path();
-    }
+    if (script_)
+        return script_->answer_chooser({DialogKind::SaveFile, title, {}, proposed, filter});
     return QFileDialog::getSaveFileName(parent, title, proposed, filter);
 }
 
 QString Dialogs::existing_folder(QWidget* parent, const QString& title, const QString& directory) {
-    if (script_) {
-        script_->shown_.push_back({DialogKind::ExistingFolder, title, {}, directory, {}});
-        return script_->next_path();
-    }
+    if (script_)
+        return script_->answer_chooser({DialogKind::ExistingFolder, title, {}, directory, {}});
     return QFileDialog::getExistingDirectory(parent, title, directory);
 }
 

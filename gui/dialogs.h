@@ -89,7 +89,8 @@ public:
 private:
     friend class Dialogs;
     QMessageBox::StandardButton next_answer();
-    QString next_path();
+    // Records a chooser and answers the next queued path.
+    QString answer_chooser(ShownDialog dialog);
     void record_box(ShownDialog dialog);
 
     std::function<void(const ShownDialog&)> while_open_;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gui/qt_text.h"
 #include "gui/theme.h"
 
 namespace orvane {
@@ -46,7 +47,7 @@ bool contains_folded(std::string_view text, std::string_view lower) {
 LogEntries::Search::Search(const QString& text) : lower(text.toLower()) {
     is_ascii =
         std::all_of(lower.cbegin(), lower.cend(), [](QChar c) { return c.unicode() < 0x80; });
-    if (is_ascii) ascii = lower.toStdString();
+    if (is_ascii) ascii = std_text(lower);
 }
 
 void LogEntries::append(const QString& timestamp, const QString& level, const QString& message) {

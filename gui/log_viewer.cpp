@@ -13,6 +13,8 @@
 #include "app/logger.h"
 #include "engine/atomic_file.h"
 #include "gui/dialogs.h"
+#include "gui/labelled_field.h"
+#include "gui/qt_text.h"
 #include "gui/ui_text.h"
 
 namespace orvane {
@@ -48,14 +50,13 @@ LogViewer::LogViewer(QWidget* parent)
       log_filter(new LogFilter(log_model, this)),
       log_entries(log_model->entries()),
       layout(new QVBoxLayout(this)),
-      filter_label(new QLabel(ui_text("filter_by_level"), this)),
       filter_dropdown(new QComboBox(this)),
+      filter_label(label_for(filter_dropdown, "filter_by_level")),
       search_entry(new QLineEdit(this)),
       export_button(new QPushButton(ui_text("export_logs"), this)),
       log_table(new QTableView(this)) {
     filter_dropdown->addItems(
         {ui_text("all_levels"), ui_text("info"), ui_text("warning"), ui_text("error")});
-    filter_dropdown->setAccessibleName(accessible_name_of(filter_label->text()));
     search_entry->setPlaceholderText(ui_text("search_logs"));
     search_entry->setAccessibleName(ui_text("search_logs"));
     auto* controls = new QHBoxLayout();
@@ -199,14 +200,14 @@ void LogViewer::export_logs() {
         text += "[" + entry.timestamp + "] [" + entry.level + "] " + entry.message + "\n";
     }
     try {
-        write_file_atomically(path.toStdString(), text.toUtf8().toStdString());
+        write_file_atomically(std_text(path), std_text(text));
     } catch (const std::exception& e) {
-        logger().error(ui_text("log_export_error", {{"e", e.what()}}).toStdString());
+        logger().error(std_text(ui_text("log_export_error", {{"e", e.what()}})));
         Dialogs::critical(this, "Export Error", ui_text("log_export_error", {{"e", e.what()}}));
         return;
     }
     Dialogs::information(this, "Export Complete",
-                         ui_text("log_exported_to", {{"path", path.toStdString()}}));
+                         ui_text("log_exported_to", {{"path", std_text(path)}}));
 }
 
 void LogViewer::show_context_menu(const QPoint&) {}

@@ -36,8 +36,8 @@ public:
     LogFilter* log_filter;  // the entries the table shows
     const LogEntries& log_entries;
     QVBoxLayout* layout;
-    QLabel* filter_label;
     QComboBox* filter_dropdown;
+    QLabel* filter_label;
     QLineEdit* search_entry;
     QPushButton* export_button;
     QTableView* log_table;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/password_strength.h"
+#include "gui/qt_text.h"
 #include "gui/secret_text.h"
 
 namespace orvane {
@@ -67,7 +68,7 @@ void PasswordStrengthMeter::show_estimate_of(const QString& text) {
         const auto units = static_cast<qsizetype>(2 * STRENGTH_ESTIMATE_MAX_CHARS);
         const PasswordEstimate estimate =
             estimate_password_strength(to_secret(text.left(units)).view());
-        word = QString::fromLatin1(strength_word(estimate.strength));
+        word = qt_text(strength_word(estimate.strength));
         filled = static_cast<int>(std::clamp(estimate.bits, 1.0, double{BAR_FULL_BITS}));
     }
     bar->setVisible(!word.isEmpty());

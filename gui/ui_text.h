@@ -4,12 +4,13 @@
 #include <string_view>
 
 #include "app/localization.h"
+#include "gui/qt_text.h"
 
 namespace orvane {
 
 // The catalogue text of `key` with its placeholders filled, for a widget.
 inline QString ui_text(std::string_view key, const CatalogueArgs& args = {}) {
-    return QString::fromStdString(loc().get_string(key, args));
+    return qt_text(loc().get_string(key, args));
 }
 
 // A field's accessible name: its label without the trailing colon.

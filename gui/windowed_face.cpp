@@ -21,6 +21,7 @@
 #include "app/logger.h"
 #include "app/preferences.h"
 #include "gui/main_window.h"
+#include "gui/qt_text.h"
 
 namespace orvane {
 
@@ -127,7 +128,7 @@ private:
 }  // namespace
 
 QString read_startup_font(const std::filesystem::path& settings_file) {
-    return QString::fromStdString(font_from_settings_file(settings_file));
+    return qt_text(font_from_settings_file(settings_file));
 }
 
 void set_application_font(const QString& family) {

@@ -11,12 +11,11 @@
 #include "app/localization.h"
 #include "app/logger.h"
 #include "engine/job_paths.h"
+#include "gui/qt_text.h"
 
 namespace orvane {
 
 namespace {
-
-QString text_of(const std::string& text) { return QString::fromStdString(text); }
 
 void wipe_secret(SecretString& secret) {
     OPENSSL_cleanse(secret.data(), secret.capacity());
@@ -57,7 +56,7 @@ void Worker::run() {
             const WipeOnExit wipe(params_.password_or_key_file);
             result = fn_(params_, *this);
         }
-        if (!is_cancelled()) emit finished(text_of(result_text(std::move(result))));
+        if (!is_cancelled()) emit finished(qt_text(result_text(std::move(result))));
         return;
     } catch (const std::exception& e) {
         failure = e.what();
@@ -67,7 +66,7 @@ void Worker::run() {
         trace = "unknown exception type";
     }
     logger().error("Worker thread error: " + failure + "; trace: " + trace);
-    if (!is_cancelled()) emit error(text_of(failure));
+    if (!is_cancelled()) emit error(qt_text(failure));
 }
 
 std::string Worker::result_text(std::string job_result) const {
@@ -83,21 +82,21 @@ void Worker::cancel() {
 bool Worker::is_cancelled() { return is_cancelled_.load(); }
 
 void Worker::on_file_started(int index, int total_files, const std::string& file_path) {
-    emit file_progress(index, total_files, text_of(file_path));
-    emit current_file_status(text_of(
+    emit file_progress(index, total_files, qt_text(file_path));
+    emit current_file_status(qt_text(
         loc().get_string("file_processing_status", {{"filename", file_name_of(file_path)}})));
 }
 
 void Worker::on_input_missing(const std::string& path) {
     const std::string message = loc().get_string("input_path_missing", {{"path", path}});
     logger().error(message);
-    emit file_error(text_of(message));
+    emit file_error(qt_text(message));
 }
 
-void Worker::on_file_status(const std::string& text) { emit current_file_status(text_of(text)); }
+void Worker::on_file_status(const std::string& text) { emit current_file_status(qt_text(text)); }
 
 void Worker::on_checksum_mismatch(const std::string& name) {
-    const QString text = text_of(loc().get_string("checksum_mismatch", {{"filename", name}}));
+    const QString text = qt_text(loc().get_string("checksum_mismatch", {{"filename", name}}));
     ++mismatched_;
     emit current_file_status(text);
     emit checksum_mismatch(text);
@@ -108,11 +107,11 @@ void Worker::on_file_failed(const std::string& name, const std::string& text) {
         (kind_ == JobKind::Encryption ? "Failed to encrypt " : "Failed to decrypt ") + name + ": " +
         text;
     logger().error(message);
-    emit file_error(text_of(message));
+    emit file_error(qt_text(message));
 }
 
 void Worker::on_file_skipped(const std::string&) {
-    emit file_error(text_of(loc().get_string("metadata_not_found")));
+    emit file_error(qt_text(loc().get_string("metadata_not_found")));
 }
 
 std::string Worker::authentication_failure_text() {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "app/constants.h"
+#include "gui/qt_text.h"
 #include "gui/theme.h"
 #include "gui/ui_text.h"
 
@@ -69,7 +70,7 @@ void AboutTab::load_logo(const std::filesystem::path& path) {
     logo_label->clear();
     std::error_code error;
     if (!std::filesystem::exists(path, error)) return;
-    const QPixmap logo(QString::fromStdString(path.string()));
+    const QPixmap logo(qt_text(path.string()));
     if (logo.isNull()) return;
     logo_label->setPixmap(logo.scaledToHeight(128, Qt::SmoothTransformation));
 }

@@ -15,7 +15,9 @@
 #include "app/preferences.h"
 #include "engine/file_metadata.h"
 #include "gui/dialogs.h"
+#include "gui/labelled_field.h"
 #include "gui/password_strength_meter.h"
+#include "gui/qt_text.h"
 #include "gui/secret_text.h"
 #include "gui/ui_text.h"
 #include "gui/worker.h"
@@ -42,8 +44,6 @@ int digits_value(const QString& text, int otherwise) {
     const int value = text.toInt(&fits);
     return fits ? value : INT_MAX;
 }
-
-std::string path_text(const QString& text) { return text.toStdString(); }
 
 // The pages' message boxes, one at a time across both pages. A box is modal with an event loop of
 // its own, so a job's reports keep arriving while it is up: a box asked for meanwhile waits until
@@ -132,32 +132,54 @@ CryptoTab::CryptoTab(PluginManager& registry, AppSettings& settings, PageHost* w
 }
 
 void CryptoTab::setup_ui() {
+    int row = 0;
+    build_input_row(row);
+    build_output_row(row);
+    build_algorithm_row(row);
+    build_key_input_choice(row);
+    build_password_rows(row);
+    build_key_file_row(row);
+    build_encrypt_options(row);
+    build_action_rows(row);
+    layout->setRowStretch(row, 1);
+
+    // Only the newly checked button counts; the one it replaced reports its unchecking too.
+    connect(key_input_group, &QButtonGroup::buttonToggled, this,
+            [this](QAbstractButton* button, bool checked) {
+                if (checked) toggle_key_input_method(button == password_radio_button);
+            });
+    toggle_key_input_method(password_radio_button->isChecked());
+}
+
+// A path field over two columns between its label and its Browse button, named after the field.
+QPushButton* CryptoTab::add_path_row(int& row, DragDropLineEdit* field, const char* key,
+                                     QLabel*& label) {
+    label = add_labelled_row(layout, row, field, key, 2);
     const QString browse = ui_text("browse");
-    // Each field is named after its label, so screen readers and outside checks can find it.
-    const auto name_after = [](QWidget* field, const QLabel* label) {
-        field->setAccessibleName(accessible_name_of(label->text()));
-    };
-    const auto label_for = [this, &name_after](const char* key, QWidget* field) {
-        auto* label = new QLabel(ui_text(key), this);
-        label->setBuddy(field);
-        name_after(field, label);
-        return label;
-    };
+    auto* button = new QPushButton(browse, this);
+    button->setAccessibleName(browse + " " + field->accessibleName());
+    layout->addWidget(button, row++, 3);
+    return button;
+}
 
+void CryptoTab::build_input_row(int& row) {
     input_path_entry = new DragDropLineEdit(this);
-    input_label = label_for("input_file_folder", input_path_entry);
-    browse_input_button = new QPushButton(browse, this);
-    browse_input_button->setAccessibleName(browse + " " + input_path_entry->accessibleName());
+    browse_input_button = add_path_row(row, input_path_entry, "input_file_folder", input_label);
+}
 
+void CryptoTab::build_output_row(int& row) {
     output_path_entry = new DragDropLineEdit(this);
-    output_label = label_for("output_folder", output_path_entry);
-    browse_output_button = new QPushButton(browse, this);
-    browse_output_button->setAccessibleName(browse + " " + output_path_entry->accessibleName());
+    browse_output_button = add_path_row(row, output_path_entry, "output_folder", output_label);
+}
 
+void CryptoTab::build_algorithm_row(int& row) {
     algo_dropdown = new QComboBox(this);
     algo_label =
-        label_for(is_encrypt_mode ? "encryption_algorithm" : "decryption_algorithm", algo_dropdown);
+        add_labelled_row(layout, row++, algo_dropdown,
+                         is_encrypt_mode ? "encryption_algorithm" : "decryption_algorithm", 3);
+}
 
+void CryptoTab::build_key_input_choice(int& row) {
     key_input_type_label = new QLabel(ui_text("password_input_type"), this);
     password_radio_button = new QRadioButton(ui_text("use_password"), this);
     password_radio_button->setChecked(true);
@@ -167,37 +189,79 @@ void CryptoTab::setup_ui() {
     key_input_group->addButton(password_radio_button);
     key_input_group->addButton(key_file_radio_button);
 
+    auto* choice = new QHBoxLayout();
+    choice->addWidget(key_input_type_label);
+    choice->addWidget(password_radio_button);
+    choice->addWidget(key_file_radio_button);
+    choice->addStretch();
+    layout->addLayout(choice, row++, 0, 1, 4);
+}
+
+// The password; on the Encrypt page also its strength meter right under it and the confirmation.
+void CryptoTab::build_password_rows(int& row) {
     password_entry = new QLineEdit(this);
     password_entry->setEchoMode(QLineEdit::Password);
-    password_label = label_for("password", password_entry);
-    if (is_encrypt_mode) {
-        password_strength_meter = new PasswordStrengthMeter(password_entry, this);
-        confirm_password_entry = new QLineEdit(this);
-        confirm_password_entry->setEchoMode(QLineEdit::Password);
-        confirm_password_label = label_for("confirm_password", confirm_password_entry);
-    }
+    password_label = add_labelled_row(layout, row++, password_entry, "password", 3);
+    if (!is_encrypt_mode) return;
 
+    password_strength_meter = new PasswordStrengthMeter(password_entry, this);
+    confirm_password_entry = new QLineEdit(this);
+    confirm_password_entry->setEchoMode(QLineEdit::Password);
+    layout->addWidget(password_strength_meter, row++, 1, 1, 3);
+    confirm_password_label =
+        add_labelled_row(layout, row++, confirm_password_entry, "confirm_password", 3);
+}
+
+void CryptoTab::build_key_file_row(int& row) {
     key_file_path_entry = new DragDropLineEdit(this);
     key_file_path_entry->setReadOnly(true);
-    key_file_label = label_for("key_file_path", key_file_path_entry);
-    browse_key_file_button = new QPushButton(browse, this);
-    browse_key_file_button->setAccessibleName(browse + " " + key_file_path_entry->accessibleName());
+    browse_key_file_button =
+        add_path_row(row, key_file_path_entry, "key_file_path", key_file_label);
 
+    connect(browse_key_file_button, &QPushButton::clicked, this, &CryptoTab::browse_key_file);
+    connect(key_file_path_entry, &DragDropLineEdit::fileDropped, this,
+            &CryptoTab::on_key_file_dropped);
+}
+
+// Compression, the integrity check, deleting the original and its shredding. Both pages build
+// them; only the Encrypt page shows them.
+void CryptoTab::build_encrypt_options(int& row) {
     compression_algo_dropdown = new QComboBox(this);
     for (const char* key : {"no_compression", "gzip", "bzip2", "lzma"}) {
         compression_algo_dropdown->addItem(ui_text(key));
     }
-    compression_algo_label = label_for("compression_algorithm", compression_algo_dropdown);
+    compression_algo_label = label_for(compression_algo_dropdown, "compression_algorithm");
     compression_level_entry = new QLineEdit(QStringLiteral("-1"), this);
-    compression_level_label = label_for("compression_level", compression_level_entry);
+    compression_level_label = label_for(compression_level_entry, "compression_level");
     checksum_checkbox = new QCheckBox(ui_text("file_integrity_check"), this);
     delete_original_checkbox = new QCheckBox(ui_text("delete_original_after_encrypt"), this);
     secure_shredding_passes_entry = new QLineEdit(QStringLiteral("0"), this);
     secure_shredding_passes_label =
-        label_for("secure_shredding_passes", secure_shredding_passes_entry);
+        label_for(secure_shredding_passes_entry, "secure_shredding_passes");
     secure_shredding_passes_label->setEnabled(false);
     secure_shredding_passes_entry->setEnabled(false);
 
+    if (!is_encrypt_mode) {
+        for (QWidget* unused : std::initializer_list<QWidget*>{
+                 compression_algo_label, compression_algo_dropdown, compression_level_label,
+                 compression_level_entry, checksum_checkbox, delete_original_checkbox,
+                 secure_shredding_passes_label, secure_shredding_passes_entry}) {
+            unused->hide();
+        }
+        return;
+    }
+    layout->addWidget(compression_algo_label, row, 0);
+    layout->addWidget(compression_algo_dropdown, row, 1);
+    layout->addWidget(compression_level_label, row, 2);
+    layout->addWidget(compression_level_entry, row++, 3);
+    layout->addWidget(checksum_checkbox, row, 0, 1, 2);
+    layout->addWidget(delete_original_checkbox, row++, 2, 1, 2);
+    layout->addWidget(secure_shredding_passes_label, row, 0);
+    layout->addWidget(secure_shredding_passes_entry, row++, 1);
+}
+
+// The action and Cancel buttons, the two progress bars and the status line.
+void CryptoTab::build_action_rows(int& row) {
     action_button = new QPushButton(this);
     cancel_button = new QPushButton(ui_text("cancel_operation"), this);
     cancel_button->setEnabled(false);
@@ -214,68 +278,11 @@ void CryptoTab::setup_ui() {
     file_status_label = new QLabel(ui_text("waiting_for_op"), this);
     file_status_label->setAlignment(Qt::AlignCenter);
 
-    int row = 0;
-    layout->addWidget(input_label, row, 0);
-    layout->addWidget(input_path_entry, row, 1, 1, 2);
-    layout->addWidget(browse_input_button, row++, 3);
-    layout->addWidget(output_label, row, 0);
-    layout->addWidget(output_path_entry, row, 1, 1, 2);
-    layout->addWidget(browse_output_button, row++, 3);
-    layout->addWidget(algo_label, row, 0);
-    layout->addWidget(algo_dropdown, row++, 1, 1, 3);
-
-    auto* key_input_row = new QHBoxLayout();
-    key_input_row->addWidget(key_input_type_label);
-    key_input_row->addWidget(password_radio_button);
-    key_input_row->addWidget(key_file_radio_button);
-    key_input_row->addStretch();
-    layout->addLayout(key_input_row, row++, 0, 1, 4);
-
-    layout->addWidget(password_label, row, 0);
-    layout->addWidget(password_entry, row++, 1, 1, 3);
-    if (is_encrypt_mode) {
-        layout->addWidget(password_strength_meter, row++, 1, 1, 3);
-        layout->addWidget(confirm_password_label, row, 0);
-        layout->addWidget(confirm_password_entry, row++, 1, 1, 3);
-    }
-    layout->addWidget(key_file_label, row, 0);
-    layout->addWidget(key_file_path_entry, row, 1, 1, 2);
-    layout->addWidget(browse_key_file_button, row++, 3);
-
-    if (is_encrypt_mode) {
-        layout->addWidget(compression_algo_label, row, 0);
-        layout->addWidget(compression_algo_dropdown, row, 1);
-        layout->addWidget(compression_level_label, row, 2);
-        layout->addWidget(compression_level_entry, row++, 3);
-        layout->addWidget(checksum_checkbox, row, 0, 1, 2);
-        layout->addWidget(delete_original_checkbox, row++, 2, 1, 2);
-        layout->addWidget(secure_shredding_passes_label, row, 0);
-        layout->addWidget(secure_shredding_passes_entry, row++, 1);
-    } else {
-        for (QWidget* unused : std::initializer_list<QWidget*>{
-                 compression_algo_label, compression_algo_dropdown, compression_level_label,
-                 compression_level_entry, checksum_checkbox, delete_original_checkbox,
-                 secure_shredding_passes_label, secure_shredding_passes_entry}) {
-            unused->hide();
-        }
-    }
-
     layout->addWidget(action_button, row, 0, 1, 3);
     layout->addWidget(cancel_button, row++, 3);
     layout->addWidget(progress_bar, row++, 0, 1, 4);
     layout->addWidget(file_progress_bar, row++, 0, 1, 4);
     layout->addWidget(file_status_label, row++, 0, 1, 4);
-    layout->setRowStretch(row, 1);
-
-    connect(browse_key_file_button, &QPushButton::clicked, this, &CryptoTab::browse_key_file);
-    connect(key_file_path_entry, &DragDropLineEdit::fileDropped, this,
-            &CryptoTab::on_key_file_dropped);
-    // Only the newly checked button counts; the one it replaced reports its unchecking too.
-    connect(key_input_group, &QButtonGroup::buttonToggled, this,
-            [this](QAbstractButton* button, bool checked) {
-                if (checked) toggle_key_input_method(button == password_radio_button);
-            });
-    toggle_key_input_method(password_radio_button->isChecked());
 }
 
 void CryptoTab::connect_signals() {
@@ -372,10 +379,10 @@ void CryptoTab::on_key_file_dropped(const QString& path) { key_file_path_entry->
 
 void CryptoTab::on_file_dropped(const QString& path) {
     input_path_entry->setText(path);
-    show_status(ui_text("status_file_selected", {{"path", path_text(last_component(path))}}), 3000);
+    show_status(ui_text("status_file_selected", {{"path", std_text(last_component(path))}}), 3000);
     if (is_encrypt_mode || !path.endsWith(QStringLiteral(".enc"))) return;
 
-    const std::filesystem::path sidecar_path = path_text(path + QStringLiteral(".meta"));
+    const std::filesystem::path sidecar_path = std_text(path + QStringLiteral(".meta"));
     std::error_code missing;
     if (!std::filesystem::exists(sidecar_path, missing)) {
         show_status(ui_text("metadata_not_found"), 5000);
@@ -383,21 +390,21 @@ void CryptoTab::on_file_dropped(const QString& path) {
     }
     try {
         const SidecarJson sidecar = read_sidecar(sidecar_path);
-        const auto text_of = [&sidecar](const char* name) -> std::string {
+        const auto sidecar_text = [&sidecar](const char* name) -> std::string {
             const auto it = sidecar.find(name);
             return it != sidecar.end() && it->is_string() ? it->get<std::string>() : std::string();
         };
-        const std::string algorithm = text_of("algorithm");
+        const std::string algorithm = sidecar_text("algorithm");
         const auto available = plugin_manager.get_available_plugins();
         if (!algorithm.empty() &&
             std::find(available.begin(), available.end(), algorithm) != available.end()) {
-            algo_dropdown->setCurrentText(QString::fromStdString(algorithm));
+            algo_dropdown->setCurrentText(qt_text(algorithm));
             show_status(ui_text("status_metadata_found", {{"algo", algorithm}}), 5000);
         }
-        const std::string key_path = text_of("key_path");
-        if (text_of("key_source") == "file" && !key_path.empty()) {
+        const std::string key_path = sidecar_text("key_path");
+        if (sidecar_text("key_source") == "file" && !key_path.empty()) {
             key_file_radio_button->setChecked(true);
-            key_file_path_entry->setText(QString::fromStdString(key_path));
+            key_file_path_entry->setText(qt_text(key_path));
         } else {
             password_radio_button->setChecked(true);
         }
@@ -408,7 +415,7 @@ void CryptoTab::on_file_dropped(const QString& path) {
 
 void CryptoTab::on_folder_dropped(const QString& path) {
     input_path_entry->setText(path);
-    show_status(ui_text("status_file_selected", {{"path", path_text(last_component(path))}}), 3000);
+    show_status(ui_text("status_file_selected", {{"path", std_text(last_component(path))}}), 3000);
 }
 
 void CryptoTab::set_output_folder(const QString& folder) { output_path_entry->setText(folder); }
@@ -418,14 +425,14 @@ void CryptoTab::update_plugin_options() {
     algo_dropdown->clear();
     const auto names = plugin_manager.get_available_plugins();
     if (names.empty()) return;
-    for (const auto& name : names) algo_dropdown->addItem(QString::fromStdString(name));
+    for (const auto& name : names) algo_dropdown->addItem(qt_text(name));
 
     QString preferred;
     const auto stored = PreferencesView(app_settings).default_encryption_algorithm();
     if (algo_dropdown->findText(remembered) >= 0) {
         preferred = remembered;
     } else if (stored) {
-        preferred = QString::fromStdString(*stored);
+        preferred = qt_text(*stored);
     }
     const int index = algo_dropdown->findText(preferred);
     algo_dropdown->setCurrentIndex(index >= 0 ? index : 0);
@@ -433,18 +440,18 @@ void CryptoTab::update_plugin_options() {
 
 BatchParams CryptoTab::read_fields() const {
     BatchParams params;
-    params.input_path = path_text(input_path_entry->text());
-    params.output_path = path_text(output_path_entry->text());
-    params.algo_name = algo_dropdown->currentText().toStdString();
+    params.input_path = std_text(input_path_entry->text());
+    params.output_path = std_text(output_path_entry->text());
+    params.algo_name = std_text(algo_dropdown->currentText());
     if (is_encrypt_mode) {
-        params.compression_algo = compression_algo_dropdown->currentText().toStdString();
+        params.compression_algo = std_text(compression_algo_dropdown->currentText());
         params.compression_level = digits_value(compression_level_entry->text(), -1);
         params.perform_checksum = checksum_checkbox->isChecked();
         params.delete_original = delete_original_checkbox->isChecked();
         params.secure_shredding_passes =
             params.delete_original ? digits_value(secure_shredding_passes_entry->text(), 0) : 0;
     } else {
-        params.compression_algo = ui_text("no_compression").toStdString();
+        params.compression_algo = std_text(ui_text("no_compression"));
     }
     const bool use_password = password_radio_button->isChecked();
     params.key_source = use_password ? "password" : "file";
@@ -461,7 +468,7 @@ void CryptoTab::start_operation() {
         Dialogs::warning(this, INPUT_ERROR_TITLE, text);
     };
     if (const auto problem = check_batch_params(params)) {
-        return refuse(QString::fromStdString(*problem));
+        return refuse(qt_text(*problem));
     }
     // A mistyped password, with the original deleted afterwards, would lock the files away.
     if (params.key_source == "password" && confirm_password_entry) {
@@ -508,10 +515,10 @@ void CryptoTab::cancel_operation() {
 
 void CryptoTab::update_file_progress_label(int current_file_index, int total_files,
                                            const QString& filename) {
-    pending_status_ = ui_text("file_processing_status_batch",
-                              {{"current_file_index", current_file_index},
-                               {"total_files", total_files},
-                               {"filename", path_text(last_component(filename))}});
+    pending_status_ =
+        ui_text("file_processing_status_batch", {{"current_file_index", current_file_index},
+                                                 {"total_files", total_files},
+                                                 {"filename", std_text(last_component(filename))}});
     pending_progress_ = progress_percent(current_file_index, total_files);
     pending_file_percent_ = 0;
     time_left_.start_file();
@@ -564,7 +571,7 @@ void CryptoTab::on_file_bytes(qint64 done, qint64 total) {
     pending_file_percent_ = file_bytes_percent(done, total);
     if (time_left_.update(static_cast<std::uint64_t>(std::max<qint64>(done, 0)),
                           static_cast<std::uint64_t>(std::max<qint64>(total, 0)), clock_())) {
-        pending_readout_ = QString::fromStdString(time_left_.text());
+        pending_readout_ = qt_text(time_left_.text());
     }
     schedule_reports();
 }

@@ -140,7 +140,19 @@ signals:
     void operation_ended();
 
 private:
+    // Builds the page row by row, top to bottom; each builder places its widgets from `row` on
+    // and moves `row` past them.
     void setup_ui();
+    void build_input_row(int& row);
+    void build_output_row(int& row);
+    void build_algorithm_row(int& row);
+    void build_key_input_choice(int& row);
+    void build_password_rows(int& row);
+    void build_key_file_row(int& row);
+    void build_encrypt_options(int& row);
+    void build_action_rows(int& row);
+    // Places a path field with its label (set in `label`) and gives back its Browse button.
+    QPushButton* add_path_row(int& row, DragDropLineEdit* field, const char* key, QLabel*& label);
     void connect_signals();
     void show_status(const QString& message, int timeout);
     // Opens a message box unless one of the pages' boxes is open already; then the box waits

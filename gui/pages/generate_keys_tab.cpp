@@ -10,7 +10,9 @@
 
 #include "app/logger.h"
 #include "gui/dialogs.h"
+#include "gui/labelled_field.h"
 #include "gui/password_strength_meter.h"
+#include "gui/qt_text.h"
 #include "gui/secret_text.h"
 #include "gui/ui_text.h"
 #include "keys/key_files.h"
@@ -46,22 +48,15 @@ GeneratedKeys generate(bool rsa, const SecretString& password) {
     return keys;
 }
 
-QString qt_text(std::string_view text) {
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 }  // namespace
 
 GenerateKeysTab::GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppSettings& settings,
                                  PageHost* window, QWidget* parent)
     : BaseTab(registry, settings, window, parent),
       key_manager(keys),
-      algo_label(new QLabel(ui_text("algorithm_key_generation"), this)),
       algo_dropdown(new QComboBox(this)),
-      rsa_password_label(new QLabel(ui_text("rsa_gen_password_label"), this)),
       rsa_password_entry(new QLineEdit(this)),
       rsa_password_strength_meter(new PasswordStrengthMeter(rsa_password_entry, this)),
-      key_name_label(new QLabel(ui_text("key_name"), this)),
       key_name_entry(new QLineEdit(this)),
       generate_button(new QPushButton(this)),
       key_output_textbox(new QTextEdit(this)),
@@ -69,23 +64,18 @@ GenerateKeysTab::GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppS
       save_public_key_button(new QPushButton(this)),
       save_private_key_button(new QPushButton(this)),
       save_symmetric_key_button(new QPushButton(this)) {
-    algo_dropdown->setAccessibleName(accessible_name_of(algo_label->text()));
     rsa_password_entry->setEchoMode(QLineEdit::Password);
-    rsa_password_entry->setAccessibleName(accessible_name_of(rsa_password_label->text()));
-    key_name_entry->setAccessibleName(accessible_name_of(key_name_label->text()));
     key_output_textbox->setReadOnly(true);
     key_output_textbox->setAcceptRichText(false);
     // No undo history: it would keep copies of earlier keys.
     key_output_textbox->setUndoRedoEnabled(false);
     key_output_textbox->setAccessibleName("Generated Keys");
 
-    layout->addWidget(algo_label, 0, 0);
-    layout->addWidget(algo_dropdown, 0, 1, 1, 2);
-    layout->addWidget(rsa_password_label, 1, 0);
-    layout->addWidget(rsa_password_entry, 1, 1, 1, 2);
+    algo_label = add_labelled_row(layout, 0, algo_dropdown, "algorithm_key_generation", 2);
+    rsa_password_label =
+        add_labelled_row(layout, 1, rsa_password_entry, "rsa_gen_password_label", 2);
     layout->addWidget(rsa_password_strength_meter, 2, 1, 1, 2);
-    layout->addWidget(key_name_label, 3, 0);
-    layout->addWidget(key_name_entry, 3, 1, 1, 2);
+    key_name_label = add_labelled_row(layout, 3, key_name_entry, "key_name", 2);
     layout->addWidget(generate_button, 4, 0, 1, 3);
     layout->addWidget(key_output_textbox, 5, 0, 1, 3);
     auto* buttons = new QHBoxLayout();
@@ -144,7 +134,7 @@ void GenerateKeysTab::update_plugin_options() {
 }
 
 bool GenerateKeysTab::is_rsa_algorithm(const QString& algo_name) {
-    return orvane::is_rsa_algorithm(algo_name.toStdString());
+    return orvane::is_rsa_algorithm(std_text(algo_name));
 }
 
 void GenerateKeysTab::on_algo_selected(const QString& algo_name) {
@@ -201,7 +191,7 @@ void GenerateKeysTab::on_generation_finished() {
     if (main_window) main_window->clear_status_message(GENERATING_KEYS);
     if (!keys.error.empty()) {
         logger().error("Key generation error: " + keys.error);
-        report_failure(ui_text("key_generation_error_title"), QString::fromStdString(keys.error));
+        report_failure(ui_text("key_generation_error_title"), qt_text(keys.error));
         return;
     }
     // Built in one buffer reserved up front, so no copy of the key is left behind unwiped. Key
@@ -227,7 +217,7 @@ void GenerateKeysTab::on_generation_finished() {
     key_output_textbox->setPlainText(shown);
     wipe(shown);
     const QString done =
-        ui_text("key_generation_success", {{"algo_name", generating_algo_name_.toStdString()}});
+        ui_text("key_generation_success", {{"algo_name", std_text(generating_algo_name_)}});
     log(done);
     Dialogs::information(this, ui_text("key_generation"), done);
 }
@@ -275,14 +265,14 @@ void GenerateKeysTab::save_generated(GeneratedKeyFile kind, const QString& path,
                                      std::string_view content, const QString& name) {
     try {
         const SavedKey saved =
-            save_generated_key(key_manager, kind, path.toStdString(), content, name.toStdString());
+            save_generated_key(key_manager, kind, std_text(path), content, std_text(name));
         if (saved.registered_name) refresh_key_management(saved.registration_saved);
         const QString text = qt_text(saved.saved_text());
         log(text);
         if (main_window) main_window->show_status_message(text, 5000);
     } catch (const std::exception& e) {
         logger().error(key_save_failure_text(kind, e.what()));
-        report_failure(ui_text("file_save_error"), QString::fromUtf8(e.what()));
+        report_failure(ui_text("file_save_error"), qt_text(e.what()));
     }
 }
 

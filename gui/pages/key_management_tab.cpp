@@ -6,6 +6,8 @@
 
 #include "app/logger.h"
 #include "gui/dialogs.h"
+#include "gui/labelled_field.h"
+#include "gui/qt_text.h"
 #include "gui/ui_text.h"
 #include "keys/key_files.h"
 #include "support/secret.h"
@@ -17,8 +19,6 @@ namespace {
 // The record's real name rides on the first cell, which may show "N/A" instead.
 constexpr int NAME_ROLE = Qt::UserRole;
 
-QString qt_text(const std::string& text) { return QString::fromStdString(text); }
-
 QString shown_field(const std::optional<std::string>& value) {
     return value ? qt_text(*value) : QStringLiteral("N/A");
 }
@@ -29,11 +29,10 @@ KeyManagementTab::KeyManagementTab(KeyManager& keys, PluginManager& registry, Ap
                                    PageHost* window, QWidget* parent)
     : BaseTab(registry, settings, window, parent),
       key_manager(keys),
-      managed_keys_label(new QLabel(ui_text("managed_keys"), this)),
-      key_table(new QTableWidget(0, 4, this)) {
+      key_table(new QTableWidget(0, 4, this)),
+      managed_keys_label(label_for(key_table, "managed_keys")) {
     key_table->setHorizontalHeaderLabels(
         {ui_text("key_name"), ui_text("key_type"), ui_text("key_path"), ui_text("key_actions")});
-    key_table->setAccessibleName(accessible_name_of(managed_keys_label->text()));
     key_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     key_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     key_table->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -71,8 +70,7 @@ std::unique_ptr<QMenu> KeyManagementTab::context_menu_at(const QPoint& position)
     if (!item) return nullptr;
     const QTableWidgetItem* name_item = key_table->item(item->row(), 0);
     if (!name_item) return nullptr;
-    const auto key =
-        key_manager.get_key_by_name(name_item->data(NAME_ROLE).toString().toStdString());
+    const auto key = key_manager.get_key_by_name(std_text(name_item->data(NAME_ROLE).toString()));
     if (!key) return nullptr;
 
     auto menu = std::make_unique<QMenu>(this);
@@ -120,14 +118,14 @@ void KeyManagementTab::export_key(const KeyRecord& key) {
         this, ui_text("export_key"), qt_text(choice.proposed_name), qt_text(choice.filters));
     if (target.isEmpty()) return;
     try {
-        export_key_file(key, target.toStdString());
+        export_key_file(key, std_text(target));
     } catch (const std::exception& e) {
         logger().error("Error exporting key " + key.name + ": " + e.what());
-        report_failure(ui_text("file_save_error"), QString::fromUtf8(e.what()));
+        report_failure(ui_text("file_save_error"), qt_text(e.what()));
         return;
     }
     const QString exported =
-        ui_text("key_exported", {{"name", key.name}, {"path", target.toStdString()}});
+        ui_text("key_exported", {{"name", key.name}, {"path", std_text(target)}});
     log(exported);
     if (main_window) main_window->show_status_message(exported, 5000);
 }

@@ -36,8 +36,8 @@ public:
     void delete_key(const KeyRecord& key);
 
     KeyManager& key_manager;
-    QLabel* managed_keys_label;
     QTableWidget* key_table;
+    QLabel* managed_keys_label;
 
 private:
     // False, after the "Key Error" box, when the record names no existing file.

@@ -2,6 +2,8 @@
 
 #include <QSignalBlocker>
 
+#include "gui/labelled_field.h"
+#include "gui/qt_text.h"
 #include "gui/ui_text.h"
 #include "plugin_host/plugin_manager.h"
 
@@ -10,10 +12,9 @@ namespace orvane {
 PluginsTab::PluginsTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                        QWidget* parent)
     : BaseTab(registry, settings, window, parent),
-      plugins_label(new QLabel("Available Encryption Plugins:", this)),
       plugin_list_widget(new QListWidget(this)),
+      plugins_label(label_for_text(plugin_list_widget, "Available Encryption Plugins:")),
       reload_button(new QPushButton("Reload Plugins from Disk", this)) {
-    plugin_list_widget->setAccessibleName(accessible_name_of(plugins_label->text()));
     layout->addWidget(plugins_label, 0, 0);
     layout->addWidget(plugin_list_widget, 1, 0);
     layout->addWidget(reload_button, 2, 0);
@@ -34,7 +35,7 @@ void PluginsTab::load_plugin_list() {
     plugin_list_widget->clear();
 
     for (const auto& [name, is_enabled] : plugin_manager.get_plugin_states()) {
-        auto* item = new QListWidgetItem(QString::fromStdString(name));
+        auto* item = new QListWidgetItem(qt_text(name));
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(is_enabled ? Qt::Checked : Qt::Unchecked);
         plugin_list_widget->addItem(item);
@@ -44,7 +45,7 @@ void PluginsTab::load_plugin_list() {
 void PluginsTab::on_plugin_status_changed(QListWidgetItem* item) {
     const bool is_enabled = item->checkState() == Qt::Checked;
     const QString name = item->text();
-    plugin_manager.set_plugin_status(name.toStdString(), is_enabled);
+    plugin_manager.set_plugin_status(std_text(name), is_enabled);
     log(QString("Plugin '%1' %2.").arg(name, is_enabled ? "enabled" : "disabled"));
     if (!main_window) return;
     main_window->plugins_changed();

@@ -25,8 +25,8 @@ public:
     void on_plugin_status_changed(QListWidgetItem* item);
     void reload_plugins();
 
-    QLabel* plugins_label;
     QListWidget* plugin_list_widget;
+    QLabel* plugins_label;
     QPushButton* reload_button;
 };
 

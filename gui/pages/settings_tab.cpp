@@ -10,6 +10,8 @@
 
 #include "app/preferences.h"
 #include "gui/dialogs.h"
+#include "gui/labelled_field.h"
+#include "gui/qt_text.h"
 #include "gui/ui_text.h"
 #include "plugin_host/plugin_manager.h"
 
@@ -32,22 +34,15 @@ QString dropped_local_path(const QMimeData* data) {
 SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                          QWidget* parent)
     : BaseTab(registry, settings, window, parent),
-      language_label(new QLabel(ui_text("language_wip"), this)),
       language_dropdown(new QComboBox(this)),
-      font_label(new QLabel(ui_text("font_selection"), this)),
       font_dropdown(new QComboBox(this)),
-      animation_speed_label(new QLabel(ui_text("animation_speed"), this)),
       animation_speed_slider(new QSlider(Qt::Horizontal, this)),
-      default_output_folder_label(new QLabel(ui_text("default_output_folder"), this)),
       default_output_folder_entry(new QLineEdit(this)),
       browse_button(new QPushButton(ui_text("browse"), this)),
-      default_encryption_algo_label(new QLabel(ui_text("default_encryption_algorithm"), this)),
       default_encryption_algo_dropdown(new QComboBox(this)),
-      default_shred_passes_label(new QLabel(ui_text("secure_shredding_passes"), this)),
       default_shred_passes_entry(new QLineEdit(QString::number(DEFAULT_SHREDDING_PASSES), this)),
       confirm_on_exit_checkbox(new QCheckBox(ui_text("confirm_on_exit"), this)),
       log_settings_group_label(new QLabel(ui_text("log_file_settings"), this)),
-      max_log_size_label(new QLabel(ui_text("max_log_size_mb"), this)),
       max_log_size_entry(new QLineEdit(QString::number(DEFAULT_MAX_LOG_SIZE_MB), this)),
       enable_log_rotation_checkbox(new QCheckBox(ui_text("enable_log_rotation"), this)) {
     language_dropdown->addItem("English");
@@ -59,36 +54,19 @@ SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings, PageHos
     animation_speed_slider->setValue(DEFAULT_ANIMATION_SPEED);
     log_settings_group_label->setObjectName("SectionLabel");
 
-    const std::pair<QLabel*, QWidget*> named[] = {
-        {language_label, language_dropdown},
-        {font_label, font_dropdown},
-        {animation_speed_label, animation_speed_slider},
-        {default_output_folder_label, default_output_folder_entry},
-        {default_encryption_algo_label, default_encryption_algo_dropdown},
-        {default_shred_passes_label, default_shred_passes_entry},
-        {max_log_size_label, max_log_size_entry},
-    };
-    for (const auto& [label, field] : named) {
-        field->setAccessibleName(accessible_name_of(label->text()));
-    }
-
-    layout->addWidget(language_label, 0, 0);
-    layout->addWidget(language_dropdown, 0, 1);
-    layout->addWidget(font_label, 1, 0);
-    layout->addWidget(font_dropdown, 1, 1);
-    layout->addWidget(animation_speed_label, 2, 0);
-    layout->addWidget(animation_speed_slider, 2, 1);
-    layout->addWidget(default_output_folder_label, 3, 0);
-    layout->addWidget(default_output_folder_entry, 3, 1);
+    language_label = add_labelled_row(layout, 0, language_dropdown, "language_wip");
+    font_label = add_labelled_row(layout, 1, font_dropdown, "font_selection");
+    animation_speed_label = add_labelled_row(layout, 2, animation_speed_slider, "animation_speed");
+    default_output_folder_label =
+        add_labelled_row(layout, 3, default_output_folder_entry, "default_output_folder");
     layout->addWidget(browse_button, 3, 2);
-    layout->addWidget(default_encryption_algo_label, 4, 0);
-    layout->addWidget(default_encryption_algo_dropdown, 4, 1, 1, 2);
-    layout->addWidget(default_shred_passes_label, 5, 0);
-    layout->addWidget(default_shred_passes_entry, 5, 1);
+    default_encryption_algo_label = add_labelled_row(layout, 4, default_encryption_algo_dropdown,
+                                                     "default_encryption_algorithm", 2);
+    default_shred_passes_label =
+        add_labelled_row(layout, 5, default_shred_passes_entry, "secure_shredding_passes");
     layout->addWidget(confirm_on_exit_checkbox, 6, 0, 1, 2);
     layout->addWidget(log_settings_group_label, 7, 0, 1, 3);
-    layout->addWidget(max_log_size_label, 8, 0);
-    layout->addWidget(max_log_size_entry, 8, 1);
+    max_log_size_label = add_labelled_row(layout, 8, max_log_size_entry, "max_log_size_mb");
     layout->addWidget(enable_log_rotation_checkbox, 9, 0, 1, 2);
     layout->setRowStretch(10, 1);
 
@@ -131,7 +109,7 @@ void SettingsTab::update_default_encryption_algo_options() {
     box->addItem("");
     QStringList names;
     for (const auto& name : plugin_manager.get_available_plugins()) {
-        names.append(QString::fromStdString(name));
+        names.append(qt_text(name));
     }
     box->addItems(names);
 
@@ -140,7 +118,7 @@ void SettingsTab::update_default_encryption_algo_options() {
         return;
     }
     if (const auto stored = PreferencesView(app_settings).default_encryption_algorithm()) {
-        const QString default_algo = QString::fromStdString(*stored);
+        const QString default_algo = qt_text(*stored);
         if (names.contains(default_algo)) box->setCurrentText(default_algo);
     }
 }
@@ -150,16 +128,14 @@ void SettingsTab::load_settings_to_ui() {
     holding_back_ = true;
 
     const PreferencesView stored(app_settings);
-    default_shred_passes_entry->setText(
-        QString::fromStdString(stored.default_shredding_passes_text()));
-    if (const int index = font_dropdown->findText(QString::fromStdString(stored.font()));
-        index >= 0) {
+    default_shred_passes_entry->setText(qt_text(stored.default_shredding_passes_text()));
+    if (const int index = font_dropdown->findText(qt_text(stored.font())); index >= 0) {
         font_dropdown->setCurrentIndex(index);
     }
     animation_speed_slider->setValue(stored.animation_speed());
-    max_log_size_entry->setText(QString::fromStdString(stored.max_log_size_text()));
+    max_log_size_entry->setText(qt_text(stored.max_log_size_text()));
     enable_log_rotation_checkbox->setChecked(stored.enable_log_rotation());
-    default_output_folder_entry->setText(QString::fromStdString(stored.default_output_folder()));
+    default_output_folder_entry->setText(qt_text(stored.default_output_folder()));
     confirm_on_exit_checkbox->setChecked(stored.confirm_on_exit());
     update_default_encryption_algo_options();
 
@@ -167,7 +143,7 @@ void SettingsTab::load_settings_to_ui() {
 }
 
 std::optional<long long> SettingsTab::read_whole_number(const QString& text) {
-    std::string digits = text.trimmed().toStdString();
+    std::string digits = std_text(text.trimmed());
     if (!digits.empty() && digits.front() == '+') digits.erase(0, 1);
     if (digits.empty() || digits.front() == '+' || (digits.front() == '-' && digits.size() == 1)) {
         return std::nullopt;
@@ -181,7 +157,7 @@ std::optional<long long> SettingsTab::read_whole_number(const QString& text) {
 
 void SettingsTab::change_font(const QString& font_name) {
     if (holding_back_) return;
-    Preferences(app_settings).set_font(font_name.toStdString());
+    Preferences(app_settings).set_font(std_text(font_name));
     if (main_window) main_window->apply_font(font_name);
     save("font");
 }
@@ -205,7 +181,7 @@ void SettingsTab::save_default_output_folder() {
 
 void SettingsTab::store_default_output_folder(const QString& folder) {
     if (holding_back_) return;
-    if (!Preferences(app_settings).set_default_output_folder(folder.toStdString())) return;
+    if (!Preferences(app_settings).set_default_output_folder(std_text(folder))) return;
     save("default_output_folder");
 }
 
@@ -243,7 +219,7 @@ bool SettingsTab::eventFilter(QObject* watched, QEvent* event) {
 
 void SettingsTab::save_default_encryption_algo(const QString& algo_name) {
     if (holding_back_) return;
-    Preferences(app_settings).set_default_encryption_algorithm(algo_name.toStdString());
+    Preferences(app_settings).set_default_encryption_algorithm(std_text(algo_name));
     save("default_encryption_algorithm");
 }
 
@@ -261,23 +237,18 @@ void SettingsTab::save_confirm_on_exit_setting(bool checked) {
     save("confirm_on_exit");
 }
 
-void SettingsTab::save_log_settings() {
+void SettingsTab::save_log_settings() { store_log_settings(true); }
+
+void SettingsTab::store_typed_log_size() { store_log_settings(false); }
+
+void SettingsTab::store_log_settings(bool apply_now) {
     if (holding_back_) return;
     // Both values or neither: the rotation box alone stores nothing while the size is no number.
     const auto size = read_whole_number(max_log_size_entry->text());
     if (!size) return;
     Preferences(app_settings).set_log_settings(*size, enable_log_rotation_checkbox->isChecked());
-    log_settings_unapplied_ = false;
-    if (main_window) main_window->configure_logging();
-    save("max_log_size_mb and enable_log_rotation");
-}
-
-void SettingsTab::store_typed_log_size() {
-    if (holding_back_) return;
-    const auto size = read_whole_number(max_log_size_entry->text());
-    if (!size) return;
-    Preferences(app_settings).set_log_settings(*size, enable_log_rotation_checkbox->isChecked());
-    log_settings_unapplied_ = true;
+    log_settings_unapplied_ = !apply_now;
+    if (apply_now && main_window) main_window->configure_logging();
     save("max_log_size_mb and enable_log_rotation");
 }
 

@@ -73,6 +73,9 @@ private:
     void save(const QString& stored);
     // Stores the log values while the size is being typed; they apply when the editing finishes.
     void store_typed_log_size();
+    // Stores the log values when the size is a number; `apply_now` hands them to the log output at
+    // once, else they wait until the size's editing finishes.
+    void store_log_settings(bool apply_now);
     void apply_log_settings_when_changed();
     void store_default_output_folder(const QString& folder);
 
