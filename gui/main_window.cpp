@@ -28,6 +28,7 @@
 #include "gui/pages/plugins_tab.h"
 #include "gui/pages/settings_tab.h"
 #include "gui/pages/whats_new_tab.h"
+#include "gui/qt_text.h"
 #include "gui/secret_clipboard.h"
 #include "gui/theme.h"
 #include "gui/ui_text.h"
@@ -53,13 +54,13 @@ OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> pl
     : QMainWindow(parent),
       app_settings(load_settings()),
       plugin_manager(app_settings, std::move(plugin_dirs)),
-      font_family_(QString::fromStdString(PreferencesView(app_settings).font())) {
+      font_family_(qt_text(PreferencesView(app_settings).font())) {
     // A failed write in the background is told in the log panel, on the window's thread.
     settings_writer_ = std::make_unique<SettingsWriter>(
         app_paths().settings_file, [this](const std::string& stored) {
             QMetaObject::invokeMethod(
                 this,
-                [this, what = QString::fromStdString(stored)] {
+                [this, what = qt_text(stored)] {
                     emit log_signal("Could not write " + what +
                                         " to the settings file; the application log says why.",
                                     "error");
@@ -74,9 +75,8 @@ OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> pl
     if (const auto icon = icon_path(); std::filesystem::exists(icon)) {
         // Decoding the image (and finding the image readers) waits for the event loop, after the
         // window has been mapped.
-        QTimer::singleShot(0, this, [this, file = QString::fromStdString(icon.string())] {
-            setWindowIcon(QIcon(file));
-        });
+        QTimer::singleShot(0, this,
+                           [this, file = qt_text(icon.string())] { setWindowIcon(QIcon(file)); });
     } else {
         logger().warning("Application icon not found at " + icon.string() +
                          ". Using default icon.");
@@ -262,7 +262,7 @@ void OrvaneEncryptorSuite::build_next_hidden_page() {
 void OrvaneEncryptorSuite::place_job_page(int index, CryptoTab* page) {
     connect(page, &CryptoTab::operation_ended, this, &OrvaneEncryptorSuite::close_when_jobs_ended);
     const std::string output_folder = PreferencesView(app_settings).default_output_folder();
-    if (!output_folder.empty()) page->set_output_folder(QString::fromStdString(output_folder));
+    if (!output_folder.empty()) page->set_output_folder(qt_text(output_folder));
     place_page(index, page);
 }
 
@@ -324,12 +324,12 @@ void OrvaneEncryptorSuite::switch_tab(int index) {
 }
 
 void OrvaneEncryptorSuite::open_path(const std::filesystem::path& path) {
-    const QString text = QString::fromStdString(path.string());
+    const QString text = qt_text(path.string());
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) {
         const QString message = "Cannot open " + text + ": no such file or folder.";
-        logger().warning(message.toStdString());
+        logger().warning(std_text(message));
         log(message, "warning");
         return;
     }
@@ -454,7 +454,7 @@ void OrvaneEncryptorSuite::schedule_settings_save(const QString& stored) {
 }
 
 void OrvaneEncryptorSuite::submit_settings() {
-    settings_writer_->submit(app_settings, unsaved_settings_.join(", ").toStdString());
+    settings_writer_->submit(app_settings, std_text(unsaved_settings_.join(", ")));
     unsaved_settings_.clear();
 }
 
