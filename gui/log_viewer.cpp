@@ -87,6 +87,8 @@ LogViewer::LogViewer(QWidget* parent)
     connect(export_button, &QPushButton::clicked, this, &LogViewer::export_logs);
     connect(log_table, &QWidget::customContextMenuRequested, this, &LogViewer::show_context_menu);
     apply_filter();
+    // Made inside a styled window, the panel is told of no style change of its own.
+    restyle_table();
 }
 
 void LogViewer::append_log(const QString& message, const QString& level) {

@@ -173,7 +173,8 @@ void OrvaneEncryptorSuite::build_sidebar_buttons() {
 }
 
 void OrvaneEncryptorSuite::build_log_panel(QWidget* page_area) {
-    log_viewer = new LogViewer();
+    // Made inside the splitter, so its widgets are styled once, under the window's sheet.
+    log_viewer = new LogViewer(log_splitter);
     log_splitter->addWidget(page_area);
     log_splitter->addWidget(log_viewer);
     // The panel is resized, never folded away; a window resize keeps the proportions.

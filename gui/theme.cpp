@@ -1,10 +1,11 @@
 #include "gui/theme.h"
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
-#include <QImageReader>
+#include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 
 // Outside any namespace, as the resource initialiser it names is.
 static void init_theme_resource() { Q_INIT_RESOURCE(theme); }
@@ -49,13 +50,17 @@ QString stylesheet_for_font(const QString& family) {
 }
 
 QIcon icon_from_svg_base64(const QString& base64_svg) {
-    QByteArray svg = QByteArray::fromBase64(base64_svg.toLatin1());
-    QBuffer buffer(&svg);
-    QImageReader reader(&buffer, "svg");
+    // Drawn by the SVG renderer itself: going through the image readers would first look
+    // through every image format plugin, which the window's first frame would wait for.
+    QSvgRenderer renderer(QByteArray::fromBase64(base64_svg.toLatin1()));
+    if (!renderer.isValid()) return QIcon();
     // Rendered larger than the 24-pixel drawing so the icon stays sharp on dense screens.
-    reader.setScaledSize(QSize(64, 64));
-    const QImage image = reader.read();
-    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+    QImage image(64, 64, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    renderer.render(&painter);
+    painter.end();
+    return QIcon(QPixmap::fromImage(image));
 }
 
 }  // namespace orvane

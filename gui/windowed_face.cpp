@@ -1,6 +1,7 @@
 #include "gui/windowed_face.h"
 
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <exception>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/logger.h"
@@ -125,6 +127,20 @@ private:
     int received_ = 0;
 };
 
+// Fontconfig reads its configuration and the font caches on first use, and the window's first
+// text would wait for that. Reading them on a thread of their own while Qt connects to the display
+// overlaps the two; Qt's own first use then finds them read (fontconfig's start is thread-safe).
+class FontConfigurationWarmUp {
+public:
+    FontConfigurationWarmUp() : thread_([] { FcInit(); }) {}
+    ~FontConfigurationWarmUp() { thread_.join(); }
+    FontConfigurationWarmUp(const FontConfigurationWarmUp&) = delete;
+    FontConfigurationWarmUp& operator=(const FontConfigurationWarmUp&) = delete;
+
+private:
+    std::thread thread_;
+};
+
 }  // namespace
 
 QString read_startup_font(const std::filesystem::path& settings_file) {
@@ -153,6 +169,7 @@ std::optional<std::filesystem::path> path_to_open(const std::vector<std::string>
 }
 
 int run_windowed_face(int& argc, char** argv) {
+    const FontConfigurationWarmUp font_configuration;
     QApplication app(argc, argv);
     CloseOnSignal close_on_signal;
     set_application_font(read_startup_font());

@@ -5,7 +5,7 @@ packages=(
     cmake g++ make pkg-config
     libssl-dev openssl zlib1g-dev libbz2-dev liblzma-dev
     nlohmann-json3-dev libzxcvbn-dev libgtest-dev
-    qt6-base-dev qt6-svg-dev libgl-dev xvfb xauth
+    qt6-base-dev qt6-svg-dev libfontconfig-dev libgl-dev xvfb xauth
     gzip bzip2 xz-utils strace clang-format git
 )
 # Building and checking the Debian package needs a few more.

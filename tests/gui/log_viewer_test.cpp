@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
+#include <utility>
 
 #include "gui/theme.h"
 #include "gui_fixture.h"
@@ -245,19 +246,23 @@ TEST_F(LogPanel, ManyAndLongEntriesComeBackAsPosted) {
 }
 
 TEST_F(LogPanel, TheTableLooksAsTheThemeDrawsItemTables) {
-    // The main window places the panel, then takes the theme, then shows itself; the theme
-    // arriving later works the same.
-    for (const bool themed_before_shown : {true, false}) {
-        SCOPED_TRACE(themed_before_shown ? "themed before shown" : "themed once shown");
+    // The main window makes the panel inside itself once it has the theme; a panel placed
+    // before the theme comes, or after the window is shown, looks the same.
+    enum class Theme { BeforeMade, BeforeShown, OnceShown };
+    for (const auto& [theme, name] : {std::pair{Theme::BeforeMade, "themed before made"},
+                                      std::pair{Theme::BeforeShown, "themed before shown"},
+                                      std::pair{Theme::OnceShown, "themed once shown"}}) {
+        SCOPED_TRACE(name);
         QWidget window;
+        if (theme == Theme::BeforeMade) window.setStyleSheet(BLACK_AND_WHITE_STYLESHEET);
         auto* row = new QHBoxLayout(&window);
-        auto* themed = new LogViewer();
+        auto* themed = theme == Theme::BeforeMade ? new LogViewer(&window) : new LogViewer();
         row->addWidget(themed);
         window.resize(1200, 400);
-        if (themed_before_shown) window.setStyleSheet(BLACK_AND_WHITE_STYLESHEET);
+        if (theme == Theme::BeforeShown) window.setStyleSheet(BLACK_AND_WHITE_STYLESHEET);
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        if (!themed_before_shown) window.setStyleSheet(BLACK_AND_WHITE_STYLESHEET);
+        if (theme == Theme::OnceShown) window.setStyleSheet(BLACK_AND_WHITE_STYLESHEET);
         for (const auto& [message, level] : SAMPLES) themed->append_log(message, level);
         QApplication::processEvents();
         themed->filter_dropdown->setFocus();
