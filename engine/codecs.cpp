@@ -127,6 +127,8 @@ public:
     }
     ~GzipEncoder() override { deflateEnd(&z_); }
 
+    std::uint64_t input_processed() const override { return z_.total_in; }
+
     void write(const unsigned char* data, std::size_t size) override {
         life_.run([&] {
             emit_header();
@@ -285,6 +287,10 @@ public:
         }
     }
     ~Bzip2Encoder() override { BZ2_bzCompressEnd(&s_); }
+
+    std::uint64_t input_processed() const override {
+        return (std::uint64_t{s_.total_in_hi32} << 32) | s_.total_in_lo32;
+    }
 
     void write(const unsigned char* data, std::size_t size) override {
         life_.run([&] {
@@ -502,6 +508,14 @@ public:
     void finish() override {
         life_.run([&] { code(nullptr, 0, LZMA_FINISH, [this] { interruption_point(); }); });
         life_.mark_finished();
+    }
+
+    std::uint64_t input_processed() const override {
+        // Counts what the threads have compressed (total_in with a single thread).
+        std::uint64_t in = 0;
+        std::uint64_t out = 0;
+        lzma_get_progress(const_cast<lzma_stream*>(&s_), &in, &out);
+        return in;
     }
 
 private:

@@ -60,6 +60,11 @@ public:
     virtual void write(const unsigned char* data, std::size_t size) = 0;
     // Flushes the rest and ends the stream; the encoder takes no more data afterwards.
     virtual void finish() = 0;
+    // How many bytes of the input written so far the encoder has worked through: all of it once
+    // finished. The xz encoder's threads hold tens of MiB that a write() has taken but nobody has
+    // compressed yet, so this, not the count written, tells how far along a file really is. It may
+    // be asked from the interruption.
+    virtual std::uint64_t input_processed() const = 0;
 };
 
 class StreamDecoder : public CodecStream {

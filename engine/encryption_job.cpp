@@ -137,13 +137,20 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
         try {
             encoder =
                 make_encoder(params.compression_algo, params.compression_level, seal_and_write);
-            encoder->set_interruption([&watch] { watch.check_cancelled(); });
+            // The file's bytes count once compressed: the xz encoder takes tens of MiB at once
+            // and then works on them for seconds, which counting the bytes read would show as a
+            // leap followed by a standstill. The count also moves while the encoder waits.
+            const StreamEncoder& counted = *encoder;
+            encoder->set_interruption(
+                [&watch, &counted] { watch.reach(counted.input_processed()); });
             ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
-                watch.advance(size);
+                watch.check_cancelled();
                 if (fingerprint) fingerprint->update(data, size);
                 encoder->write(data, size);
+                watch.reach(encoder->input_processed());
             });
             encoder->finish();
+            watch.reach(encoder->input_processed());
         } catch (const CodecError& e) {
             throw compression_failed(e);
         }

@@ -18,13 +18,16 @@ public:
     StreamWatch(BatchReporter& reporter, std::uint64_t total)
         : reporter_(reporter), total_(total) {}
 
-    void advance(std::uint64_t bytes) {
-        if (reporter_.is_cancelled()) throw JobCancelled{};
-        done_ += bytes;
-        const auto now = std::chrono::steady_clock::now();
-        if (done_ >= total_ || now - last_report_ >= kReportInterval) {
-            last_report_ = now;
-            reporter_.on_file_bytes(done_, total_ < done_ ? done_ : total_);
+    void advance(std::uint64_t bytes) { move_to(done_ + bytes); }
+
+    // Sets the count to `done` bytes, for a stage that counts its bytes where it has worked them
+    // through instead of where it read them (the compressor). The count never goes back, and a
+    // count that has not moved is not reported again.
+    void reach(std::uint64_t done) {
+        if (done > done_) {
+            move_to(done);
+        } else {
+            check_cancelled();
         }
     }
 
@@ -34,6 +37,16 @@ public:
     }
 
 private:
+    void move_to(std::uint64_t done) {
+        check_cancelled();
+        done_ = done;
+        const auto now = std::chrono::steady_clock::now();
+        if (done_ >= total_ || now - last_report_ >= kReportInterval) {
+            last_report_ = now;
+            reporter_.on_file_bytes(done_, total_ < done_ ? done_ : total_);
+        }
+    }
+
     static constexpr std::chrono::milliseconds kReportInterval{40};
     BatchReporter& reporter_;
     std::uint64_t total_;

@@ -445,8 +445,32 @@ std::vector<fs::path> files_below(const fs::path& folder) {
     return files;
 }
 
-// Cancels once the current file has been read through: only the codec's own work is left then,
-// which must stop too instead of running to the end of the file.
+// A compressed file's bytes count as the compressor works through them, up to the whole file, and
+// the count never goes back.
+TEST(BatchJobs, CompressedFilesCountTheirBytesUpToTheWholeFile) {
+    TempDir dir;
+    const std::string text = sample_text(12 << 20);
+    write_file(dir / "in" / "big.txt", text);
+    const std::string key = write_key_file(dir);
+    const auto size = static_cast<std::uint64_t>(text.size());
+    for (const char* compression : {"Gzip", "Bzip2", "LZMA"}) {
+        BatchParams params = key_file_job(dir / "in", dir / compression, key);
+        params.compression_algo = compression;
+        params.compression_level = 1;
+        RecordingReporter reporter;
+        ASSERT_EQ(_perform_batch_encryption(params, reporter), "1 file(s) encrypted successfully!")
+            << compression;
+        ASSERT_FALSE(reporter.bytes.empty()) << compression;
+        EXPECT_TRUE(std::is_sorted(reporter.bytes.begin(), reporter.bytes.end())) << compression;
+        EXPECT_EQ(reporter.bytes.back(), std::make_pair(size, size)) << compression;
+        EXPECT_TRUE(std::all_of(reporter.bytes.begin(), reporter.bytes.end(),
+                                [&](const auto& report) { return report.second == size; }))
+            << compression;
+    }
+}
+
+// Cancels once the whole of the current file has been counted: only the codec's own closing work
+// is left then, which must stop too instead of running to its end.
 class CancelOnceReadThrough : public RecordingReporter {
 public:
     bool is_cancelled() override { return read_through_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -346,6 +347,38 @@ TEST(Codecs, StreamsManyMegabytesInSmallPiecesWithBoundedOutputPieces) {
         decoder->finish();
         EXPECT_TRUE(restored == data) << algorithm;
         EXPECT_LE(largest_piece, CODEC_CHUNK_SIZE) << algorithm;
+    }
+}
+
+// What an encoder says it has worked through never goes back, never runs ahead of what it was
+// given, and is all of it once finished; it can be asked from the interruption too, as the
+// encryption job does while the xz encoder's threads are busy.
+TEST(Codecs, EncodersCountTheInputTheyHaveWorkedThrough) {
+    const std::string data = sample_content(12 << 20);
+    for (const char* algorithm : ALGORITHMS) {
+        auto encoder = make_encoder(algorithm, 1, [](const unsigned char*, std::size_t) {});
+        std::uint64_t given = 0;
+        std::uint64_t seen = 0;
+        bool went_back = false;
+        bool ran_ahead = false;
+        auto look = [&] {
+            const std::uint64_t processed = encoder->input_processed();
+            went_back = went_back || processed < seen;
+            ran_ahead = ran_ahead || processed > given;
+            seen = processed;
+        };
+        encoder->set_interruption(look);
+        for (std::size_t at = 0; at < data.size(); at += 1 << 20) {
+            const std::size_t n = std::min<std::size_t>(1 << 20, data.size() - at);
+            encoder->write(bytes_of(data) + at, n);
+            given += n;
+            look();
+        }
+        encoder->finish();
+        look();
+        EXPECT_FALSE(went_back) << algorithm;
+        EXPECT_FALSE(ran_ahead) << algorithm;
+        EXPECT_EQ(encoder->input_processed(), data.size()) << algorithm;
     }
 }
 
