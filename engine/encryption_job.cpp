@@ -156,6 +156,9 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
         }
     }
 
+    // A cancellation told with the file's last bytes is taken before its pair is committed.
+    watch.check_cancelled();
+
     std::optional<std::string> checksum;
     if (fingerprint) {
         checksum = fingerprint->hex_digest();

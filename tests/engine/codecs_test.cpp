@@ -370,8 +370,8 @@ TEST(Codecs, EncodersCountTheInputTheyHaveWorkedThrough) {
         encoder->set_interruption(look);
         for (std::size_t at = 0; at < data.size(); at += 1 << 20) {
             const std::size_t n = std::min<std::size_t>(1 << 20, data.size() - at);
-            encoder->write(bytes_of(data) + at, n);
             given += n;
+            encoder->write(bytes_of(data) + at, n);
             look();
         }
         encoder->finish();
