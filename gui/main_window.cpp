@@ -44,6 +44,9 @@ constexpr const char* SIDEBAR_KEYS[] = {
     "plugins_tab", "settings_tab", "about_tab",         "whats_new_tab",
 };
 
+// The name of a page's stand-in in the page container, until the page is built.
+constexpr const char* PAGE_STAND_IN = "PageStandIn";
+
 // The page area's and the log panel's shares of the height at first start.
 constexpr int LOG_PANEL_SHARES[] = {4, 1};
 
@@ -54,6 +57,28 @@ OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> pl
     : QMainWindow(parent),
       app_settings(load_settings()),
       plugin_manager(app_settings, std::move(plugin_dirs)),
+      encrypt_tab([this] {
+          return placed_job_page(0, new EncryptTab(plugin_manager, app_settings, this));
+      }),
+      decrypt_tab([this] {
+          return placed_job_page(1, new DecryptTab(plugin_manager, app_settings, this));
+      }),
+      generate_keys_tab([this] {
+          return placed(2, new GenerateKeysTab(key_manager, plugin_manager, app_settings, this));
+      }),
+      plugins_tab([this] { return placed(4, new PluginsTab(plugin_manager, app_settings, this)); }),
+      settings_tab([this] {
+          // Its algorithm list needs every plugin recorded as enabled or not, which the Plugins
+          // page does.
+          plugins_tab.get();
+          return placed(5, new SettingsTab(plugin_manager, app_settings, this));
+      }),
+      about_tab([this] { return placed(6, new AboutTab(plugin_manager, app_settings, this)); }),
+      whats_new_tab(
+          [this] { return placed(7, new WhatsNewTab(plugin_manager, app_settings, this)); }),
+      key_management_tab([this] {
+          return placed(3, new KeyManagementTab(key_manager, plugin_manager, app_settings, this));
+      }),
       font_family_(qt_text(PreferencesView(app_settings).font())) {
     // A failed write in the background is told in the log panel, on the window's thread.
     settings_writer_ = std::make_unique<SettingsWriter>(
@@ -199,7 +224,9 @@ void OrvaneEncryptorSuite::build_log_panel(QWidget* page_area) {
 
 void OrvaneEncryptorSuite::build_pages() {
     for (int index = 0; index < static_cast<int>(std::size(SIDEBAR_KEYS)); ++index) {
-        tab_widget->addTab(new QWidget(), ui_text(SIDEBAR_KEYS[index]));
+        auto* stand_in = new QWidget();
+        stand_in->setObjectName(PAGE_STAND_IN);
+        tab_widget->addTab(stand_in, ui_text(SIDEBAR_KEYS[index]));
         tab_widget->tabBar()->setTabVisible(index, false);
     }
     // Hiding the current entry moves the tab bar on to the next one; start on the first page.
@@ -248,74 +275,18 @@ void OrvaneEncryptorSuite::paintEvent(QPaintEvent* event) {
 }
 
 void OrvaneEncryptorSuite::build_next_hidden_page() {
-    const QWidget* const built[] = {encrypt_tab.built(),       decrypt_tab.built(),
-                                    generate_keys_tab.built(), key_management_tab.built(),
-                                    plugins_tab.built(),       settings_tab.built(),
-                                    about_tab.built(),         whats_new_tab.built()};
-    for (int index = 0; index < static_cast<int>(std::size(built)); ++index) {
-        if (built[index]) continue;
+    for (int index = 0; index < tab_widget->count(); ++index) {
+        if (tab_widget->widget(index)->objectName() != PAGE_STAND_IN) continue;
         page_at(index);
         QTimer::singleShot(0, this, &OrvaneEncryptorSuite::build_next_hidden_page);
         return;
     }
 }
 
-void OrvaneEncryptorSuite::place_job_page(int index, CryptoTab* page) {
+void OrvaneEncryptorSuite::prepare_job_page(CryptoTab* page) {
     connect(page, &CryptoTab::operation_ended, this, &OrvaneEncryptorSuite::close_when_jobs_ended);
     const std::string output_folder = PreferencesView(app_settings).default_output_folder();
     if (!output_folder.empty()) page->set_output_folder(qt_text(output_folder));
-    place_page(index, page);
-}
-
-EncryptTab* OrvaneEncryptorSuite::build_encrypt_tab() {
-    auto* page = new EncryptTab(plugin_manager, app_settings, this);
-    place_job_page(0, page);
-    return page;
-}
-
-DecryptTab* OrvaneEncryptorSuite::build_decrypt_tab() {
-    auto* page = new DecryptTab(plugin_manager, app_settings, this);
-    place_job_page(1, page);
-    return page;
-}
-
-GenerateKeysTab* OrvaneEncryptorSuite::build_generate_keys_tab() {
-    auto* page = new GenerateKeysTab(key_manager, plugin_manager, app_settings, this);
-    place_page(2, page);
-    return page;
-}
-
-KeyManagementTab* OrvaneEncryptorSuite::build_key_management_tab() {
-    auto* page = new KeyManagementTab(key_manager, plugin_manager, app_settings, this);
-    place_page(3, page);
-    return page;
-}
-
-PluginsTab* OrvaneEncryptorSuite::build_plugins_tab() {
-    auto* page = new PluginsTab(plugin_manager, app_settings, this);
-    place_page(4, page);
-    return page;
-}
-
-SettingsTab* OrvaneEncryptorSuite::build_settings_tab() {
-    // The Settings page's algorithm list needs every plugin recorded as enabled or not, which the
-    // Plugins page does.
-    plugins_tab.get();
-    auto* page = new SettingsTab(plugin_manager, app_settings, this);
-    place_page(5, page);
-    return page;
-}
-
-AboutTab* OrvaneEncryptorSuite::build_about_tab() {
-    auto* page = new AboutTab(plugin_manager, app_settings, this);
-    place_page(6, page);
-    return page;
-}
-
-WhatsNewTab* OrvaneEncryptorSuite::build_whats_new_tab() {
-    auto* page = new WhatsNewTab(plugin_manager, app_settings, this);
-    place_page(7, page);
-    return page;
 }
 
 void OrvaneEncryptorSuite::switch_tab(int index) {

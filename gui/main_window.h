@@ -136,14 +136,15 @@ public:
     // The page area (with the sidebar) above, the log panel below.
     QSplitter* log_splitter = nullptr;
     LogViewer* log_viewer = nullptr;
-    PageSlot<EncryptTab> encrypt_tab{[this] { return build_encrypt_tab(); }};
-    PageSlot<DecryptTab> decrypt_tab{[this] { return build_decrypt_tab(); }};
-    PageSlot<GenerateKeysTab> generate_keys_tab{[this] { return build_generate_keys_tab(); }};
-    PageSlot<PluginsTab> plugins_tab{[this] { return build_plugins_tab(); }};
-    PageSlot<SettingsTab> settings_tab{[this] { return build_settings_tab(); }};
-    PageSlot<AboutTab> about_tab{[this] { return build_about_tab(); }};
-    PageSlot<WhatsNewTab> whats_new_tab{[this] { return build_whats_new_tab(); }};
-    PageSlot<KeyManagementTab> key_management_tab{[this] { return build_key_management_tab(); }};
+    // Each builds its page in place of its stand-in (see the constructor).
+    PageSlot<EncryptTab> encrypt_tab;
+    PageSlot<DecryptTab> decrypt_tab;
+    PageSlot<GenerateKeysTab> generate_keys_tab;
+    PageSlot<PluginsTab> plugins_tab;
+    PageSlot<SettingsTab> settings_tab;
+    PageSlot<AboutTab> about_tab;
+    PageSlot<WhatsNewTab> whats_new_tab;
+    PageSlot<KeyManagementTab> key_management_tab;
     QPointer<QPropertyAnimation> animation;
 
 signals:
@@ -168,21 +169,23 @@ private:
     void build_pages();
     // Puts the page in place of the stand-in at `index` of the page container.
     void place_page(int index, QWidget* page);
+    template <class Page>
+    Page* placed(int index, Page* page) {
+        place_page(index, page);
+        return page;
+    }
     // Places the Encrypt or Decrypt page, with the default output folder in its output field and
     // its job's end heard for a close that waits for it.
-    void place_job_page(int index, CryptoTab* page);
+    template <class Page>
+    Page* placed_job_page(int index, Page* page) {
+        prepare_job_page(page);
+        return placed(index, page);
+    }
+    void prepare_job_page(CryptoTab* page);
     // The page at `index` in sidebar order, built if need be.
     QWidget* page_at(int index);
     // Builds the next page not built yet, and schedules the one after it.
     void build_next_hidden_page();
-    EncryptTab* build_encrypt_tab();
-    DecryptTab* build_decrypt_tab();
-    GenerateKeysTab* build_generate_keys_tab();
-    PluginsTab* build_plugins_tab();
-    SettingsTab* build_settings_tab();
-    AboutTab* build_about_tab();
-    WhatsNewTab* build_whats_new_tab();
-    KeyManagementTab* build_key_management_tab();
     std::vector<CryptoTab*> running_job_pages() const;
     void close_when_jobs_ended();
     void submit_settings();
