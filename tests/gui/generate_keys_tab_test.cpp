@@ -22,6 +22,7 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::GENERATE_KEYS_PAGE;
 using testing::LogCapture;
 using testing::mode_of;
 using testing::open_window_on;
@@ -29,8 +30,6 @@ using testing::panel_entries;
 using testing::read_file;
 using testing::status_of;
 using testing::TempDir;
-
-constexpr int GENERATE_KEYS_PAGE = 2;
 
 // The private key of a PEM text, decrypted with `password` when one is given. A password
 // prompt on the terminal is never offered: without a password an encrypted key does not load.

@@ -41,11 +41,10 @@ private:
 namespace {
 
 namespace fs = std::filesystem;
+using testing::ABOUT_PAGE;
 using testing::open_window_on;
 using testing::TempDir;
-
-constexpr int ABOUT_PAGE = 6;
-constexpr int WHATS_NEW_PAGE = 7;
+using testing::WHATS_NEW_PAGE;
 
 using InfoPages = testing::GuiTest;
 

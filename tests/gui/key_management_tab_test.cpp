@@ -17,6 +17,7 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::KEY_MANAGEMENT_PAGE;
 using testing::LogCapture;
 using testing::mode_of;
 using testing::open_window_on;
@@ -25,8 +26,6 @@ using testing::read_file;
 using testing::status_of;
 using testing::TempDir;
 using testing::write_file;
-
-constexpr int KEY_MANAGEMENT_PAGE = 3;
 
 class KeyManagement : public testing::GuiTest {
 protected:

@@ -21,13 +21,12 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::DECRYPT_PAGE;
+using testing::ENCRYPT_PAGE;
+using testing::GENERATE_KEYS_PAGE;
 using testing::open_window_on;
 using testing::TempDir;
 using testing::write_file;
-
-constexpr int ENCRYPT_PAGE = 0;
-constexpr int DECRYPT_PAGE = 1;
-constexpr int GENERATE_KEYS_PAGE = 2;
 
 class PasswordStrengthMeters : public testing::GuiTest {};
 

@@ -19,11 +19,10 @@ namespace fs = std::filesystem;
 using testing::items_of;
 using testing::open_window_on;
 using testing::panel_entries;
+using testing::PLUGINS_PAGE;
 using testing::read_file;
 using testing::status_of;
 using testing::TempDir;
-
-constexpr int PLUGINS_PAGE = 4;
 
 bool contains(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();

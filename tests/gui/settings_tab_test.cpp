@@ -22,9 +22,8 @@ using testing::items_of;
 using testing::LogCapture;
 using testing::open_window_on;
 using testing::read_file;
+using testing::SETTINGS_PAGE;
 using testing::TempDir;
-
-constexpr int SETTINGS_PAGE = 5;
 
 class Settings : public testing::GuiTest {
 protected:

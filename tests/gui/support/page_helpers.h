@@ -14,6 +14,16 @@
 
 namespace orvane::testing {
 
+// The pages in sidebar order.
+constexpr int ENCRYPT_PAGE = 0;
+constexpr int DECRYPT_PAGE = 1;
+constexpr int GENERATE_KEYS_PAGE = 2;
+constexpr int KEY_MANAGEMENT_PAGE = 3;
+constexpr int PLUGINS_PAGE = 4;
+constexpr int SETTINGS_PAGE = 5;
+constexpr int ABOUT_PAGE = 6;
+constexpr int WHATS_NEW_PAGE = 7;
+
 // A shown window over the given plugin folders (none unless a test asks for them), on the page
 // at `page` of the sidebar.
 inline std::unique_ptr<OrvaneEncryptorSuite> open_window_on(
