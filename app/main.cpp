@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/constants.h"
+#include "foundation/constants.h"
 #include "app/process_start.h"
 #include "cli/crypto_cli.h"
 

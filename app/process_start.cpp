@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "app/constants.h"
-#include "app/logger.h"
+#include "foundation/constants.h"
+#include "foundation/logger.h"
 
 namespace orvane {
 

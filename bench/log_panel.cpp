@@ -24,7 +24,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/constants.h"
+#include "foundation/constants.h"
 #include "gui/log_viewer.h"
 #include "gui/main_window.h"
 

@@ -16,7 +16,7 @@
 #include <functional>
 #include <string>
 
-#include "app/constants.h"
+#include "foundation/constants.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
 #include "gui/pages/crypto_tab.h"

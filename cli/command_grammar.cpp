@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/constants.h"
+#include "foundation/constants.h"
 #include "engine/compression.h"
 
 namespace orvane {

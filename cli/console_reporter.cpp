@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "app/logger.h"
+#include "foundation/logger.h"
 #include "cli/interrupt.h"
 #include "engine/job_paths.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/localization.h"
+#include "foundation/localization.h"
 #include "engine/batch.h"
 #include "engine/transfer_rate.h"
 

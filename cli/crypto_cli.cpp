@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "app/logger.h"
+#include "foundation/logger.h"
 #include "cli/command_grammar.h"
 #include "cli/console_reporter.h"
 #include "cli/interrupt.h"

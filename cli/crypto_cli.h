@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_settings.h"
+#include "foundation/app_settings.h"
 #include "cli/arg_parser.h"
 #include "keys/key_manager.h"
 #include "plugin_host/plugin_manager.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "app/localization.h"
+#include "foundation/localization.h"
 
 namespace orvane {
 

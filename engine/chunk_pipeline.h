@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <functional>
 
-#include "engine/file_io.h"
+#include "support/file_io.h"
 
 namespace orvane {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "app/logger.h"
+#include "foundation/logger.h"
 #include "engine/codecs.h"
-#include "engine/file_io.h"
+#include "support/file_io.h"
 
 namespace orvane {
 namespace {

@@ -3,18 +3,18 @@
 #include <memory>
 #include <optional>
 
-#include "app/localization.h"
-#include "app/logger.h"
+#include "foundation/localization.h"
+#include "foundation/logger.h"
 #include "engine/batch.h"
 #include "engine/chunk_pipeline.h"
 #include "engine/codecs.h"
 #include "engine/compression.h"
-#include "engine/file_io.h"
+#include "support/file_io.h"
 #include "engine/file_metadata.h"
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
 #include "engine/key_file.h"
-#include "engine/ordered_prefetcher.h"
+#include "support/ordered_prefetcher.h"
 #include "engine/payload.h"
 #include "engine/shredder.h"
 #include "engine/stream_watch.h"

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "engine/file_io.h"
-#include "engine/json_text.h"
+#include "support/file_io.h"
+#include "support/json_text.h"
 
 namespace orvane {
 

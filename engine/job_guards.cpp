@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "engine/crypto.h"
-#include "engine/file_io.h"
+#include "support/file_io.h"
 
 namespace orvane {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/logger.h"
+#include "foundation/logger.h"
 #include "support/base64.h"
 #include "support/file_descriptor.h"
 #include "support/openssl_error.h"

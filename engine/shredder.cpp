@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/logger.h"
+#include "foundation/logger.h"
 #include "support/file_descriptor.h"
 #include "support/random.h"
 

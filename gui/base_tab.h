@@ -4,7 +4,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "app/app_settings.h"
+#include "foundation/app_settings.h"
 #include "gui/page_host.h"
 
 namespace orvane {

@@ -10,8 +10,8 @@
 #include <exception>
 #include <string>
 
-#include "app/logger.h"
-#include "engine/atomic_file.h"
+#include "foundation/logger.h"
+#include "support/atomic_file.h"
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/qt_text.h"

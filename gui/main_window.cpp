@@ -13,10 +13,10 @@
 #include <QVBoxLayout>
 #include <array>
 
-#include "app/logger.h"
-#include "app/logging_setup.h"
-#include "app/preferences.h"
-#include "app/settings_file.h"
+#include "foundation/logger.h"
+#include "foundation/logging_setup.h"
+#include "foundation/preferences.h"
+#include "foundation/settings_file.h"
 #include "gui/dialogs.h"
 #include "gui/log_viewer.h"
 #include "gui/pages/about_tab.h"

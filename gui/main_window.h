@@ -18,8 +18,8 @@
 #include <optional>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "app/constants.h"
+#include "foundation/app_settings.h"
+#include "foundation/constants.h"
 #include "gui/page_host.h"
 #include "keys/key_manager.h"
 #include "plugin_host/plugin_manager.h"

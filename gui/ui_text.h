@@ -3,7 +3,7 @@
 #include <QString>
 #include <string_view>
 
-#include "app/localization.h"
+#include "foundation/localization.h"
 #include "gui/qt_text.h"
 
 namespace orvane {

@@ -20,8 +20,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/logger.h"
-#include "app/preferences.h"
+#include "foundation/logger.h"
+#include "foundation/preferences.h"
 #include "gui/main_window.h"
 #include "gui/qt_text.h"
 

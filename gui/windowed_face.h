@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/constants.h"
+#include "foundation/constants.h"
 
 namespace orvane {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <typeinfo>
 
-#include "app/localization.h"
-#include "app/logger.h"
+#include "foundation/localization.h"
+#include "foundation/logger.h"
 #include "engine/job_paths.h"
 #include "gui/qt_text.h"
 

@@ -11,10 +11,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/localization.h"
-#include "app/logger.h"
-#include "engine/atomic_file.h"
-#include "engine/file_io.h"
+#include "foundation/localization.h"
+#include "foundation/logger.h"
+#include "support/atomic_file.h"
+#include "support/file_io.h"
 #include "keys/key_generation.h"
 #include "support/file_descriptor.h"
 

@@ -11,7 +11,7 @@
 #include <climits>
 #include <memory>
 
-#include "engine/atomic_file.h"
+#include "support/atomic_file.h"
 #include "engine/crypto.h"
 #include "support/base64.h"
 #include "support/secret.h"

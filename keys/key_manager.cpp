@@ -12,10 +12,11 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/logger.h"
-#include "engine/atomic_file.h"
-#include "engine/file_io.h"
-#include "engine/json_text.h"
+#include "foundation/logger.h"
+#include "foundation/unreadable_file.h"
+#include "support/atomic_file.h"
+#include "support/file_io.h"
+#include "support/json_text.h"
 
 namespace orvane {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/logger.h"
+#include "foundation/logger.h"
 
 namespace orvane {
 

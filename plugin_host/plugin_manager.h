@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/app_settings.h"
-#include "app/constants.h"
+#include "foundation/app_settings.h"
+#include "foundation/constants.h"
 #include "plugin_host/encryptor_plugin.h"
 
 namespace orvane {

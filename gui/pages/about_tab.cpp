@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/constants.h"
+#include "foundation/constants.h"
 #include "gui/qt_text.h"
 #include "gui/theme.h"
 #include "gui/ui_text.h"

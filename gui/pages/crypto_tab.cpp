@@ -12,7 +12,7 @@
 #include <deque>
 #include <exception>
 
-#include "app/preferences.h"
+#include "foundation/preferences.h"
 #include "engine/file_metadata.h"
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"

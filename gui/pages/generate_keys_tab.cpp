@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "app/logger.h"
+#include "foundation/logger.h"
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/password_strength_meter.h"

@@ -4,7 +4,7 @@
 #include <QStringDecoder>
 #include <string>
 
-#include "app/logger.h"
+#include "foundation/logger.h"
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/qt_text.h"

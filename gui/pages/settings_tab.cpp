@@ -8,7 +8,7 @@
 #include <charconv>
 #include <string>
 
-#include "app/preferences.h"
+#include "foundation/preferences.h"
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/qt_text.h"

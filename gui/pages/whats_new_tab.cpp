@@ -9,8 +9,8 @@
 #include <QTextDocument>
 #include <cmath>
 
-#include "app/constants.h"
-#include "app/preferences.h"
+#include "foundation/constants.h"
+#include "foundation/preferences.h"
 #include "gui/ui_text.h"
 
 namespace orvane {

@@ -17,7 +17,7 @@
 #include <chrono>
 #include <memory>
 
-#include "app/logger.h"
+#include "foundation/logger.h"
 #include "gui/log_viewer.h"
 #include "gui/pages/about_tab.h"
 #include "gui/pages/decrypt_tab.h"

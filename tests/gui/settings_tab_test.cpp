@@ -9,7 +9,7 @@
 #include <QUrl>
 #include <memory>
 
-#include "app/logger.h"
+#include "foundation/logger.h"
 #include "gui/pages/plugins_tab.h"
 #include "gui_fixture.h"
 #include "page_helpers.h"

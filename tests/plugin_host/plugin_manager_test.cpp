@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/settings_file.h"
+#include "foundation/settings_file.h"
 #include "test_support.h"
 
 namespace orvane {

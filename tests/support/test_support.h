@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/logger.h"
+#include "foundation/logger.h"
 
 namespace orvane::testing {
 

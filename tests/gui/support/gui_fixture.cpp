@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <cstdlib>
 
-#include "app/constants.h"
-#include "app/logger.h"
+#include "foundation/constants.h"
+#include "foundation/logger.h"
 
 namespace orvane::testing {
 

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "app/app_settings.h"
+#include "foundation/app_settings.h"
 #include "gui/dialogs.h"
 #include "test_support.h"
 

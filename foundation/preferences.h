@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/app_settings.h"
+#include "foundation/app_settings.h"
 
 namespace orvane {
 

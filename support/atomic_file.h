@@ -17,9 +17,4 @@ namespace orvane {
 void write_file_atomically(const std::filesystem::path& target, std::string_view content,
                            mode_t mode = 0666);
 
-// Keeps a file that could not be loaded as "<file>.bak" (replacing an older copy), so the next
-// save of the store cannot destroy the only copy. Logs "Unreadable file kept as {path}." at
-// WARNING, or why no copy could be made. Never throws.
-void keep_unreadable_file(const std::filesystem::path& file);
-
 }  // namespace orvane

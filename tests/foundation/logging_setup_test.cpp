@@ -1,12 +1,12 @@
-#include "app/logging_setup.h"
+#include "foundation/logging_setup.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/constants.h"
-#include "app/logger.h"
+#include "foundation/constants.h"
+#include "foundation/logger.h"
 #include "test_support.h"
 
 namespace orvane {

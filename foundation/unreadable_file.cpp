@@ -1,25 +1,14 @@
-#include "engine/atomic_file.h"
+#include "foundation/unreadable_file.h"
 
 #include <sys/stat.h>
 
 #include <string>
 
-#include "app/logger.h"
-#include "engine/file_io.h"
+#include "foundation/logger.h"
+#include "support/atomic_file.h"
+#include "support/file_io.h"
 
 namespace orvane {
-
-void write_file_atomically(const std::filesystem::path& target, std::string_view content,
-                           mode_t mode) {
-    StagedFile file(target, mode);
-    file.write(content);
-    file.commit();
-    // The new content is in place; a folder that refuses fsync does not make the write fail.
-    try {
-        sync_directory(target.has_parent_path() ? target.parent_path() : ".");
-    } catch (const FileError&) {
-    }
-}
 
 void keep_unreadable_file(const std::filesystem::path& file) {
     std::filesystem::path backup = file;

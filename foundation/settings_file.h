@@ -9,8 +9,8 @@
 #include <string>
 #include <thread>
 
-#include "app/app_settings.h"
-#include "app/constants.h"
+#include "foundation/app_settings.h"
+#include "foundation/constants.h"
 
 namespace orvane {
 

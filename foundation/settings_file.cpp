@@ -1,14 +1,15 @@
-#include "app/settings_file.h"
+#include "foundation/settings_file.h"
 
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
-#include "app/logger.h"
-#include "app/preferences.h"
-#include "engine/atomic_file.h"
-#include "engine/file_io.h"
-#include "engine/json_text.h"
+#include "foundation/logger.h"
+#include "foundation/preferences.h"
+#include "foundation/unreadable_file.h"
+#include "support/atomic_file.h"
+#include "support/file_io.h"
+#include "support/json_text.h"
 
 namespace orvane {
 

@@ -1,4 +1,4 @@
-#include "app/localization.h"
+#include "foundation/localization.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/constants.h"
+#include "foundation/constants.h"
 #include "test_support.h"
 
 namespace orvane {

@@ -1,11 +1,11 @@
-#include "app/preferences.h"
+#include "foundation/preferences.h"
 
 #include <algorithm>
 #include <exception>
 #include <system_error>
 
-#include "app/logger.h"
-#include "engine/file_io.h"
+#include "foundation/logger.h"
+#include "support/file_io.h"
 
 namespace orvane {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_settings.h"
+#include "foundation/app_settings.h"
 
 namespace orvane {
 

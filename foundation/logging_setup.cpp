@@ -1,11 +1,11 @@
-#include "app/logging_setup.h"
+#include "foundation/logging_setup.h"
 
 #include <cmath>
 #include <memory>
 
-#include "app/constants.h"
-#include "app/logger.h"
-#include "app/preferences.h"
+#include "foundation/constants.h"
+#include "foundation/logger.h"
+#include "foundation/preferences.h"
 
 namespace orvane {
 

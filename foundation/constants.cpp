@@ -1,4 +1,4 @@
-#include "app/constants.h"
+#include "foundation/constants.h"
 
 #include <pwd.h>
 #include <unistd.h>

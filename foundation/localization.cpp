@@ -1,4 +1,4 @@
-#include "app/localization.h"
+#include "foundation/localization.h"
 
 #include <array>
 #include <charconv>
@@ -10,7 +10,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "app/logger.h"
+#include "foundation/logger.h"
 
 namespace orvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "app/logger.h"
+#include "foundation/logger.h"
 
 #include <sys/stat.h>
 
