@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/constants.h"
 #include "app/process_start.h"
 #include "cli/crypto_cli.h"
+#include "foundation/constants.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "foundation/constants.h"
 #include "engine/compression.h"
+#include "foundation/constants.h"
 
 namespace orvane {
 

@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "foundation/logger.h"
 #include "cli/command_grammar.h"
 #include "cli/console_reporter.h"
 #include "cli/interrupt.h"
 #include "cli/password_input.h"
 #include "engine/batch.h"
 #include "engine/password_strength.h"
+#include "foundation/logger.h"
 #include "keys/key_files.h"
 #include "keys/key_generation.h"
 

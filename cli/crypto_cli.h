@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/app_settings.h"
 #include "cli/arg_parser.h"
+#include "foundation/app_settings.h"
 #include "keys/key_manager.h"
 #include "plugin_host/plugin_manager.h"
 

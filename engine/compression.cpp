@@ -5,8 +5,8 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/logger.h"
 #include "engine/codecs.h"
+#include "foundation/logger.h"
 #include "support/file_io.h"
 
 namespace orvane {

@@ -3,21 +3,21 @@
 #include <memory>
 #include <optional>
 
-#include "foundation/localization.h"
-#include "foundation/logger.h"
 #include "engine/batch.h"
 #include "engine/chunk_pipeline.h"
 #include "engine/codecs.h"
 #include "engine/compression.h"
-#include "support/file_io.h"
 #include "engine/file_metadata.h"
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
 #include "engine/key_file.h"
-#include "support/ordered_prefetcher.h"
 #include "engine/payload.h"
 #include "engine/shredder.h"
 #include "engine/stream_watch.h"
+#include "foundation/localization.h"
+#include "foundation/logger.h"
+#include "support/file_io.h"
+#include "support/ordered_prefetcher.h"
 
 namespace orvane {
 

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "foundation/logger.h"
-#include "support/atomic_file.h"
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/qt_text.h"
 #include "gui/ui_text.h"
+#include "support/atomic_file.h"
 
 namespace orvane {
 

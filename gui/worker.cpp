@@ -8,9 +8,9 @@
 #include <memory>
 #include <typeinfo>
 
+#include "engine/job_paths.h"
 #include "foundation/localization.h"
 #include "foundation/logger.h"
-#include "engine/job_paths.h"
 #include "gui/qt_text.h"
 
 namespace orvane {

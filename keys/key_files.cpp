@@ -13,10 +13,10 @@
 
 #include "foundation/localization.h"
 #include "foundation/logger.h"
-#include "support/atomic_file.h"
-#include "support/file_io.h"
 #include "keys/key_generation.h"
+#include "support/atomic_file.h"
 #include "support/file_descriptor.h"
+#include "support/file_io.h"
 
 namespace orvane {
 

@@ -3,30 +3,32 @@
 # support, foundation, engine, keys | plugin_host, cli | gui, app. Nothing includes app/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-declare -A allowed=(
-    [support]="support"
-    [foundation]="foundation support"
-    [engine]="engine foundation support"
-    [keys]="keys engine foundation support"
-    [plugin_host]="plugin_host foundation support"
-    [plugins]="plugins plugin_host support"
-    [cli]="cli keys plugin_host engine foundation support"
-    [gui]="gui keys plugin_host engine foundation support"
-    [tests]="tests support foundation engine keys plugin_host plugins cli gui"
-    [bench]="bench support foundation engine keys plugin_host cli gui"
-    [tools]="tools"
-)
-status=0
-while IFS= read -r line; do
-    file=${line%%:*}
-    layer=${file%%/*}
-    target=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"${line#*:}")
-    [[ $target == */* ]] || continue
-    target_layer=${target%%/*}
-    [[ $layer == app ]] && continue
-    if [[ " ${allowed[$layer]:-} " != *" $target_layer "* ]]; then
-        echo "$file includes $target: $layer may not reach $target_layer" >&2
-        status=1
-    fi
-done < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | xargs grep -H -E '^#include "' || true)
-exit $status
+git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' |
+    xargs grep -H -E '^#include "[^"]+/' |
+    awk '
+BEGIN {
+    allowed["support"] = "support"
+    allowed["foundation"] = "foundation support"
+    allowed["engine"] = "engine foundation support"
+    allowed["keys"] = "keys engine foundation support"
+    allowed["plugin_host"] = "plugin_host foundation support"
+    allowed["plugins"] = "plugins plugin_host support"
+    allowed["cli"] = "cli keys plugin_host engine foundation support"
+    allowed["gui"] = "gui keys plugin_host engine foundation support"
+    allowed["tests"] = "tests support foundation engine keys plugin_host plugins cli gui"
+    allowed["bench"] = "bench support foundation engine keys plugin_host cli gui"
+    allowed["tools"] = "tools"
+    status = 0
+}
+{
+    file = $0; sub(/:.*/, "", file)
+    layer = file; sub(/\/.*/, "", layer)
+    target = $0; sub(/^[^"]*"/, "", target); sub(/".*/, "", target)
+    target_layer = target; sub(/\/.*/, "", target_layer)
+    if (layer == "app") next
+    if (index(" " allowed[layer] " ", " " target_layer " ") == 0) {
+        print file " includes " target ": " layer " may not reach " target_layer > "/dev/stderr"
+        status = 1
+    }
+}
+END { exit status }'

@@ -12,8 +12,8 @@
 #include <deque>
 #include <exception>
 
-#include "foundation/preferences.h"
 #include "engine/file_metadata.h"
+#include "foundation/preferences.h"
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/password_strength_meter.h"
