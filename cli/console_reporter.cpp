@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "foundation/logger.h"
 #include "cli/interrupt.h"
 #include "engine/job_paths.h"
+#include "foundation/logger.h"
 
 namespace orvane {
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/localization.h"
 #include "engine/batch.h"
 #include "engine/transfer_rate.h"
+#include "foundation/localization.h"
 
 namespace orvane {
 

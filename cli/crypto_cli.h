@@ -1,7 +1,7 @@
 #pragma once
 
-#include "foundation/app_settings.h"
 #include "cli/arg_parser.h"
+#include "foundation/app_settings.h"
 #include "keys/key_manager.h"
 #include "plugin_host/plugin_manager.h"
 
@@ -15,9 +15,9 @@ public:
     int run();
 
 private:
-    int _cli_encrypt();
-    int _cli_decrypt();
-    int _cli_gen_rsa();
+    int run_encrypt();
+    int run_decrypt();
+    int run_gen_rsa();
 
     ParsedArgs args;
     AppSettings settings_;

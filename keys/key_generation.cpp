@@ -11,8 +11,8 @@
 #include <climits>
 #include <memory>
 
-#include "support/atomic_file.h"
 #include "engine/crypto.h"
+#include "support/atomic_file.h"
 #include "support/base64.h"
 #include "support/secret.h"
 

@@ -1,4 +1,4 @@
-#include "keys/key_files.h"
+#include "keys/key_file_actions.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,10 +13,10 @@
 
 #include "foundation/localization.h"
 #include "foundation/logger.h"
-#include "support/atomic_file.h"
-#include "support/file_io.h"
 #include "keys/key_generation.h"
+#include "support/atomic_file.h"
 #include "support/file_descriptor.h"
+#include "support/file_io.h"
 
 namespace orvane {
 
