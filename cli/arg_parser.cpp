@@ -1,7 +1,6 @@
 #include "cli/arg_parser.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <stdexcept>
 #include <utility>
