@@ -409,6 +409,7 @@ void ArgParser::parse_into(const std::vector<std::string>& args, ParsedArgs& out
             enter_command(args, i, out, state);
             break;
         } else {
+            // What no parser takes is reported once the whole command line was read.
             if (kind != Kind::EndOfOptions) {
                 state.extras.push_back(args[i]);
             }
