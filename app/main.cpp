@@ -4,18 +4,14 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/process_start.h"
+#include "cli/command_grammar.h"
 #include "cli/crypto_cli.h"
 #include "foundation/constants.h"
 
 namespace {
-
-bool is_command_word(std::string_view word) {
-    return word == "encrypt" || word == "decrypt" || word == "gen-rsa";
-}
 
 // Replaces this process with the window's program (same process, same arguments), so the
 // command line never pays for loading Qt and the libraries below it.
@@ -30,7 +26,7 @@ int start_window(char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || !is_command_word(argv[1])) return start_window(argv);
+    if (argc < 2 || !orvane::is_command_word(argv[1])) return start_window(argv);
     if (const int status = orvane::prepare_process(); status != 0) return status;
     return orvane::run_command_line(std::vector<std::string>(argv + 1, argv + argc));
 }

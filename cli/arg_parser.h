@@ -57,10 +57,30 @@ struct OptionDefinition {
     std::string metavar{};                       // value placeholder; derived when empty
 };
 
+inline bool takes_value(OptionKind kind) {
+    return kind == OptionKind::Text || kind == OptionKind::Integer;
+}
+
+// Options of which at most one may be given; `members` index the parser's options.
+struct ExclusiveGroup {
+    std::vector<std::size_t> members;
+    bool required = false;  // exactly one must be given
+};
+
+class ArgParser;
+
+// A command word and the parser of everything after it.
+struct SubCommand {
+    std::string name;
+    std::string help;
+    std::unique_ptr<ArgParser> parser;
+};
+
 // A small sub-command option parser in the manner of the common command-line conventions:
 // unique-prefix long options, "--opt=value", attached short values ("-ovalue"), grouped short
 // flags, negative numbers as values, mutually exclusive groups, "--" ending the options, usage
-// and help texts wrapped at 78 columns, and errors reported as "<prog>: error: <message>".
+// and help texts wrapped at 78 columns (cli/help_text.h), and errors reported as
+// "<prog>: error: <message>".
 class ArgParser {
 public:
     explicit ArgParser(std::string prog, std::string description = {});
@@ -69,8 +89,6 @@ public:
     ArgParser& operator=(ArgParser&&) noexcept;
     ArgParser(const ArgParser&) = delete;
     ArgParser& operator=(const ArgParser&) = delete;
-
-    const std::string& prog() const { return prog_; }
 
     // Adds an option and returns its parsed name.
     std::string add_option(OptionDefinition definition);
@@ -88,35 +106,53 @@ public:
 
     ParseOutcome parse(const std::vector<std::string>& args) const;
 
-    std::string format_usage() const;  // "usage: ...\n"
-    std::string format_help() const;
+    // What was declared, in declaration order; the help option comes first.
+    const std::string& prog() const { return prog_; }
+    const std::string& description() const { return description_; }
+    const std::vector<OptionDefinition>& options() const { return options_; }
+    const std::vector<ExclusiveGroup>& exclusive_groups() const { return groups_; }
+    const std::string& commands_help() const { return commands_help_; }
+    const std::vector<SubCommand>& commands() const { return commands_; }
+    // The parser of the command word `name`; nullptr when there is none.
+    const ArgParser* find_command(std::string_view name) const;
 
 private:
-    struct Command;
-    struct Group {
-        std::vector<std::size_t> members;
-        bool required = false;
-    };
     struct State;
     struct Token;
+    struct OptionUse;
+    struct OptionExpansion;
 
     void parse_into(const std::vector<std::string>& args, ParsedArgs& out, State& state) const;
+
+    // Stages of one parser's pass over its arguments.
+    std::vector<Token> tokenize(const std::vector<std::string>& args) const;
+    void enter_command(const std::vector<std::string>& args, std::size_t at, ParsedArgs& out,
+                       State& state) const;
+    OptionExpansion expand_option(const std::vector<Token>& tokens,
+                                  const std::vector<std::string>& args, std::size_t at) const;
+    void record(const OptionUse& use, ParsedArgs& out, std::vector<bool>& seen) const;
+    void check_not_excluded(std::size_t option, const std::vector<bool>& seen) const;
+    void check_required(const std::vector<bool>& seen) const;
+    void apply_defaults(const std::vector<bool>& seen, ParsedArgs& out) const;
+
+    // Steps of telling what one argument is.
     Token classify(const std::string& arg) const;
+    std::optional<Token> exact_with_value(const std::string& arg) const;
+    std::vector<Token> long_prefix_matches(const std::string& arg) const;
+    std::vector<Token> short_matches(const std::string& arg) const;
+    Token unmatched(const std::string& arg) const;
+
     std::optional<std::size_t> find_exact(std::string_view option_string) const;
     void take_value(std::size_t option, const std::string& raw, ParsedArgs& out) const;
     std::string option_name(std::size_t option) const;
-    std::string value_metavar(std::size_t option) const;
-    std::string usage_part(std::size_t option) const;
-    std::string invocation(std::size_t option) const;
-    std::string commands_metavar() const;
 
     std::string prog_;
     std::string description_;
     std::vector<OptionDefinition> options_;
-    std::vector<Group> groups_;
+    std::vector<ExclusiveGroup> groups_;
     std::string commands_dest_;
     std::string commands_help_;
-    std::vector<Command> commands_;
+    std::vector<SubCommand> commands_;
 };
 
 }  // namespace orvane

@@ -1,5 +1,7 @@
 #include "cli/command_grammar.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "engine/compression.h"
@@ -21,13 +23,7 @@ void add_key_source(ArgParser& command, const char* password_help, const char* k
     command.add_exclusive_group({password, key_file}, true);
 }
 
-}  // namespace
-
-ArgParser build_command_parser(std::string_view prog) {
-    ArgParser parser(std::string(prog), std::string(APP_NAME) + " CLI");
-    parser.set_commands("action", "CLI action");
-
-    ArgParser& encrypt = parser.add_command("encrypt", "Encrypt files/folders");
+void add_encrypt_options(ArgParser& encrypt) {
     add_input_output(encrypt, "Input file or folder path", "Output folder path");
     encrypt.add_option({.flags = {"-a", "--algorithm"},
                         .help = "Encryption algorithm (e.g., AES)",
@@ -51,16 +47,46 @@ ArgParser build_command_parser(std::string_view prog) {
                         .help = "Number of passes for secure file shredding (0 for regular delete)",
                         .default_value = 0LL});
     add_key_source(encrypt, "Password for encryption", "Path to key file for encryption");
+}
 
-    ArgParser& decrypt = parser.add_command("decrypt", "Decrypt files/folders");
+void add_decrypt_options(ArgParser& decrypt) {
     add_input_output(decrypt, "Input encrypted file or folder path", "Output folder path");
     add_key_source(decrypt, "Password for decryption", "Path to key file for decryption");
+}
 
-    ArgParser& gen_rsa = parser.add_command("gen-rsa", "Generate RSA key pair");
+void add_gen_rsa_options(ArgParser& gen_rsa) {
     gen_rsa.add_option(
         {.flags = {"-o", "--output"}, .help = "Output folder for keys", .required = true});
     gen_rsa.add_option(
         {.flags = {"-p", "--password"}, .help = "Optional password to encrypt the private key"});
+}
+
+struct CommandDeclaration {
+    std::string_view word;
+    const char* help;
+    void (*add_options)(ArgParser&);
+};
+
+// In the order the usage and help list them.
+constexpr CommandDeclaration COMMANDS[] = {
+    {ENCRYPT_COMMAND, "Encrypt files/folders", add_encrypt_options},
+    {DECRYPT_COMMAND, "Decrypt files/folders", add_decrypt_options},
+    {GEN_RSA_COMMAND, "Generate RSA key pair", add_gen_rsa_options},
+};
+
+}  // namespace
+
+bool is_command_word(std::string_view word) {
+    return std::any_of(std::begin(COMMANDS), std::end(COMMANDS),
+                       [&](const CommandDeclaration& command) { return command.word == word; });
+}
+
+ArgParser build_command_parser(std::string_view prog) {
+    ArgParser parser(std::string(prog), std::string(APP_NAME) + " CLI");
+    parser.set_commands("action", "CLI action");
+    for (const CommandDeclaration& command : COMMANDS) {
+        command.add_options(parser.add_command(std::string(command.word), command.help));
+    }
     return parser;
 }
 

@@ -10,7 +10,14 @@ namespace orvane {
 // The name the usage and error texts give the program.
 inline constexpr std::string_view CLI_PROGRAM_NAME = "orvane";
 
-// The parser of the three commands `encrypt`, `decrypt` and `gen-rsa`.
+// The command words. Any other first argument, or none, starts the window.
+inline constexpr std::string_view ENCRYPT_COMMAND = "encrypt";
+inline constexpr std::string_view DECRYPT_COMMAND = "decrypt";
+inline constexpr std::string_view GEN_RSA_COMMAND = "gen-rsa";
+
+bool is_command_word(std::string_view word);
+
+// The parser of the three commands and their options; the one place they are declared.
 ArgParser build_command_parser(std::string_view prog = CLI_PROGRAM_NAME);
 
 // Parses the arguments after the program name. Never prints and never exits: on help or a usage

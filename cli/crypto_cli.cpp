@@ -13,7 +13,7 @@
 #include "engine/batch.h"
 #include "engine/password_strength.h"
 #include "foundation/logger.h"
-#include "keys/key_files.h"
+#include "keys/key_file_actions.h"
 #include "keys/key_generation.h"
 
 namespace orvane {
@@ -83,15 +83,15 @@ CryptoCLI::CryptoCLI(ParsedArgs parsed)
     : args(std::move(parsed)), settings_(AppSettings::object()), plugin_manager(settings_) {}
 
 int CryptoCLI::run() {
-    if (args.action == "encrypt") return _cli_encrypt();
-    if (args.action == "decrypt") return _cli_decrypt();
-    if (args.action == "gen-rsa") return _cli_gen_rsa();
+    if (args.action == ENCRYPT_COMMAND) return run_encrypt();
+    if (args.action == DECRYPT_COMMAND) return run_decrypt();
+    if (args.action == GEN_RSA_COMMAND) return run_gen_rsa();
     logger().error("Unknown CLI action.");
     print_line("Unknown CLI action.");
     return 1;
 }
 
-int CryptoCLI::_cli_encrypt() {
+int CryptoCLI::run_encrypt() {
     BatchParams params;
     params.input_path = args.text("input").value_or("");
     params.output_path = args.text("output").value_or("");
@@ -115,7 +115,7 @@ int CryptoCLI::_cli_encrypt() {
     });
 }
 
-int CryptoCLI::_cli_decrypt() {
+int CryptoCLI::run_decrypt() {
     BatchParams params;
     params.input_path = args.text("input").value_or("");
     params.output_path = args.text("output").value_or("");
@@ -132,7 +132,7 @@ int CryptoCLI::_cli_decrypt() {
     });
 }
 
-int CryptoCLI::_cli_gen_rsa() {
+int CryptoCLI::run_gen_rsa() {
     try {
         const auto given = args.text("password");
         const SecretString password = given ? resolve_password_argument(*given) : SecretString();

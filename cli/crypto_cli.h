@@ -15,9 +15,9 @@ public:
     int run();
 
 private:
-    int _cli_encrypt();
-    int _cli_decrypt();
-    int _cli_gen_rsa();
+    int run_encrypt();
+    int run_decrypt();
+    int run_gen_rsa();
 
     ParsedArgs args;
     AppSettings settings_;

@@ -109,14 +109,14 @@ bool names_same_file(const std::string& a, const std::string& b) {
 }
 
 KeyManager::KeyManager(std::filesystem::path store_file) : store_file_(std::move(store_file)) {
-    keys_ = _load_keys();
+    load_store();
 }
 
 KeyManager::~KeyManager() = default;
 KeyManager::KeyManager(KeyManager&&) noexcept = default;
 KeyManager& KeyManager::operator=(KeyManager&&) noexcept = default;
 
-std::vector<KeyRecord> KeyManager::_load_keys() {
+void KeyManager::load_store() {
     elements_.clear();
     std::error_code error;
     if (std::filesystem::exists(store_file_, error) || error) {
@@ -127,18 +127,17 @@ std::vector<KeyRecord> KeyManager::_load_keys() {
             keep_unreadable_file(store_file_);
         }
     }
-    _list_records();
-    return keys_;
+    list_records();
 }
 
-void KeyManager::_list_records() {
+void KeyManager::list_records() {
     keys_.clear();
     for (const Json& element : elements_) {
         if (auto record = record_of(element)) keys_.push_back(std::move(*record));
     }
 }
 
-void KeyManager::_read_store_for_change() {
+void KeyManager::read_store_for_change() {
     std::error_code error;
     if (!std::filesystem::exists(store_file_, error) && !error) {
         elements_.clear();
@@ -158,23 +157,23 @@ void KeyManager::_read_store_for_change() {
 // Applies `change` to the elements once: to the store as it is on disk when it can be read under
 // the lock, and then writes it; otherwise to the store in memory only.
 template <class Change>
-bool KeyManager::_change_store(Change&& change) {
+bool KeyManager::change_store(Change&& change) {
     last_change_saved_ = false;
     std::optional<StoreLock> lock;
     bool on_disk = false;
     try {
         lock.emplace(store_file_);
-        _read_store_for_change();
-        _list_records();
+        read_store_for_change();
+        list_records();
         on_disk = true;
     } catch (const std::exception& e) {
         logger().error(std::string("Failed to save key store: ") + e.what());
     }
     const bool changed = change();
-    _list_records();
+    list_records();
     if (!changed || !on_disk) return changed;
     try {
-        _write_keys();
+        write_store();
         last_change_saved_ = true;
     } catch (const std::exception& e) {
         logger().error(std::string("Failed to save key store: ") + e.what());
@@ -182,20 +181,11 @@ bool KeyManager::_change_store(Change&& change) {
     return true;
 }
 
-void KeyManager::_save_keys() {
-    try {
-        const StoreLock lock(store_file_);
-        _write_keys();
-    } catch (const std::exception& e) {
-        logger().error(std::string("Failed to save key store: ") + e.what());
-    }
-}
-
-void KeyManager::_write_keys() {
+void KeyManager::write_store() {
     write_file_atomically(store_file_, to_ascii_json_text(Json(elements_)));
 }
 
-std::string KeyManager::_unique_name(const std::string& name) const {
+std::string KeyManager::unique_name(const std::string& name) const {
     const auto taken = [this](const std::string& wanted) {
         return std::any_of(keys_.begin(), keys_.end(),
                            [&](const KeyRecord& key) { return key.name == wanted; });
@@ -211,8 +201,8 @@ std::string KeyManager::_unique_name(const std::string& name) const {
 std::string KeyManager::add_key(const std::string& name, const std::string& type,
                                 const std::string& path) {
     std::string stored;
-    _change_store([&] {
-        stored = _unique_name(name);
+    change_store([&] {
+        stored = unique_name(name);
         elements_.push_back(new_element(stored, type, path));
         return true;
     });
@@ -222,14 +212,14 @@ std::string KeyManager::add_key(const std::string& name, const std::string& type
 std::string KeyManager::add_or_replace_key(const std::string& name, const std::string& type,
                                            const std::string& path) {
     std::string stored;
-    _change_store([&] {
+    change_store([&] {
         const auto names_the_file = [&](const Json& element) {
             const auto record = record_of(element);
             return record && record->path && names_same_file(*record->path, path);
         };
         const auto first = std::find_if(elements_.begin(), elements_.end(), names_the_file);
         if (first == elements_.end()) {
-            stored = _unique_name(name);
+            stored = unique_name(name);
             elements_.push_back(new_element(stored, type, path));
             return true;
         }
@@ -237,8 +227,8 @@ std::string KeyManager::add_or_replace_key(const std::string& name, const std::s
         const auto place = first - elements_.begin();
         elements_[static_cast<std::size_t>(place)] = nullptr;
         std::erase_if(elements_, names_the_file);
-        _list_records();
-        stored = _unique_name(name);
+        list_records();
+        stored = unique_name(name);
         elements_[static_cast<std::size_t>(place)] = new_element(stored, type, path);
         return true;
     });
@@ -261,7 +251,7 @@ std::vector<KeyRecord> KeyManager::get_keys_by_file(const std::string& path) con
 }
 
 bool KeyManager::delete_key(const std::string& name) {
-    return _change_store([&] {
+    return change_store([&] {
         return std::erase_if(elements_, [&](const Json& element) {
                    const auto record = record_of(element);
                    return record && record->name == name;

@@ -73,19 +73,17 @@ public:
     // Whether the last change reached the file.
     bool last_change_saved() const { return last_change_saved_; }
 
+private:
     // Reads the store file. A missing file is an empty store; one that is not JSON, or whose top
     // level is not an array, is logged, kept as "<file>.bak", and gives an empty store.
-    std::vector<KeyRecord> _load_keys();
-    void _save_keys();
-
-private:
+    void load_store();
     // Replaces the elements with the store as it is on disk; throws when it cannot be read.
-    void _read_store_for_change();
+    void read_store_for_change();
     template <class Change>
-    bool _change_store(Change&& change);
-    void _write_keys();
-    void _list_records();
-    std::string _unique_name(const std::string& name) const;
+    bool change_store(Change&& change);
+    void write_store();
+    void list_records();
+    std::string unique_name(const std::string& name) const;
 
     std::filesystem::path store_file_;
     std::vector<nlohmann::ordered_json> elements_;

@@ -15,7 +15,7 @@
 #include "gui/qt_text.h"
 #include "gui/secret_text.h"
 #include "gui/ui_text.h"
-#include "keys/key_files.h"
+#include "keys/key_file_actions.h"
 #include "keys/key_generation.h"
 #include "keys/key_manager.h"
 #include "plugin_host/plugin_manager.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "gui/base_tab.h"
-#include "keys/key_files.h"
+#include "keys/key_file_actions.h"
 #include "keys/key_generation.h"
 #include "support/secret.h"
 

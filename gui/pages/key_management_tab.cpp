@@ -9,7 +9,7 @@
 #include "gui/labelled_field.h"
 #include "gui/qt_text.h"
 #include "gui/ui_text.h"
-#include "keys/key_files.h"
+#include "keys/key_file_actions.h"
 #include "support/secret.h"
 
 namespace orvane {

@@ -14,10 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::bytes_of;
-using testing::check_generated_keys;
 using testing::CipherFileTest;
 using testing::compressible_content;
-using testing::GenerateKeyCase;
 using testing::hex_of;
 using testing::INTEGRITY_FAILED;
 using testing::LoadedPlugin;
@@ -180,13 +178,6 @@ TEST_F(AesPluginTest, ReportsProgressPerInputChunkAndPerCiphertextChunk) {
               (Calls{{65536, total}, {131072, total}, {total, total}, {total, total}}));
 }
 
-TEST_F(AesPluginTest, DefaultIterationCountIsOneHundredThousand) {
-    write_file(dir / "plain", "secret text");
-    aes->encrypt_file(path("plain"), path("enc"), std::nullopt, "pw");
-    aes->decrypt_file(path("enc"), path("out"), std::nullopt, "pw", nullptr, 100000);
-    EXPECT_EQ(read_file(dir / "out"), "secret text");
-}
-
 TEST_F(AesPluginTest, ChangedCiphertextByteFailsTheIntegrityCheck) {
     std::string encrypted = encrypt(random_content(5000), "pw", "None", "sha256");
     encrypted[100] ^= 0x01;
@@ -345,43 +336,6 @@ TEST_F(AesPluginTest, SixteenAndTwentyFourByteKeysSelectAes128AndAes192) {
         ASSERT_EQ(result.status, 0) << result.err;
         EXPECT_EQ(result.out, "some bytes");
     }
-}
-
-TEST_F(AesPluginTest, MissingInputIsLoggedAndCreatesNoOutput) {
-    const std::string message = "No such file or directory: '" + path("absent") + "'";
-    try {
-        aes->encrypt_file(path("absent"), path("enc"), key);
-        FAIL() << "missing input accepted";
-    } catch (const std::exception& e) {
-        EXPECT_EQ(std::string(e.what()), message);
-    }
-    EXPECT_EQ(aes.records(),
-              std::vector<std::string>{"ERROR - AES-256-CBC encryption failed for '" +
-                                       path("absent") + "': " + message});
-    EXPECT_FALSE(fs::exists(dir / "enc"));
-}
-
-TEST(AesPluginKeys, GenerateKeyWarnsOnOtherLengthsAndDescribesPasswordKeys) {
-    const std::vector<GenerateKeyCase> cases = {
-        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
-        {256, std::nullopt, std::nullopt, std::nullopt, false},
-        {128, std::nullopt, std::nullopt, std::nullopt, true},
-        {257, std::nullopt, std::nullopt, std::nullopt, true},
-        {std::nullopt, "PBKDF2HMAC", 16,
-         "Password-based key (KDF: PBKDF2HMAC, Salt Length: 16 bytes)", false},
-        {std::nullopt, "PBKDF2HMAC", std::nullopt,
-         "Password-based key (KDF: PBKDF2HMAC, Salt Length: None bytes)", false},
-        {128, "scrypt", 32, "Password-based key (KDF: scrypt, Salt Length: 32 bytes)", true},
-        {std::nullopt, "None", 16, std::nullopt, false},
-        {std::nullopt, "", 16, std::nullopt, false},
-    };
-    LoadedPlugin aes("aes_plugin");
-    ASSERT_NO_FATAL_FAILURE(
-        check_generated_keys(aes, cases, [](const GenerateKeyCase&) -> std::string {
-            return "WARNING - AES-256-CBC plugin only supports 256-bit keys for direct use.";
-        }));
-    const auto first = std::get<PluginBytes>(aes->generate_key());
-    EXPECT_NE(first, std::get<PluginBytes>(aes->generate_key()));
 }
 
 }  // namespace

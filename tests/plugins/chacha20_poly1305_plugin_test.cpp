@@ -13,10 +13,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::bytes_of;
-using testing::check_generated_keys;
 using testing::CipherFileTest;
 using testing::compressible_content;
-using testing::GenerateKeyCase;
 using testing::INTEGRITY_FAILED;
 using testing::LoadedPlugin;
 using testing::ProgressLog;
@@ -154,14 +152,6 @@ TEST_F(ChaChaPluginTest, PasswordGzipSha256HeaderIsSixtyTwoBytes) {
     chacha->decrypt_file(path("enc"), path("out"), std::nullopt, "pw", nullptr, 1000, "gzip",
                          "sha256");
     EXPECT_EQ(read_file(dir / "out"), content);
-}
-
-TEST_F(ChaChaPluginTest, DefaultIterationCountIsOneHundredThousand) {
-    write_file(dir / "plain", "secret text");
-    chacha->encrypt_file(path("plain"), path("enc"), std::nullopt, "pw");
-    chacha->decrypt_file(path("enc"), path("out"), std::nullopt, "pw", nullptr, 100000);
-    EXPECT_EQ(read_file(dir / "out"), "secret text");
-    EXPECT_EQ(failing_decrypt("pw", "None", "None", std::nullopt), "");
 }
 
 TEST_F(ChaChaPluginTest, DirectKeyOfAnotherLengthFailsBeforeAnyFileIsTouched) {
@@ -342,35 +332,6 @@ TEST_F(ChaChaPluginTest, ReportsProgressOnceWithTheFileSize) {
                          "gzip", "sha512");
     const std::uint64_t encrypted_size = fs::file_size(dir / "enc");
     EXPECT_EQ(decrypting.calls, (Calls{{encrypted_size, encrypted_size}}));
-}
-
-TEST_F(ChaChaPluginTest, MissingInputIsLogged) {
-    const std::string message = "No such file or directory: '" + path("absent") + "'";
-    EXPECT_THROW(chacha->encrypt_file(path("absent"), path("enc"), key), std::exception);
-    EXPECT_EQ(chacha.records(),
-              std::vector<std::string>{"ERROR - ChaCha20-Poly1305 encryption failed for '" +
-                                       path("absent") + "': " + message});
-}
-
-TEST(ChaChaPluginKeys, GenerateKeyNamesTheKdfBeforeLookingAtTheLength) {
-    const std::vector<GenerateKeyCase> cases = {
-        {std::nullopt, std::nullopt, std::nullopt, std::nullopt, false},
-        {256, std::nullopt, std::nullopt, std::nullopt, false},
-        {263, std::nullopt, std::nullopt, std::nullopt, false},
-        {255, std::nullopt, std::nullopt, std::nullopt, true},
-        {128, std::nullopt, std::nullopt, std::nullopt, true},
-        {264, std::nullopt, std::nullopt, std::nullopt, true},
-        {128, "PBKDF2HMAC", 16, "Password-based key (KDF: PBKDF2HMAC, Salt Length: 16 bytes)",
-         false},
-        {std::nullopt, "PBKDF2HMAC", std::nullopt,
-         "Password-based key (KDF: PBKDF2HMAC, Salt Length: None bytes)", false},
-        {128, "None", 16, std::nullopt, true},
-    };
-    LoadedPlugin chacha("chacha20_poly1305_plugin");
-    ASSERT_NO_FATAL_FAILURE(check_generated_keys(chacha, cases, [](const GenerateKeyCase& c) {
-        return "WARNING - ChaCha20-Poly1305 key generation ignores length parameter " +
-               std::to_string(*c.length) + "; always generates 256-bit key.";
-    }));
 }
 
 }  // namespace

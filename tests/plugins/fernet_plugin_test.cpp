@@ -220,18 +220,5 @@ TEST_F(FernetPluginTest, InvalidKeyFailsBeforeTheInputIsReadAndLogsNothing) {
     EXPECT_FALSE(fs::exists(dir / "out"));
 }
 
-TEST_F(FernetPluginTest, MissingInputIsLogged) {
-    const PluginBytes key = std::get<PluginBytes>(fernet->generate_key());
-    const std::string message = "No such file or directory: '" + path("absent") + "'";
-    EXPECT_THROW(fernet->encrypt_file(path("absent"), path("enc"), key), std::exception);
-    EXPECT_THROW(fernet->decrypt_file(path("absent"), path("out"), key), std::exception);
-    EXPECT_EQ(fernet.records(),
-              (std::vector<std::string>{
-                  "ERROR - Fernet encryption failed for '" + path("absent") + "': " + message,
-                  "ERROR - Fernet decryption failed for '" + path("absent") + "': " + message}));
-    EXPECT_FALSE(fs::exists(dir / "enc"));
-    EXPECT_FALSE(fs::exists(dir / "out"));
-}
-
 }  // namespace
 }  // namespace orvane

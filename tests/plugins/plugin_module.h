@@ -11,13 +11,11 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <variant>
 #include <vector>
 
 #include "plugin_host/encryptor_plugin.h"
@@ -159,37 +157,5 @@ protected:
     LoadedPlugin plugin;
     PluginBytes key = bytes_of(random_content(32));
 };
-
-// One generate_key call and what it must give.
-struct GenerateKeyCase {
-    std::optional<long long> length;
-    std::optional<std::string> kdf;
-    std::optional<long long> salt_len;
-    std::optional<std::string> text;  // absent: 32 random bytes
-    bool warns;
-};
-
-// Runs each case on a cleared log; a case that warns must leave exactly the record `warning`
-// gives for it, any other case none. Call it under ASSERT_NO_FATAL_FAILURE.
-inline void check_generated_keys(
-    const LoadedPlugin& plugin, const std::vector<GenerateKeyCase>& cases,
-    const std::function<std::string(const GenerateKeyCase&)>& warning) {
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.length.value_or(-1));
-        SCOPED_TRACE(c.kdf.value_or("<absent>"));
-        plugin.clear_records();
-        const GeneratedKey generated = plugin->generate_key(c.length, c.kdf, c.salt_len);
-        if (c.text) {
-            ASSERT_TRUE(std::holds_alternative<std::string>(generated));
-            EXPECT_EQ(std::get<std::string>(generated), *c.text);
-        } else {
-            ASSERT_TRUE(std::holds_alternative<PluginBytes>(generated));
-            EXPECT_EQ(std::get<PluginBytes>(generated).size(), 32u);
-        }
-        std::vector<std::string> expected;
-        if (c.warns) expected.push_back(warning(c));
-        EXPECT_EQ(plugin.records(), expected);
-    }
-}
 
 }  // namespace orvane::testing

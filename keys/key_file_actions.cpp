@@ -1,4 +1,4 @@
-#include "keys/key_files.h"
+#include "keys/key_file_actions.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

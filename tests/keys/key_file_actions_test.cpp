@@ -1,4 +1,4 @@
-#include "keys/key_files.h"
+#include "keys/key_file_actions.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
