@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     orvane::create_app_folders(orvane::app_paths());
-    orvane::OrvaneEncryptorSuite window(std::vector<std::filesystem::path>{});
+    orvane::MainWindow window(std::vector<std::filesystem::path>{});
     window.show();
     QApplication::processEvents();
 

@@ -19,14 +19,14 @@
 #include "foundation/constants.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
-#include "gui/pages/crypto_tab.h"
+#include "gui/pages/crypto_page.h"
 #include "gui/pages/encrypt_tab.h"
 #include "gui/pages/generate_keys_tab.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using orvane::OrvaneEncryptorSuite;
+using orvane::MainWindow;
 
 constexpr int TICK_MS = 2;
 constexpr int KEY_PAIRS = 3;
@@ -97,7 +97,7 @@ int main(int argc, char** argv) {
     orvane::create_app_folders(orvane::app_paths());
     // Boxes are recorded and answered at once instead of waiting for a click.
     orvane::DialogScript boxes;
-    OrvaneEncryptorSuite window;
+    MainWindow window;
     window.show();
     QApplication::processEvents();
     StallMeter meter;
@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
     page->key_file_radio_button->setChecked(true);
     page->key_file_path_entry->setText(QString::fromStdString((work / "sym.key").string()));
     bool job_ended = false;
-    QObject::connect(page, &orvane::CryptoTab::operation_ended, [&] { job_ended = true; });
+    QObject::connect(page, &orvane::CryptoPage::operation_ended, [&] { job_ended = true; });
     const std::size_t shown = boxes.shown().size();
     QElapsedTimer job_clock;
     job_clock.start();

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <exception>
 #include <string>
+#include <utility>
 
 #include "foundation/logger.h"
 #include "gui/dialogs.h"
@@ -20,6 +21,15 @@
 namespace orvane {
 
 namespace {
+
+// The level filter's entries: the catalogue key of the shown name, and the level its rows carry
+// (none: every level).
+constexpr std::pair<const char*, const char*> FILTER_LEVELS[] = {
+    {"all_levels", ""},
+    {"info", "INFO"},
+    {"warning", "WARNING"},
+    {"error", "ERROR"},
+};
 
 // The rules of a stylesheet that address item tables, re-addressed to table views. The theme
 // styles tables by the item table's type, which the panel's view of a model is not.
@@ -55,8 +65,9 @@ LogViewer::LogViewer(QWidget* parent)
       search_entry(new QLineEdit(this)),
       export_button(new QPushButton(ui_text("export_logs"), this)),
       log_table(new QTableView(this)) {
-    filter_dropdown->addItems(
-        {ui_text("all_levels"), ui_text("info"), ui_text("warning"), ui_text("error")});
+    for (const auto& [key, level] : FILTER_LEVELS) {
+        filter_dropdown->addItem(ui_text(key), QString::fromLatin1(level));
+    }
     search_entry->setPlaceholderText(ui_text("search_logs"));
     search_entry->setAccessibleName(ui_text("search_logs"));
     auto* controls = new QHBoxLayout();
@@ -82,7 +93,7 @@ LogViewer::LogViewer(QWidget* parent)
     log_table->installEventFilter(this);
     layout->addWidget(log_table);
 
-    connect(filter_dropdown, &QComboBox::currentTextChanged, this, &LogViewer::apply_filter);
+    connect(filter_dropdown, &QComboBox::currentIndexChanged, this, &LogViewer::apply_filter);
     connect(search_entry, &QLineEdit::textChanged, this, &LogViewer::apply_filter);
     connect(export_button, &QPushButton::clicked, this, &LogViewer::export_logs);
     connect(log_table, &QWidget::customContextMenuRequested, this, &LogViewer::show_context_menu);
@@ -121,8 +132,8 @@ QString LogViewer::timestamp_now() {
 
 void LogViewer::apply_filter() {
     log_model->publish();
-    const QString level = filter_dropdown->currentText().toUpper();
-    log_filter->set_query(level == ui_text("all_levels").toUpper(), level, search_entry->text());
+    const QString level = filter_dropdown->currentData().toString();
+    log_filter->set_query(level.isEmpty(), level, search_entry->text());
     // Filters every row now rather than on the first paint, so that the columns can be fitted.
     log_filter->rowCount();
     fit_columns();

@@ -20,7 +20,7 @@
 #include "gui/dialogs.h"
 #include "gui/log_viewer.h"
 #include "gui/pages/about_tab.h"
-#include "gui/pages/crypto_tab.h"
+#include "gui/pages/crypto_page.h"
 #include "gui/pages/decrypt_tab.h"
 #include "gui/pages/encrypt_tab.h"
 #include "gui/pages/generate_keys_tab.h"
@@ -38,12 +38,6 @@ namespace orvane {
 
 namespace {
 
-// The sidebar's entries in order: catalogue key of the title, and the page it shows.
-constexpr const char* SIDEBAR_KEYS[] = {
-    "encrypt_tab", "decrypt_tab",  "generate_keys_tab", "key_management_tab",
-    "plugins_tab", "settings_tab", "about_tab",         "whats_new_tab",
-};
-
 // The name of a page's stand-in in the page container, until the page is built.
 constexpr const char* PAGE_STAND_IN = "PageStandIn";
 
@@ -52,34 +46,42 @@ constexpr int LOG_PANEL_SHARES[] = {4, 1};
 
 }  // namespace
 
-OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> plugin_dirs,
-                                           QWidget* parent)
+const std::array<SidebarPage, 8> MainWindow::SIDEBAR_PAGES = {{
+    {"encrypt_tab", slot_of<&MainWindow::encrypt_tab>},
+    {"decrypt_tab", slot_of<&MainWindow::decrypt_tab>},
+    {"generate_keys_tab", slot_of<&MainWindow::generate_keys_tab>},
+    {"key_management_tab", slot_of<&MainWindow::key_management_tab>},
+    {"plugins_tab", slot_of<&MainWindow::plugins_tab>},
+    {"settings_tab", slot_of<&MainWindow::settings_tab>},
+    {"about_tab", slot_of<&MainWindow::about_tab>},
+    {"whats_new_tab", slot_of<&MainWindow::whats_new_tab>},
+}};
+
+MainWindow::MainWindow(std::vector<std::filesystem::path> plugin_dirs, QWidget* parent)
     : QMainWindow(parent),
       app_settings(load_settings()),
       plugin_manager(app_settings, std::move(plugin_dirs)),
-      encrypt_tab([this] {
-          return placed_job_page(0, new EncryptTab(plugin_manager, app_settings, this));
-      }),
-      decrypt_tab([this] {
-          return placed_job_page(1, new DecryptTab(plugin_manager, app_settings, this));
-      }),
-      generate_keys_tab([this] {
-          return placed(2, new GenerateKeysTab(key_manager, plugin_manager, app_settings, this));
-      }),
-      plugins_tab([this] { return placed(4, new PluginsTab(plugin_manager, app_settings, this)); }),
+      encrypt_tab([this] { return job_page(new EncryptTab(plugin_manager, app_settings, this)); }),
+      decrypt_tab([this] { return job_page(new DecryptTab(plugin_manager, app_settings, this)); }),
+      generate_keys_tab(
+          [this] { return new GenerateKeysTab(key_manager, plugin_manager, app_settings, this); }),
+      plugins_tab([this] { return new PluginsTab(plugin_manager, app_settings, this); }),
       settings_tab([this] {
           // Its algorithm list needs every plugin recorded as enabled or not, which the Plugins
           // page does.
           plugins_tab.get();
-          return placed(5, new SettingsTab(plugin_manager, app_settings, this));
+          return new SettingsTab(plugin_manager, app_settings, this);
       }),
-      about_tab([this] { return placed(6, new AboutTab(plugin_manager, app_settings, this)); }),
-      whats_new_tab(
-          [this] { return placed(7, new WhatsNewTab(plugin_manager, app_settings, this)); }),
-      key_management_tab([this] {
-          return placed(3, new KeyManagementTab(key_manager, plugin_manager, app_settings, this));
-      }),
+      about_tab([this] { return new AboutTab(plugin_manager, app_settings, this); }),
+      whats_new_tab([this] { return new WhatsNewTab(plugin_manager, app_settings, this); }),
+      key_management_tab(
+          [this] { return new KeyManagementTab(key_manager, plugin_manager, app_settings, this); }),
       font_family_(qt_text(PreferencesView(app_settings).font())) {
+    // A page takes its stand-in's place in the page container as soon as it has been built.
+    for (int index = 0; index < static_cast<int>(SIDEBAR_PAGES.size()); ++index) {
+        SIDEBAR_PAGES[index].slot(*this).when_built(
+            [this, index](QWidget* page) { place_page(index, page); });
+    }
     // A failed write in the background is told in the log panel, on the window's thread.
     settings_writer_ = std::make_unique<SettingsWriter>(
         app_paths().settings_file, [this](const std::string& stored) {
@@ -94,7 +96,7 @@ OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> pl
         });
     settings_save_timer_.setSingleShot(true);
     settings_save_timer_.setInterval(SETTINGS_SAVE_DELAY_MS);
-    connect(&settings_save_timer_, &QTimer::timeout, this, &OrvaneEncryptorSuite::submit_settings);
+    connect(&settings_save_timer_, &QTimer::timeout, this, &MainWindow::submit_settings);
     setWindowTitle(APP_NAME);
     setGeometry(100, 100, 1000, 800);
     if (const auto icon = icon_path(); std::filesystem::exists(icon)) {
@@ -113,11 +115,11 @@ OrvaneEncryptorSuite::OrvaneEncryptorSuite(std::vector<std::filesystem::path> pl
     apply_theme();
     create_widgets();
     apply_font(font_family_);
-    connect(this, &OrvaneEncryptorSuite::log_signal, log_viewer, &LogViewer::append_log);
+    connect(this, &MainWindow::log_signal, log_viewer, &LogViewer::append_log);
     show_status_message(QString("%1 v%2 started.").arg(APP_NAME, APP_VERSION), 5000);
 }
 
-OrvaneEncryptorSuite::~OrvaneEncryptorSuite() {
+MainWindow::~MainWindow() {
     // A change still waiting for its write is not lost, also without a close.
     if (settings_save_timer_.isActive()) save_settings();
     settings_writer_.reset();
@@ -125,7 +127,7 @@ OrvaneEncryptorSuite::~OrvaneEncryptorSuite() {
     delete takeCentralWidget();
 }
 
-void OrvaneEncryptorSuite::create_widgets() {
+void MainWindow::create_widgets() {
     auto* container = new QWidget(this);
     auto* container_layout = new QVBoxLayout(container);
     container_layout->setContentsMargins(0, 0, 0, 0);
@@ -142,7 +144,7 @@ void OrvaneEncryptorSuite::create_widgets() {
     build_pages();
 }
 
-QWidget* OrvaneEncryptorSuite::build_header(QWidget* parent) {
+QWidget* MainWindow::build_header(QWidget* parent) {
     auto* header = new QWidget(parent);
     header->setObjectName("HeaderWidget");
     auto* header_layout = new QHBoxLayout(header);
@@ -153,8 +155,7 @@ QWidget* OrvaneEncryptorSuite::build_header(QWidget* parent) {
     sidebar_toggle_button->setIcon(icon_from_svg_base64(SIDEBAR_TOGGLE_SVG));
     sidebar_toggle_button->setFixedSize(40, 40);
     sidebar_toggle_button->setIconSize(QSize(24, 24));
-    connect(sidebar_toggle_button, &QPushButton::clicked, this,
-            &OrvaneEncryptorSuite::toggle_sidebar);
+    connect(sidebar_toggle_button, &QPushButton::clicked, this, &MainWindow::toggle_sidebar);
     header_layout->addWidget(sidebar_toggle_button);
     auto* title = new QLabel(APP_NAME, header);
     title->setObjectName("HeaderTitle");
@@ -163,7 +164,7 @@ QWidget* OrvaneEncryptorSuite::build_header(QWidget* parent) {
     return header;
 }
 
-QWidget* OrvaneEncryptorSuite::build_page_area(QWidget* parent) {
+QWidget* MainWindow::build_page_area(QWidget* parent) {
     auto* content = new QWidget(parent);
     content->setObjectName("MainContentArea");
     auto* content_layout = new QHBoxLayout(content);
@@ -183,10 +184,10 @@ QWidget* OrvaneEncryptorSuite::build_page_area(QWidget* parent) {
     return content;
 }
 
-void OrvaneEncryptorSuite::build_sidebar_buttons() {
+void MainWindow::build_sidebar_buttons() {
     auto* sidebar_layout = new QVBoxLayout(sidebar_widget);
-    for (int index = 0; index < static_cast<int>(std::size(SIDEBAR_KEYS)); ++index) {
-        auto* button = new QPushButton(ui_text(SIDEBAR_KEYS[index]), sidebar_widget);
+    for (int index = 0; index < static_cast<int>(SIDEBAR_PAGES.size()); ++index) {
+        auto* button = new QPushButton(ui_text(SIDEBAR_PAGES[index].title_key), sidebar_widget);
         button->setObjectName("SidebarButton");
         button->setCheckable(true);
         button->setChecked(index == 0);
@@ -197,7 +198,7 @@ void OrvaneEncryptorSuite::build_sidebar_buttons() {
     sidebar_layout->addStretch(1);
 }
 
-void OrvaneEncryptorSuite::build_log_panel(QWidget* page_area) {
+void MainWindow::build_log_panel(QWidget* page_area) {
     // Made inside the splitter, so its widgets are styled once, under the window's sheet.
     log_viewer = new LogViewer(log_splitter);
     log_splitter->addWidget(page_area);
@@ -222,11 +223,11 @@ void OrvaneEncryptorSuite::build_log_panel(QWidget* page_area) {
     });
 }
 
-void OrvaneEncryptorSuite::build_pages() {
-    for (int index = 0; index < static_cast<int>(std::size(SIDEBAR_KEYS)); ++index) {
+void MainWindow::build_pages() {
+    for (int index = 0; index < static_cast<int>(SIDEBAR_PAGES.size()); ++index) {
         auto* stand_in = new QWidget();
         stand_in->setObjectName(PAGE_STAND_IN);
-        tab_widget->addTab(stand_in, ui_text(SIDEBAR_KEYS[index]));
+        tab_widget->addTab(stand_in, ui_text(SIDEBAR_PAGES[index].title_key));
         tab_widget->tabBar()->setTabVisible(index, false);
     }
     // Hiding the current entry moves the tab bar on to the next one; start on the first page.
@@ -234,68 +235,56 @@ void OrvaneEncryptorSuite::build_pages() {
     encrypt_tab.get();
 }
 
-void OrvaneEncryptorSuite::place_page(int index, QWidget* page) {
+void MainWindow::place_page(int index, QWidget* page) {
     const int current = tab_widget->currentIndex();
     QWidget* const stand_in = tab_widget->widget(index);
     tab_widget->removeTab(index);
-    tab_widget->insertTab(index, page, ui_text(SIDEBAR_KEYS[index]));
+    tab_widget->insertTab(index, page, ui_text(SIDEBAR_PAGES[index].title_key));
     tab_widget->tabBar()->setTabVisible(index, false);
     tab_widget->setCurrentIndex(current);
     delete stand_in;
 }
 
-QWidget* OrvaneEncryptorSuite::page_at(int index) {
-    switch (index) {
-        case 0:
-            return encrypt_tab;
-        case 1:
-            return decrypt_tab;
-        case 2:
-            return generate_keys_tab;
-        case 3:
-            return key_management_tab;
-        case 4:
-            return plugins_tab;
-        case 5:
-            return settings_tab;
-        case 6:
-            return about_tab;
-        case 7:
-            return whats_new_tab;
-        default:
-            return nullptr;
-    }
+QWidget* MainWindow::page_at(int index) {
+    if (index < 0 || index >= static_cast<int>(SIDEBAR_PAGES.size())) return nullptr;
+    return SIDEBAR_PAGES[index].slot(*this).widget();
 }
 
-void OrvaneEncryptorSuite::paintEvent(QPaintEvent* event) {
+void MainWindow::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
     if (hidden_pages_scheduled_) return;
     hidden_pages_scheduled_ = true;
-    QTimer::singleShot(0, this, &OrvaneEncryptorSuite::build_next_hidden_page);
+    QTimer::singleShot(0, this, &MainWindow::build_next_hidden_page);
 }
 
-void OrvaneEncryptorSuite::build_next_hidden_page() {
+void MainWindow::build_next_hidden_page() {
     for (int index = 0; index < tab_widget->count(); ++index) {
         if (tab_widget->widget(index)->objectName() != PAGE_STAND_IN) continue;
         page_at(index);
-        QTimer::singleShot(0, this, &OrvaneEncryptorSuite::build_next_hidden_page);
+        QTimer::singleShot(0, this, &MainWindow::build_next_hidden_page);
         return;
     }
 }
 
-void OrvaneEncryptorSuite::prepare_job_page(CryptoTab* page) {
-    connect(page, &CryptoTab::operation_ended, this, &OrvaneEncryptorSuite::close_when_jobs_ended);
+void MainWindow::prepare_job_page(CryptoPage* page) {
+    connect(page, &CryptoPage::operation_ended, this, &MainWindow::close_when_jobs_ended);
     const std::string output_folder = PreferencesView(app_settings).default_output_folder();
     if (!output_folder.empty()) page->set_output_folder(qt_text(output_folder));
 }
 
-void OrvaneEncryptorSuite::switch_tab(int index) {
+void MainWindow::switch_tab(int index) {
     page_at(index);
     tab_widget->setCurrentIndex(index);
     for (int i = 0; i < tab_buttons.size(); ++i) tab_buttons[i]->setChecked(i == index);
 }
 
-void OrvaneEncryptorSuite::open_path(const std::filesystem::path& path) {
+void MainWindow::show_page(const PageSlotBase& slot) {
+    for (int index = 0; index < static_cast<int>(SIDEBAR_PAGES.size()); ++index) {
+        if (&SIDEBAR_PAGES[index].slot(*this) == &slot) return switch_tab(index);
+    }
+}
+
+void MainWindow::open_path(const std::filesystem::path& path) {
     const QString text = qt_text(path.string());
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
@@ -305,15 +294,18 @@ void OrvaneEncryptorSuite::open_path(const std::filesystem::path& path) {
         log(message, "warning");
         return;
     }
-    CryptoTab* page = encrypt_tab.get();
-    int index = 0;
-    if (!std::filesystem::is_directory(status) && text.endsWith(QStringLiteral(".enc"))) {
-        page = decrypt_tab.get();
-        index = 1;
-    }
-    logger().info("Opening " + path.string() + " on the " + (index == 0 ? "Encrypt" : "Decrypt") +
+    const bool encrypted =
+        !std::filesystem::is_directory(status) && text.endsWith(QStringLiteral(".enc"));
+    logger().info("Opening " + path.string() + " on the " + (encrypted ? "Decrypt" : "Encrypt") +
                   " page.");
-    switch_tab(index);
+    CryptoPage* page = nullptr;
+    if (encrypted) {
+        page = decrypt_tab.get();
+        show_page(decrypt_tab);
+    } else {
+        page = encrypt_tab.get();
+        show_page(encrypt_tab);
+    }
     if (std::filesystem::is_directory(status)) {
         page->on_folder_dropped(text);
     } else {
@@ -321,7 +313,7 @@ void OrvaneEncryptorSuite::open_path(const std::filesystem::path& path) {
     }
 }
 
-void OrvaneEncryptorSuite::toggle_sidebar() {
+void MainWindow::toggle_sidebar() {
     const int target = is_sidebar_open ? 0 : sidebar_width;
     // The minimum and maximum widths move together, so the minimum is the width the layout gives
     // the sidebar, also before the layout has caught up with the last step.
@@ -341,100 +333,93 @@ void OrvaneEncryptorSuite::toggle_sidebar() {
     is_sidebar_open = !is_sidebar_open;
 }
 
-std::vector<CryptoTab*> OrvaneEncryptorSuite::running_job_pages() const {
-    std::vector<CryptoTab*> running;
-    for (CryptoTab* page : {static_cast<CryptoTab*>(encrypt_tab.built()),
-                            static_cast<CryptoTab*>(decrypt_tab.built())}) {
+std::vector<CryptoPage*> MainWindow::running_job_pages() const {
+    std::vector<CryptoPage*> running;
+    for (CryptoPage* page :
+         std::initializer_list<CryptoPage*>{encrypt_tab.built(), decrypt_tab.built()}) {
         if (page && page->is_running()) running.push_back(page);
     }
     return running;
 }
 
-void OrvaneEncryptorSuite::close_when_jobs_ended() {
+void MainWindow::close_when_jobs_ended() {
     if (closing_after_jobs_ && running_job_pages().empty()) close();
 }
 
-void OrvaneEncryptorSuite::close_confirmed() {
+void MainWindow::stop_jobs_for_close() {
     closing_after_jobs_ = true;
-    for (CryptoTab* page : running_job_pages()) page->cancel_operation();
+    for (CryptoPage* page : running_job_pages()) page->cancel_operation();
     if (!running_job_pages().empty()) centralWidget()->setEnabled(false);
+}
+
+void MainWindow::close_confirmed() {
+    stop_jobs_for_close();
     close();
 }
 
-void OrvaneEncryptorSuite::closeEvent(QCloseEvent* event) {
-    if (closing_after_jobs_) {
-        // Asked already: close once the cancelled jobs have let go of their files.
-        if (!running_job_pages().empty()) return event->ignore();
-        save_settings();
-        return event->accept();
-    }
-    if (!running_job_pages().empty()) {
-        if (Dialogs::question(this, "Operation Running",
-                              "An operation is still running. Cancel it and exit?") !=
-            QMessageBox::Yes) {
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!closing_after_jobs_) {
+        if (!running_job_pages().empty()) {
+            if (Dialogs::question(this, "Operation Running",
+                                  "An operation is still running. Cancel it and exit?") !=
+                QMessageBox::Yes) {
+                return event->ignore();
+            }
+            // No file is left half-written: each job stops at its next chunk and cleans up, and
+            // the pages report their end through operation_ended. A job may also have ended by
+            // itself while the question was up.
+            stop_jobs_for_close();
+        } else if (PreferencesView(app_settings).confirm_on_exit() &&
+                   Dialogs::question(this, "Confirm Exit", "Are you sure you want to exit?") !=
+                       QMessageBox::Yes) {
             return event->ignore();
         }
-        // No file is left half-written: each job stops at its next chunk and cleans up, and the
-        // pages report their end through operation_ended. A job may also have ended by itself
-        // while the question was up.
-        closing_after_jobs_ = true;
-        for (CryptoTab* page : running_job_pages()) page->cancel_operation();
-        if (running_job_pages().empty()) {
-            save_settings();
-            return event->accept();
-        }
-        centralWidget()->setEnabled(false);
-        return event->ignore();
     }
-    const bool ask = PreferencesView(app_settings).confirm_on_exit();
-    if (ask && Dialogs::question(this, "Confirm Exit", "Are you sure you want to exit?") !=
-                   QMessageBox::Yes) {
-        event->ignore();
-        return;
-    }
+    // Confirmed: close once the cancelled jobs have let go of their files.
+    if (!running_job_pages().empty()) return event->ignore();
     save_settings();
     event->accept();
 }
 
-void OrvaneEncryptorSuite::show_status_message(const QString& message, int timeout) {
+void MainWindow::show_status_message(const QString& message, int timeout) {
     statusBar()->showMessage(message, timeout);
 }
 
-void OrvaneEncryptorSuite::clear_status_message(const QString& message) {
+void MainWindow::clear_status_message(const QString& message) {
     if (statusBar()->currentMessage() == message) statusBar()->clearMessage();
 }
 
-void OrvaneEncryptorSuite::log(const QString& message, const QString& level) {
+void MainWindow::log(const QString& message, const QString& level) {
     emit log_signal(message, level);
 }
 
-void OrvaneEncryptorSuite::keys_changed() {
+void MainWindow::keys_changed() {
     // A page built later reads the list when it is built.
     if (KeyManagementTab* page = key_management_tab.built()) page->load_keys();
 }
 
-bool OrvaneEncryptorSuite::save_settings() {
+bool MainWindow::save_settings() {
     settings_save_timer_.stop();
     unsaved_settings_.clear();
     return settings_writer_->write_now(app_settings);
 }
 
-void OrvaneEncryptorSuite::schedule_settings_save(const QString& stored) {
+void MainWindow::schedule_settings_save(const QString& stored) {
     if (!unsaved_settings_.contains(stored)) unsaved_settings_.append(stored);
     // Not restarted by later changes: steady typing still reaches the file every 300 ms.
     if (!settings_save_timer_.isActive()) settings_save_timer_.start();
 }
 
-void OrvaneEncryptorSuite::submit_settings() {
+void MainWindow::submit_settings() {
     settings_writer_->submit(app_settings, std_text(unsaved_settings_.join(", ")));
     unsaved_settings_.clear();
 }
 
-std::uint64_t OrvaneEncryptorSuite::settings_writes() const { return settings_writer_->writes(); }
+std::uint64_t MainWindow::settings_writes() const { return settings_writer_->writes(); }
 
-AppSettings OrvaneEncryptorSuite::load_settings() { return orvane::load_settings(); }
+AppSettings MainWindow::load_settings() { return orvane::load_settings(); }
 
-void OrvaneEncryptorSuite::apply_font(const QString& font_name) {
+void MainWindow::apply_font(const QString& font_name) {
     set_application_font(font_name);
     // The stylesheet names a family for every widget, which would hide the application font.
     font_family_ = font_name;
@@ -444,19 +429,19 @@ void OrvaneEncryptorSuite::apply_font(const QString& font_name) {
     }
 }
 
-void OrvaneEncryptorSuite::apply_theme() { setStyleSheet(stylesheet_for_font(font_family_)); }
+void MainWindow::apply_theme() { setStyleSheet(stylesheet_for_font(font_family_)); }
 
-void OrvaneEncryptorSuite::configure_logging() { orvane::configure_logging(app_settings); }
+void MainWindow::configure_logging() { orvane::configure_logging(app_settings); }
 
-void OrvaneEncryptorSuite::update_all_tabs_plugin_options() {
+void MainWindow::update_all_tabs_plugin_options() {
     // A page built later fills its lists when it is built.
-    if (CryptoTab* page = encrypt_tab.built()) page->update_plugin_options();
-    if (CryptoTab* page = decrypt_tab.built()) page->update_plugin_options();
+    if (CryptoPage* page = encrypt_tab.built()) page->update_plugin_options();
+    if (CryptoPage* page = decrypt_tab.built()) page->update_plugin_options();
     if (GenerateKeysTab* page = generate_keys_tab.built()) page->update_plugin_options();
     if (SettingsTab* page = settings_tab.built()) page->update_default_encryption_algo_options();
 }
 
-void OrvaneEncryptorSuite::copy_to_clipboard(const QString& text) {
+void MainWindow::copy_to_clipboard(const QString& text) {
     if (text.isEmpty()) return;
     copy_secret_to_clipboard(text, clipboard_clear_delay, this,
                              [this] { show_status_message("Clipboard cleared.", 2000); });

@@ -10,6 +10,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QWidget>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -37,24 +38,40 @@ class PluginsTab;
 class SettingsTab;
 class AboutTab;
 class WhatsNewTab;
-class CryptoTab;
+class CryptoPage;
 
-// A page of the window that is built when first used. The window builds the pages the first frame
-// does not show once that frame is painted; anything that asks for a page before then gets it
-// built on the spot.
+// A page of the window that is built when first used, as the window sees it whatever the page's
+// class. The window builds the pages the first frame does not show once that frame is painted;
+// anything that asks for a page before then gets it built on the spot.
+class PageSlotBase {
+public:
+    virtual ~PageSlotBase() = default;
+    // The page, built if need be.
+    virtual QWidget* widget() const = 0;
+    // `place` is given the page once it has been built, before anyone else gets it.
+    void when_built(std::function<void(QWidget*)> place) { place_ = std::move(place); }
+
+protected:
+    std::function<void(QWidget*)> place_;
+};
+
 template <class Page>
-class PageSlot {
+class PageSlot : public PageSlotBase {
 public:
     explicit PageSlot(std::function<Page*()> build) : build_(std::move(build)) {}
     PageSlot(const PageSlot&) = delete;
     PageSlot& operator=(const PageSlot&) = delete;
 
     Page* get() const {
-        if (!page_) page_ = build_();
+        if (!page_) {
+            page_ = build_();
+            if (place_) place_(page_);
+        }
         return page_;
     }
     // The page if it has been built, else null.
     Page* built() const { return page_; }
+    QWidget* widget() const override { return get(); }
     operator Page*() const { return get(); }
     Page* operator->() const { return get(); }
     Page& operator*() const { return *get(); }
@@ -64,17 +81,25 @@ private:
     mutable Page* page_ = nullptr;
 };
 
+class MainWindow;
+
+// One entry of the sidebar: the catalogue key of its title (on its button and its page's tab),
+// and the window's slot for the page.
+struct SidebarPage {
+    const char* title_key;
+    PageSlotBase& (*slot)(MainWindow& window);
+};
+
 // The main window: header, sidebar, pages, status bar and log panel. It owns the settings, the
 // plugin registry and the key store, and is the pages' host.
-class OrvaneEncryptorSuite : public QMainWindow, public PageHost {
+class MainWindow : public QMainWindow, public PageHost {
     Q_OBJECT
 
 public:
     // The plugin folders default to the one beside the executable, then the per-user one.
-    explicit OrvaneEncryptorSuite(
-        std::vector<std::filesystem::path> plugin_dirs = plugin_search_dirs(),
-        QWidget* parent = nullptr);
-    ~OrvaneEncryptorSuite() override;
+    explicit MainWindow(std::vector<std::filesystem::path> plugin_dirs = plugin_search_dirs(),
+                        QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     // Shows the text in the status bar for `timeout` milliseconds, replacing what was shown.
     void show_status_message(const QString& message, int timeout = 3000) override;
@@ -110,8 +135,14 @@ public:
     void copy_to_clipboard(const QString& text) override;
     std::chrono::milliseconds clipboard_clear_delay{30000};
 
+    // The sidebar's pages in order.
+    static const std::array<SidebarPage, 8> SIDEBAR_PAGES;
+
     void create_widgets();
+    // Shows the page at `index` of the sidebar, built if need be, and checks its button alone.
     void switch_tab(int index);
+    // Shows the page of `slot`, as its sidebar button does.
+    void show_page(const PageSlotBase& slot);
     // Opens a file or folder given from outside (the file manager, the command line) as if it
     // had been dropped on a page's input field: an encrypted file (".enc") on the Decrypt page,
     // which reads its sidecar, anything else on the Encrypt page. A path that does not exist is
@@ -136,7 +167,7 @@ public:
     // The page area (with the sidebar) above, the log panel below.
     QSplitter* log_splitter = nullptr;
     LogViewer* log_viewer = nullptr;
-    // Each builds its page in place of its stand-in (see the constructor).
+    // Each builds its page, which then takes the place of its stand-in in the page container.
     PageSlot<EncryptTab> encrypt_tab;
     PageSlot<DecryptTab> decrypt_tab;
     PageSlot<GenerateKeysTab> generate_keys_tab;
@@ -169,24 +200,22 @@ private:
     void build_pages();
     // Puts the page in place of the stand-in at `index` of the page container.
     void place_page(int index, QWidget* page);
+    // The Encrypt or Decrypt page, with the default output folder in its output field and its
+    // job's end heard for a close that waits for it.
     template <class Page>
-    Page* placed(int index, Page* page) {
-        place_page(index, page);
+    Page* job_page(Page* page) {
+        prepare_job_page(page);
         return page;
     }
-    // Places the Encrypt or Decrypt page, with the default output folder in its output field and
-    // its job's end heard for a close that waits for it.
-    template <class Page>
-    Page* placed_job_page(int index, Page* page) {
-        prepare_job_page(page);
-        return placed(index, page);
-    }
-    void prepare_job_page(CryptoTab* page);
+    void prepare_job_page(CryptoPage* page);
     // The page at `index` in sidebar order, built if need be.
     QWidget* page_at(int index);
     // Builds the next page not built yet, and schedules the one after it.
     void build_next_hidden_page();
-    std::vector<CryptoTab*> running_job_pages() const;
+    std::vector<CryptoPage*> running_job_pages() const;
+    // The close has been confirmed: running jobs are cancelled, and the pages wait disabled until
+    // the jobs' threads have ended.
+    void stop_jobs_for_close();
     void close_when_jobs_ended();
     void submit_settings();
 
@@ -198,5 +227,11 @@ private:
     QTimer settings_save_timer_;
     QStringList unsaved_settings_;
 };
+
+// The slot of the page at `slot` of the window, for the sidebar's table.
+template <auto slot>
+PageSlotBase& slot_of(MainWindow& window) {
+    return window.*slot;
+}
 
 }  // namespace orvane

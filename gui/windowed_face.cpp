@@ -72,7 +72,7 @@ public:
     CloseOnSignal& operator=(const CloseOnSignal&) = delete;
 
     // Signals that came before the window existed wait in the pipe until its event loop runs.
-    void watch(OrvaneEncryptorSuite& window) {
+    void watch(MainWindow& window) {
         if (fds_[0] < 0) return;
         notifier_ = std::make_unique<QSocketNotifier>(fds_[0], QSocketNotifier::Read);
         QObject::connect(notifier_.get(), &QSocketNotifier::activated, &window,
@@ -89,7 +89,7 @@ private:
         for (const int number : {SIGTERM, SIGINT}) std::signal(number, SIG_DFL);
     }
 
-    void on_signal(OrvaneEncryptorSuite& window) {
+    void on_signal(MainWindow& window) {
         unsigned char number = 0;
         if (::read(fds_[0], &number, 1) != 1 || received_ != 0) return;
         received_ = number;
@@ -179,7 +179,7 @@ int run_windowed_face(int& argc, char** argv) {
                          ". Please add it to the assets folder.");
     }
 
-    OrvaneEncryptorSuite window;
+    MainWindow window;
     close_on_signal.watch(window);
     // QApplication has taken its own options out of the list.
     if (const auto path = path_to_open(std::vector<std::string>(argv + 1, argv + argc))) {

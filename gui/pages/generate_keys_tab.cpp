@@ -88,8 +88,8 @@ GenerateKeysTab::GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppS
 
     connect(&generation, &QFutureWatcherBase::finished, this,
             &GenerateKeysTab::on_generation_finished);
-    connect(algo_dropdown, &QComboBox::currentTextChanged, this,
-            &GenerateKeysTab::on_algo_selected);
+    connect(algo_dropdown, &QComboBox::currentIndexChanged, this,
+            [this] { on_algo_selected(algo_dropdown->currentData().toString()); });
     connect(generate_button, &QPushButton::clicked, this, &GenerateKeysTab::generate_keys);
     connect(copy_key_button, &QPushButton::clicked, this, [this] {
         QString shown = key_output_textbox->toPlainText();
@@ -102,7 +102,7 @@ GenerateKeysTab::GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppS
             [this] { save_key_to_file("private"); });
     connect(save_symmetric_key_button, &QPushButton::clicked, this,
             [this] { save_key_to_file("symmetric"); });
-    on_algo_selected(algo_dropdown->currentText());
+    on_algo_selected(algo_dropdown->currentData().toString());
 
     retranslate_ui();
     update_plugin_options();
@@ -122,15 +122,16 @@ void GenerateKeysTab::retranslate_ui() {
 }
 
 void GenerateKeysTab::update_plugin_options() {
-    const QString remembered = algo_dropdown->currentText();
+    const QVariant remembered = algo_dropdown->currentData();
     algo_dropdown->clear();
     const PluginList& plugins = plugin_manager.get_all_plugins();
     if (plugins.empty()) {
-        algo_dropdown->addItem(NO_PLUGINS_FOUND);
+        // Chosen, the placeholder still makes a symmetric key, under its own name.
+        algo_dropdown->addItem(NO_PLUGINS_FOUND, NO_PLUGINS_FOUND);
         return;
     }
-    for (const auto& [name, plugin] : plugins) algo_dropdown->addItem(qt_text(name));
-    algo_dropdown->setCurrentIndex(std::max(0, algo_dropdown->findText(remembered)));
+    for (const auto& [name, plugin] : plugins) algo_dropdown->addItem(qt_text(name), qt_text(name));
+    algo_dropdown->setCurrentIndex(std::max(0, algo_dropdown->findData(remembered)));
 }
 
 bool GenerateKeysTab::is_rsa_algorithm(const QString& algo_name) {
@@ -151,7 +152,7 @@ void GenerateKeysTab::on_algo_selected(const QString& algo_name) {
 
 void GenerateKeysTab::generate_keys() {
     if (is_generating()) return;
-    QString algo_name = algo_dropdown->currentText();
+    QString algo_name = algo_dropdown->currentData().toString();
     const bool rsa = is_rsa_algorithm(algo_name);
     if (rsa && key_name_entry->text().trimmed().isEmpty()) {
         Dialogs::warning(this, ui_text("input_error"),

@@ -45,9 +45,9 @@ SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings, PageHos
       log_settings_group_label(new QLabel(ui_text("log_file_settings"), this)),
       max_log_size_entry(new QLineEdit(QString::number(DEFAULT_MAX_LOG_SIZE_MB), this)),
       enable_log_rotation_checkbox(new QCheckBox(ui_text("enable_log_rotation"), this)) {
-    language_dropdown->addItem("English");
+    language_dropdown->addItem("English", QStringLiteral("en"));
     language_dropdown->setEnabled(false);
-    font_dropdown->addItems(FONTS);
+    for (const QString& family : FONTS) font_dropdown->addItem(family, family);
     animation_speed_slider->setRange(MIN_ANIMATION_SPEED, MAX_ANIMATION_SPEED);
     animation_speed_slider->setTickPosition(QSlider::TicksBelow);
     animation_speed_slider->setTickInterval(1);
@@ -70,21 +70,22 @@ SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings, PageHos
     layout->addWidget(enable_log_rotation_checkbox, 9, 0, 1, 2);
     layout->setRowStretch(10, 1);
 
-    connect(font_dropdown, &QComboBox::currentTextChanged, this, &SettingsTab::change_font);
+    connect(font_dropdown, &QComboBox::currentIndexChanged, this,
+            [this] { change_font(font_dropdown->currentData().toString()); });
     connect(animation_speed_slider, &QSlider::valueChanged, this,
             &SettingsTab::change_animation_speed);
     connect(browse_button, &QPushButton::clicked, this, &SettingsTab::browse_default_output_folder);
     connect(default_output_folder_entry, &QLineEdit::editingFinished, this,
             &SettingsTab::save_default_output_folder);
     default_output_folder_entry->installEventFilter(this);
-    // Some Qt versions repeat the signal when the current index moves to an entry with the same
-    // text (emptying the box, then adding the empty entry); only a change of the text counts.
-    connect(default_encryption_algo_dropdown, &QComboBox::currentTextChanged, this,
-            [this](const QString& text) {
-                if (text == shown_default_algo_) return;
-                shown_default_algo_ = text;
-                save_default_encryption_algo(text);
-            });
+    // Emptying the box, then adding the empty entry, moves the current index twice without
+    // changing the chosen name; only a change of the name counts.
+    connect(default_encryption_algo_dropdown, &QComboBox::currentIndexChanged, this, [this] {
+        const QString name = default_encryption_algo_dropdown->currentData().toString();
+        if (name == shown_default_algo_) return;
+        shown_default_algo_ = name;
+        save_default_encryption_algo(name);
+    });
     connect(default_shred_passes_entry, &QLineEdit::textChanged, this,
             &SettingsTab::save_shredding_setting);
     connect(confirm_on_exit_checkbox, &QCheckBox::toggled, this,
@@ -103,23 +104,23 @@ SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings, PageHos
 
 void SettingsTab::update_default_encryption_algo_options() {
     QComboBox* box = default_encryption_algo_dropdown;
-    const QString shown = box->currentText();
-    // Emptying the box shows the empty text, which the handler stores as null.
+    const QString shown = box->currentData().toString();
+    // Emptying the box shows the empty entry, which the handler stores as null.
     box->clear();
-    box->addItem("");
+    box->addItem("", QString());
     QStringList names;
     for (const auto& name : plugin_manager.get_available_plugins()) {
         names.append(qt_text(name));
+        box->addItem(names.back(), names.back());
     }
-    box->addItems(names);
 
     if (names.contains(shown)) {
-        box->setCurrentText(shown);
+        box->setCurrentIndex(box->findData(shown));
         return;
     }
     if (const auto stored = PreferencesView(app_settings).default_encryption_algorithm()) {
         const QString default_algo = qt_text(*stored);
-        if (names.contains(default_algo)) box->setCurrentText(default_algo);
+        if (names.contains(default_algo)) box->setCurrentIndex(box->findData(default_algo));
     }
 }
 
@@ -129,7 +130,7 @@ void SettingsTab::load_settings_to_ui() {
 
     const PreferencesView stored(app_settings);
     default_shred_passes_entry->setText(qt_text(stored.default_shredding_passes_text()));
-    if (const int index = font_dropdown->findText(qt_text(stored.font())); index >= 0) {
+    if (const int index = font_dropdown->findData(qt_text(stored.font())); index >= 0) {
         font_dropdown->setCurrentIndex(index);
     }
     animation_speed_slider->setValue(stored.animation_speed());

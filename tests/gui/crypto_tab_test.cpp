@@ -1,5 +1,3 @@
-#include "gui/pages/crypto_tab.h"
-
 #include <gtest/gtest.h>
 
 #include <QDragEnterEvent>
@@ -18,6 +16,7 @@
 
 #include "gui/log_viewer.h"
 #include "gui/main_window.h"
+#include "gui/pages/crypto_page.h"
 #include "gui/pages/decrypt_tab.h"
 #include "gui/pages/encrypt_tab.h"
 #include "gui_fixture.h"
@@ -43,9 +42,8 @@ constexpr int JOB_TIMEOUT_MS = 120000;
 // A window with the shipped plugins, its two job pages, and a temporary folder for files.
 class CryptoPages : public testing::GuiTest {
 protected:
-    OrvaneEncryptorSuite& open_window() {
-        window =
-            std::make_unique<OrvaneEncryptorSuite>(std::vector<fs::path>{ORVANE_PLUGIN_BUILD_DIR});
+    MainWindow& open_window() {
+        window = std::make_unique<MainWindow>(std::vector<fs::path>{ORVANE_PLUGIN_BUILD_DIR});
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         status_messages =
@@ -53,8 +51,8 @@ protected:
         return *window;
     }
 
-    CryptoTab& encrypt_page() { return *window->encrypt_tab; }
-    CryptoTab& decrypt_page() { return *window->decrypt_tab; }
+    EncryptTab& encrypt_page() { return *window->encrypt_tab; }
+    DecryptTab& decrypt_page() { return *window->decrypt_tab; }
 
     std::string write_key(const std::string& name, char fill) {
         const std::string path = (dir / name).string();
@@ -62,24 +60,26 @@ protected:
         return path;
     }
 
-    static void fill(CryptoTab& page, const fs::path& input, const fs::path& output) {
+    static void fill(CryptoPage& page, const fs::path& input, const fs::path& output) {
         page.input_path_entry->setText(QString::fromStdString(input.string()));
         page.output_path_entry->setText(QString::fromStdString(output.string()));
     }
 
-    static void use_key_file(CryptoTab& page, const std::string& key) {
+    static void use_key_file(CryptoPage& page, const std::string& key) {
         page.key_file_radio_button->setChecked(true);
         page.key_file_path_entry->setText(QString::fromStdString(key));
     }
 
-    static void use_password(CryptoTab& page, const QString& password) {
+    static void use_password(CryptoPage& page, const QString& password) {
         page.password_radio_button->setChecked(true);
         page.password_entry->setText(password);
-        if (page.confirm_password_entry) page.confirm_password_entry->setText(password);
+        if (auto* enc = qobject_cast<EncryptTab*>(&page)) {
+            enc->confirm_password_entry->setText(password);
+        }
     }
 
     // Presses the page's action button and waits until the run has ended.
-    static void run_job(CryptoTab& page) {
+    static void run_job(CryptoPage& page) {
         page.action_button->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !page.is_running(); }, JOB_TIMEOUT_MS));
     }
@@ -114,18 +114,18 @@ protected:
     }
 
     TempDir dir;
-    std::unique_ptr<OrvaneEncryptorSuite> window;
+    std::unique_ptr<MainWindow> window;
     std::unique_ptr<QSignalSpy> status_messages;
 };
 
 TEST_F(CryptoPages, NewPagesShowTheirFieldsNamedAfterTheirLabels) {
     open_window();
-    CryptoTab& enc = encrypt_page();
-    CryptoTab& dec = decrypt_page();
+    EncryptTab& enc = encrypt_page();
+    DecryptTab& dec = decrypt_page();
 
     EXPECT_EQ(enc.action_button->text(), "Encrypt File(s)");
     EXPECT_EQ(dec.action_button->text(), "Decrypt File(s)");
-    for (CryptoTab* page : {&enc, &dec}) {
+    for (CryptoPage* page : std::initializer_list<CryptoPage*>{&enc, &dec}) {
         EXPECT_EQ(page->cancel_button->text(), "Cancel");
         EXPECT_FALSE(page->cancel_button->isEnabled());
         EXPECT_TRUE(page->action_button->isEnabled());
@@ -136,9 +136,6 @@ TEST_F(CryptoPages, NewPagesShowTheirFieldsNamedAfterTheirLabels) {
         EXPECT_TRUE(page->password_radio_button->isChecked());
         EXPECT_EQ(page->password_entry->echoMode(), QLineEdit::Password);
         EXPECT_TRUE(page->key_file_path_entry->isReadOnly());
-        EXPECT_EQ(page->compression_level_entry->text(), "-1");
-        EXPECT_EQ(page->secure_shredding_passes_entry->text(), "0");
-        EXPECT_FALSE(page->secure_shredding_passes_entry->isEnabled());
         EXPECT_EQ(page->algo_dropdown->count(), 4);
         EXPECT_EQ(page->input_path_entry->toolTip(),
                   "Select the file or folder to process. You can also drag and drop a file here.");
@@ -161,9 +158,11 @@ TEST_F(CryptoPages, NewPagesShowTheirFieldsNamedAfterTheirLabels) {
         EXPECT_EQ(position(page->file_progress_bar), (std::vector<int>{action[0] + 2, 0, 1, 4}));
         EXPECT_EQ(position(page->file_status_label), (std::vector<int>{action[0] + 3, 0, 1, 4}));
     }
+    EXPECT_EQ(enc.compression_level_entry->text(), "-1");
+    EXPECT_EQ(enc.secure_shredding_passes_entry->text(), "0");
+    EXPECT_FALSE(enc.secure_shredding_passes_entry->isEnabled());
     EXPECT_EQ(enc.delete_original_checkbox->toolTip(),
               "If checked, the original file will be deleted after a successful operation.");
-    EXPECT_EQ(dec.delete_original_checkbox->toolTip(), "");
 
     const std::map<QWidget*, QString> names = {
         {enc.input_path_entry, "Input File/Folder"},
@@ -185,14 +184,18 @@ TEST_F(CryptoPages, NewPagesShowTheirFieldsNamedAfterTheirLabels) {
         EXPECT_EQ(field->accessibleName(), name) << name.toStdString();
     }
 
-    // The Decrypt page asks once and offers none of the encryption options.
-    EXPECT_EQ(dec.confirm_password_entry, nullptr);
-    for (QWidget* unplaced : std::initializer_list<QWidget*>{
-             dec.compression_algo_dropdown, dec.compression_level_entry, dec.checksum_checkbox,
-             dec.delete_original_checkbox, dec.secure_shredding_passes_entry}) {
-        EXPECT_TRUE(unplaced->isHidden());
-        EXPECT_LT(dec.layout->indexOf(unplaced), 0);
+    // The Decrypt page asks once and has none of the encryption options, not even hidden.
+    QStringList decrypt_fields;
+    for (const QWidget* field : dec.findChildren<QWidget*>()) {
+        if (!field->accessibleName().isEmpty()) decrypt_fields.append(field->accessibleName());
     }
+    decrypt_fields.sort();
+    EXPECT_EQ(
+        decrypt_fields,
+        (QStringList{"Browse Input File/Folder", "Browse Key File Path", "Browse Output Folder",
+                     "Current file progress", "Decryption Algorithm", "Input File/Folder",
+                     "Key File Path", "Output Folder", "Overall progress", "Password"}));
+    EXPECT_TRUE(dec.findChildren<QCheckBox*>().isEmpty());
     EXPECT_EQ(enc.compression_algo_dropdown->currentText(), "No Compression");
     EXPECT_EQ(enc.compression_algo_dropdown->count(), 4);
     EXPECT_EQ(enc.compression_algo_dropdown->itemText(3), "LZMA");
@@ -200,7 +203,7 @@ TEST_F(CryptoPages, NewPagesShowTheirFieldsNamedAfterTheirLabels) {
 
 TEST_F(CryptoPages, RadioButtonsSwapTheKeyRowsAndDeleteEnablesThePasses) {
     open_window();
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     const auto shown = [&] {
         return std::vector<bool>{
             !enc.password_entry->isHidden(),         !enc.confirm_password_entry->isHidden(),
@@ -239,7 +242,7 @@ TEST_F(CryptoPages, LevelAndPassesFieldsBecomeNumbersOnlyWhenTheyAreDigits) {
         {"6", true, "5", 6, 5},    {"6", true, "x", 6, 0},    {"6", true, "", 6, 0},
         {"6", true, "-2", 6, 0},   {"6", true, "35", 6, 35},
     };
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     for (const auto& c : cases) {
         enc.compression_level_entry->setText(c.level);
         enc.delete_original_checkbox->setChecked(c.delete_original);
@@ -250,18 +253,40 @@ TEST_F(CryptoPages, LevelAndPassesFieldsBecomeNumbersOnlyWhenTheyAreDigits) {
         EXPECT_EQ(params.secure_shredding_passes, c.expected_passes) << c.passes.toStdString();
     }
 
-    // The Decrypt page passes none of it on, whatever its hidden fields hold.
-    CryptoTab& dec = decrypt_page();
-    dec.compression_level_entry->setText("7");
-    dec.checksum_checkbox->setChecked(true);
-    dec.delete_original_checkbox->setChecked(true);
-    dec.secure_shredding_passes_entry->setText("3");
-    const BatchParams params = dec.read_fields();
+    // The Decrypt page asks for none of it, whatever the Encrypt page holds.
+    enc.checksum_checkbox->setChecked(true);
+    enc.compression_algo_dropdown->setCurrentIndex(1);
+    const BatchParams params = decrypt_page().read_fields();
     EXPECT_EQ(params.compression_algo, "No Compression");
     EXPECT_EQ(params.compression_level, -1);
     EXPECT_FALSE(params.perform_checksum);
     EXPECT_FALSE(params.delete_original);
     EXPECT_EQ(params.secure_shredding_passes, 0);
+}
+
+// The job is given the names the engine knows the chosen entries by, whatever the boxes show.
+TEST_F(CryptoPages, TheJobGetsTheEnginesNamesWhateverTheBoxesShow) {
+    open_window();
+    EncryptTab& enc = encrypt_page();
+    QComboBox* compression = enc.compression_algo_dropdown;
+    std::vector<std::string> names;
+    for (int i = 0; i < compression->count(); ++i) {
+        compression->setItemText(i, QStringLiteral("Shown %1").arg(i));
+        compression->setCurrentIndex(i);
+        names.push_back(enc.read_fields().compression_algo);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"No Compression", "Gzip", "Bzip2", "LZMA"}));
+
+    for (CryptoPage* page : std::initializer_list<CryptoPage*>{&enc, &decrypt_page()}) {
+        const int fernet = page->algo_dropdown->findText("Fernet");
+        ASSERT_GE(fernet, 0);
+        page->algo_dropdown->setItemText(fernet, "Fernet (recommended)");
+        page->algo_dropdown->setCurrentIndex(fernet);
+        EXPECT_EQ(page->read_fields().algo_name, "Fernet");
+        // A refill keeps the chosen plugin by its name.
+        page->update_plugin_options();
+        EXPECT_EQ(page->algo_dropdown->currentText(), "Fernet");
+    }
 }
 
 TEST_F(CryptoPages, InvalidFieldsAreRefusedWithTheFirstProblemAndNothingStarts) {
@@ -274,41 +299,42 @@ TEST_F(CryptoPages, InvalidFieldsAreRefusedWithTheFirstProblemAndNothingStarts) 
     struct Case {
         const char* name;
         bool encrypt;
-        std::function<void(CryptoTab&)> set_up;
+        std::function<void(CryptoPage&)> set_up;
         QString expected;
     };
     const Case cases[] = {
-        {"no input", true, [](CryptoTab& p) { p.input_path_entry->clear(); },
+        {"no input", true, [](CryptoPage& p) { p.input_path_entry->clear(); },
          "All fields must be filled."},
-        {"no output", false, [](CryptoTab& p) { p.output_path_entry->clear(); },
+        {"no output", false, [](CryptoPage& p) { p.output_path_entry->clear(); },
          "All fields must be filled."},
-        {"no algorithm", false, [](CryptoTab& p) { p.algo_dropdown->clear(); },
+        {"no algorithm", false, [](CryptoPage& p) { p.algo_dropdown->clear(); },
          "All fields must be filled."},
         {"mistyped input", true,
-         [&](CryptoTab& p) { p.input_path_entry->setText(QString::fromStdString(typo)); },
+         [&](CryptoPage& p) { p.input_path_entry->setText(QString::fromStdString(typo)); },
          QString::fromStdString("The input path does not exist: '" + typo + "'")},
         {"input is a link to nothing", false,
-         [&](CryptoTab& p) { p.input_path_entry->setText(QString::fromStdString(dangling)); },
+         [&](CryptoPage& p) { p.input_path_entry->setText(QString::fromStdString(dangling)); },
          QString::fromStdString("The input path does not exist: '" + dangling + "'")},
         {"empty password beside a key path", true,
-         [&](CryptoTab& p) {
+         [&](CryptoPage& p) {
              use_key_file(p, key);
              use_password(p, "");
          },
          "Password: field cannot be empty."},
         {"confirmation differs", true,
-         [](CryptoTab& p) { p.confirm_password_entry->setText("secret "); },
+         [&](CryptoPage&) { encrypt_page().confirm_password_entry->setText("secret "); },
          "Passwords do not match."},
-        {"confirmation empty", true, [](CryptoTab& p) { p.confirm_password_entry->clear(); },
+        {"confirmation empty", true,
+         [&](CryptoPage&) { encrypt_page().confirm_password_entry->clear(); },
          "Passwords do not match."},
-        {"no key path", false, [](CryptoTab& p) { use_key_file(p, ""); },
+        {"no key path", false, [](CryptoPage& p) { use_key_file(p, ""); },
          "Key File Path: field cannot be empty."},
         {"missing key file", true,
-         [&](CryptoTab& p) { use_key_file(p, (dir / "gone.key").string()); },
+         [&](CryptoPage& p) { use_key_file(p, (dir / "gone.key").string()); },
          QString::fromStdString("Key file not found: " + (dir / "gone.key").string())},
     };
     for (const auto& c : cases) {
-        CryptoTab& page = c.encrypt ? encrypt_page() : decrypt_page();
+        CryptoPage& page = c.encrypt ? static_cast<CryptoPage&>(encrypt_page()) : decrypt_page();
         fill(page, dir / "in", dir / "out");
         use_password(page, "secret");
         page.update_plugin_options();
@@ -335,7 +361,7 @@ TEST_F(CryptoPages, AFolderGoesThroughEncryptAndDecryptAndComesBackTheSame) {
     };
     for (const auto& [name, content] : originals) write_file(dir / "in" / name, content);
 
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     fill(enc, dir / "in", dir / "vault");
     use_password(enc, QString::fromUtf8("pässword"));
     enc.compression_algo_dropdown->setCurrentText("Gzip");
@@ -364,7 +390,7 @@ TEST_F(CryptoPages, AFolderGoesThroughEncryptAndDecryptAndComesBackTheSame) {
                                         "notes.txt.enc.meta", "sub/deeper/photo.raw.enc",
                                         "sub/deeper/photo.raw.enc.meta"}));
 
-    CryptoTab& dec = decrypt_page();
+    DecryptTab& dec = decrypt_page();
     fill(dec, dir / "vault", dir / "restored");
     use_password(dec, QString::fromUtf8("pässword"));
     run_job(dec);
@@ -419,7 +445,7 @@ TEST_F(CryptoPages, JobsThatEndAtOnceSayHowTheyEnded) {
          "ERROR " + key_error,
          0},
     };
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     for (const auto& c : cases) {
         fill(enc, c.input, dir / "out");
         use_key_file(enc, c.key);
@@ -443,7 +469,7 @@ TEST_F(CryptoPages, FailedOrSkippedFilesEndInCompletedWithErrors) {
     // A folder where b's payload belongs makes b fail.
     fs::create_directories(dir / "vault" / "b.txt.enc");
 
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     fill(enc, dir / "in", dir / "vault");
     use_key_file(enc, key);
     // The box for b is up while c is still to come: the page is still busy.
@@ -478,7 +504,7 @@ TEST_F(CryptoPages, FailedOrSkippedFilesEndInCompletedWithErrors) {
     // A payload without its sidecar is skipped, which counts the same.
     fs::remove_all(dir / "vault" / "b.txt.enc");
     fs::remove(dir / "vault" / "c.txt.enc.meta");
-    CryptoTab& dec = decrypt_page();
+    DecryptTab& dec = decrypt_page();
     fill(dec, dir / "vault", dir / "out");
     use_key_file(dec, key);
     run_job(dec);
@@ -498,7 +524,7 @@ TEST_F(CryptoPages, AWrongKeyForAWholeFolderOpensOneErrorBoxNotOnePerFile) {
     for (int i = 0; i < count; ++i) {
         write_file(dir / "in" / ("f" + std::to_string(i)), std::to_string(i));
     }
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     fill(enc, dir / "in", dir / "vault");
     use_key_file(enc, write_key("right.key", 'r'));
     run_job(enc);
@@ -506,7 +532,7 @@ TEST_F(CryptoPages, AWrongKeyForAWholeFolderOpensOneErrorBoxNotOnePerFile) {
 
     // The user leaves the first error box open until the job is over; the final box waits for it
     // instead of opening on top.
-    CryptoTab& dec = decrypt_page();
+    DecryptTab& dec = decrypt_page();
     int boxes_open = 0;
     int most_open = 0;
     bool idle_under_final_box = false;
@@ -554,14 +580,14 @@ TEST_F(CryptoPages, AWrongKeyForAWholeFolderOpensOneErrorBoxNotOnePerFile) {
 TEST_F(CryptoPages, AJobEndingUnderTheOtherPagesErrorBoxShowsItsBoxAfterward) {
     open_window();
     write_file(dir / "in" / "a.txt", "a");
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     fill(enc, dir / "in", dir / "vault");
     use_key_file(enc, write_key("right.key", 'r'));
     run_job(enc);
     write_file(dir / "more" / "b.txt", "b");
 
     // Decrypting with the wrong key fails; while its box is up, an encryption runs to its end.
-    CryptoTab& dec = decrypt_page();
+    DecryptTab& dec = decrypt_page();
     int boxes_open = 0;
     int most_open = 0;
     dialogs.while_open([&](const ShownDialog& box) {
@@ -598,7 +624,7 @@ TEST_F(CryptoPages, AFingerprintMismatchCountsAsAFailedFile) {
     open_window();
     for (const char* name : {"a.txt", "b.txt"}) write_file(dir / "in" / name, name);
     const std::string key = write_key("k.key", 'k');
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     fill(enc, dir / "in", dir / "vault");
     use_key_file(enc, key);
     enc.checksum_checkbox->setChecked(true);
@@ -608,7 +634,7 @@ TEST_F(CryptoPages, AFingerprintMismatchCountsAsAFailedFile) {
     metadata["original_checksum"] = std::string(64, '0');
     write_file(sidecar, metadata.dump(4));
 
-    CryptoTab& dec = decrypt_page();
+    DecryptTab& dec = decrypt_page();
     fill(dec, dir / "vault", dir / "out");
     use_key_file(dec, key);
     const auto before = dialogs.shown().size();
@@ -635,11 +661,11 @@ TEST_F(CryptoPages, AnInputThatVanishesAsTheJobStartsCountsAsAFailure) {
     open_window();
     const fs::path input = dir / "in" / "a.txt";
     write_file(input, "a");
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     fill(enc, input, dir / "vault");
     use_key_file(enc, write_key("k.key", 'k'));
     // The page has checked its fields when it announces the start; the file goes right then.
-    QObject::connect(window.get(), &OrvaneEncryptorSuite::log_signal, window.get(),
+    QObject::connect(window.get(), &MainWindow::log_signal, window.get(),
                      [&](const QString& message) {
                          if (message.startsWith("Encryption started: ")) fs::remove(input);
                      });
@@ -720,7 +746,8 @@ TEST_F(CryptoPages, DroppingAnEncFileOnTheDecryptPageReadsItsSidecar) {
     for (const auto& c : cases) {
         fs::remove(sidecar);
         if (c.sidecar) write_file(sidecar, *c.sidecar);
-        for (CryptoTab* page : {&encrypt_page(), &decrypt_page()}) {
+        for (CryptoPage* page :
+             std::initializer_list<CryptoPage*>{&encrypt_page(), &decrypt_page()}) {
             page->algo_dropdown->setCurrentText("AES-256-CBC");
             page->password_radio_button->setChecked(true);
             page->key_file_path_entry->clear();
@@ -729,7 +756,7 @@ TEST_F(CryptoPages, DroppingAnEncFileOnTheDecryptPageReadsItsSidecar) {
             status_messages->clear();
             drop_on(page->input_path_entry, payload);
 
-            const bool decrypting = page == &decrypt_page();
+            const bool decrypting = page == static_cast<CryptoPage*>(&decrypt_page());
             EXPECT_EQ(page->input_path_entry->text().toStdString(), payload.string());
             std::vector<std::string> messages;
             for (const QString& message : shown_messages()) {
@@ -753,7 +780,7 @@ TEST_F(CryptoPages, DroppingAnEncFileOnTheDecryptPageReadsItsSidecar) {
 
 TEST_F(CryptoPages, DropsOfFoldersAndOnOtherFieldsOnlySetTheText) {
     open_window();
-    CryptoTab& dec = decrypt_page();
+    DecryptTab& dec = decrypt_page();
     fs::create_directories(dir / "My Folder");
     drop_on(dec.input_path_entry, dir / "My Folder");
     EXPECT_EQ(dec.input_path_entry->text().toStdString(), (dir / "My Folder").string());
@@ -779,7 +806,7 @@ TEST_F(CryptoPages, DropsOfFoldersAndOnOtherFieldsOnlySetTheText) {
 
 TEST_F(CryptoPages, BrowseButtonsFillTheirFieldsFromTheChoosers) {
     open_window();
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     fs::create_directories(dir / "picked");
     write_file(dir / "one.txt", "1");
     dialogs.queue_path(QString::fromStdString((dir / "picked").string()));
@@ -828,7 +855,7 @@ fs::path large_file(const fs::path& folder) {
 // each report, and a failure brings the bars and the status line up to date before it is told.
 TEST_F(CryptoPages, RunningReportsShowTheNewestAndAFailureShowsThemAtOnce) {
     open_window();
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     for (int i = 1; i <= 500; ++i) {
         enc.update_file_progress_label(i, 1000, QStringLiteral("/in/f%1.txt").arg(i));
         enc.on_file_status(QStringLiteral("Processing: f%1.txt").arg(i));
@@ -857,7 +884,7 @@ TEST_F(CryptoPages, CancelStopsInsideALargeFileAndLeavesNothingHalfWritten) {
     open_window();
     const fs::path large = large_file(dir / "in");
     const auto size = fs::file_size(large);
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     fill(enc, dir / "in", dir / "vault");
     use_key_file(enc, write_key("k.key", 'k'));
     enc.action_button->click();
@@ -892,8 +919,8 @@ TEST_F(CryptoPages, ClosingDuringAJobAsksAndYesStopsItBeforeTheWindowCloses) {
     write_settings_text(stored);
     open_window();
     const fs::path large = large_file(dir / "in");
-    CryptoTab& dec = decrypt_page();
-    CryptoTab& enc = encrypt_page();
+    DecryptTab& dec = decrypt_page();
+    EncryptTab& enc = encrypt_page();
     fill(enc, dir / "in", dir / "vault");
     use_key_file(enc, write_key("k.key", 'k'));
     enc.action_button->click();
@@ -931,7 +958,7 @@ TEST_F(CryptoPages, AConfirmedCloseWithoutQuestionStopsTheJobAndSaves) {
     write_settings_text(stored);
     open_window();
     const fs::path large = large_file(dir / "in");
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     fill(enc, dir / "in", dir / "vault");
     use_key_file(enc, write_key("k.key", 'k'));
     enc.action_button->click();
@@ -952,7 +979,7 @@ TEST_F(CryptoPages, AConfirmedCloseWithoutQuestionStopsTheJobAndSaves) {
 TEST_F(CryptoPages, AJobThatEndsWhileTheClosingQuestionIsUpLetsYesCloseAtOnce) {
     open_window();
     write_file(dir / "in" / "a.txt", "a");
-    CryptoTab& enc = encrypt_page();
+    EncryptTab& enc = encrypt_page();
     fill(enc, dir / "in", dir / "vault");
     use_key_file(enc, write_key("k.key", 'k'));
     enc.action_button->click();

@@ -22,7 +22,6 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::GENERATE_KEYS_PAGE;
 using testing::LogCapture;
 using testing::mode_of;
 using testing::open_window_on;
@@ -61,7 +60,7 @@ class GenerateKeys : public testing::GuiTest {
 protected:
     // With the plugins the program ships: "RSA" among them.
     void open(std::vector<fs::path> plugin_dirs = {ORVANE_PLUGIN_BUILD_DIR}) {
-        window = open_window_on(GENERATE_KEYS_PAGE, std::move(plugin_dirs));
+        window = open_window_on(&MainWindow::generate_keys_tab, std::move(plugin_dirs));
         page = window->generate_keys_tab;
     }
 
@@ -101,7 +100,7 @@ protected:
         ASSERT_TRUE(page->private_pem.has_value());
     }
 
-    std::unique_ptr<OrvaneEncryptorSuite> window;
+    std::unique_ptr<MainWindow> window;
     GenerateKeysTab* page = nullptr;
     TempDir folder;
 };

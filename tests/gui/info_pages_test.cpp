@@ -41,15 +41,13 @@ private:
 namespace {
 
 namespace fs = std::filesystem;
-using testing::ABOUT_PAGE;
 using testing::open_window_on;
 using testing::TempDir;
-using testing::WHATS_NEW_PAGE;
 
 using InfoPages = testing::GuiTest;
 
 TEST_F(InfoPages, AboutShowsTheProductAndOpensItsContacts) {
-    auto window = open_window_on(ABOUT_PAGE);
+    auto window = open_window_on(&MainWindow::about_tab);
     AboutTab* page = window->about_tab;
     EXPECT_EQ(page->app_name_label->text(), "Orvane Encryptor Suite");
     EXPECT_EQ(page->app_name_label->font().pointSize(), 24);
@@ -74,7 +72,7 @@ TEST_F(InfoPages, AboutShowsTheProductAndOpensItsContacts) {
 }
 
 TEST_F(InfoPages, TheLogoIsShown128PixelsHigh) {
-    auto window = open_window_on(ABOUT_PAGE);
+    auto window = open_window_on(&MainWindow::about_tab);
     AboutTab* page = window->about_tab;
     TempDir folder;
     const fs::path logo = folder / "logo.png";
@@ -91,7 +89,7 @@ TEST_F(InfoPages, TheLogoIsShown128PixelsHigh) {
 class WhatsNew : public testing::GuiTest {
 protected:
     void open() {
-        window = open_window_on(WHATS_NEW_PAGE);
+        window = open_window_on(&MainWindow::whats_new_tab);
         page = window->whats_new_tab;
     }
 
@@ -116,7 +114,7 @@ protected:
                page->toggle_button->arrowType() == Qt::DownArrow;
     }
 
-    std::unique_ptr<OrvaneEncryptorSuite> window;
+    std::unique_ptr<MainWindow> window;
     WhatsNewTab* page = nullptr;
 };
 

@@ -17,7 +17,6 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::KEY_MANAGEMENT_PAGE;
 using testing::LogCapture;
 using testing::mode_of;
 using testing::open_window_on;
@@ -30,7 +29,7 @@ using testing::write_file;
 class KeyManagement : public testing::GuiTest {
 protected:
     KeyManagement() {
-        window = open_window_on(KEY_MANAGEMENT_PAGE);
+        window = open_window_on(&MainWindow::key_management_tab);
         page = window->key_management_tab;
     }
 
@@ -61,7 +60,7 @@ protected:
     }
 
     TempDir folder;
-    std::unique_ptr<OrvaneEncryptorSuite> window;
+    std::unique_ptr<MainWindow> window;
     KeyManagementTab* page = nullptr;
 };
 
@@ -313,7 +312,7 @@ TEST_F(KeyManagement, RecordsWithMissingMembersAreListedAndTheRestIsKept) {
         R"({"name": "old", "path": "old.key", "comment": "by hand"}])";
     window.reset();
     write_file(app_paths().key_store_file, elements);
-    window = open_window_on(KEY_MANAGEMENT_PAGE);
+    window = open_window_on(&MainWindow::key_management_tab);
     page = window->key_management_tab;
 
     ASSERT_EQ(page->key_table->rowCount(), 2);

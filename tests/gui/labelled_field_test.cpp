@@ -66,7 +66,7 @@ TEST_F(LabelledFields, RowPutsTheCatalogueLabelFirstAndTheFieldOverItsColumns) {
 
 // Over the whole window: a label that leads to a field leads to the one it names.
 TEST_F(LabelledFields, EveryLabelOfTheWindowNamesTheFieldItLeadsTo) {
-    const auto window = open_window_on(0);
+    const auto window = open_window_on(&MainWindow::encrypt_tab);
     int labelled = 0;
     for (const QLabel* label : window->findChildren<QLabel*>()) {
         if (!label->buddy()) continue;

@@ -38,18 +38,20 @@ namespace fs = std::filesystem;
 using testing::LogCapture;
 using testing::read_file;
 
+// The window under test; the fixture below takes its name for the tests'.
+using Window = orvane::MainWindow;
+
 class MainWindow : public testing::GuiTest {
 protected:
     // No plugin folders unless a test asks for them: the window must not depend on them.
-    static std::unique_ptr<OrvaneEncryptorSuite> open_window(
-        std::vector<fs::path> plugin_dirs = {}) {
-        auto window = std::make_unique<OrvaneEncryptorSuite>(std::move(plugin_dirs));
+    static std::unique_ptr<Window> open_window(std::vector<fs::path> plugin_dirs = {}) {
+        auto window = std::make_unique<Window>(std::move(plugin_dirs));
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
         return window;
     }
 
-    static std::vector<bool> checked_buttons(const OrvaneEncryptorSuite& window) {
+    static std::vector<bool> checked_buttons(const Window& window) {
         std::vector<bool> checked;
         for (const auto* button : window.tab_buttons) checked.push_back(button->isChecked());
         return checked;
@@ -266,8 +268,8 @@ TEST_F(MainWindow, AlgorithmListsFollowTheEnabledPlugins) {
     };
     const auto available = window->plugin_manager.get_available_plugins();
     ASSERT_EQ(available.size(), 4u);
-    for (const CryptoTab* page : {static_cast<CryptoTab*>(window->encrypt_tab),
-                                  static_cast<CryptoTab*>(window->decrypt_tab)}) {
+    for (const CryptoPage* page : {static_cast<CryptoPage*>(window->encrypt_tab),
+                                   static_cast<CryptoPage*>(window->decrypt_tab)}) {
         EXPECT_EQ(items(page->algo_dropdown), available);
         EXPECT_EQ(page->algo_dropdown->currentText(), "Fernet");
     }
@@ -344,7 +346,7 @@ TEST_F(MainWindow, TheChosenFontReachesTheWidgetsAtTheStylesheetsSize) {
 }
 
 // The log panel's share of the splitter's height, from the sizes it has now.
-double panel_share(const OrvaneEncryptorSuite& window) {
+double panel_share(const Window& window) {
     const QList<int> sizes = window.log_splitter->sizes();
     return static_cast<double>(sizes.value(1)) / (sizes.value(0) + sizes.value(1));
 }
@@ -396,7 +398,7 @@ TEST_F(MainWindow, AMovedLogPanelIsStoredOnceTheMovesSettleAndRestoredAtTheNextS
         // Every step changed the member; the file is written once, after the moves.
         EXPECT_EQ(window->settings_writes(), 0u);
         ASSERT_TRUE(QTest::qWaitFor([&] { return window->settings_writes() == 1; }, 10000));
-        QTest::qWait(2 * OrvaneEncryptorSuite::SETTINGS_SAVE_DELAY_MS);
+        QTest::qWait(2 * Window::SETTINGS_SAVE_DELAY_MS);
         EXPECT_EQ(window->settings_writes(), 1u);
         const auto saved = AppSettings::parse(read_file(settings_file()));
         EXPECT_EQ(saved["log_panel_sizes"], expected);

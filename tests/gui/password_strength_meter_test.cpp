@@ -10,7 +10,6 @@
 #include <memory>
 
 #include "engine/password_strength.h"
-#include "gui/pages/crypto_tab.h"
 #include "gui/pages/decrypt_tab.h"
 #include "gui/pages/encrypt_tab.h"
 #include "gui/pages/generate_keys_tab.h"
@@ -21,9 +20,6 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::DECRYPT_PAGE;
-using testing::ENCRYPT_PAGE;
-using testing::GENERATE_KEYS_PAGE;
 using testing::open_window_on;
 using testing::TempDir;
 using testing::write_file;
@@ -96,8 +92,8 @@ TEST_F(PasswordStrengthMeters, TheWordAndBarFollowTheFieldAsTheUserTypes) {
 // The Encrypt page and the Key Password of Generate Keys carry a meter right under their password
 // field, shown while that field is; the Decrypt page has none.
 TEST_F(PasswordStrengthMeters, MetersSitUnderTheEncryptAndKeyPasswordFieldsOnly) {
-    auto window = open_window_on(ENCRYPT_PAGE, {ORVANE_PLUGIN_BUILD_DIR});
-    CryptoTab& enc = *window->encrypt_tab;
+    auto window = open_window_on(&MainWindow::encrypt_tab, {ORVANE_PLUGIN_BUILD_DIR});
+    EncryptTab& enc = *window->encrypt_tab;
     ASSERT_NE(enc.password_strength_meter, nullptr);
     EXPECT_EQ(enc.password_strength_meter->objectName(), "PasswordStrengthMeter");
     const auto [password_row, password_column] = cell_of(enc, enc.password_entry);
@@ -110,11 +106,10 @@ TEST_F(PasswordStrengthMeters, MetersSitUnderTheEncryptAndKeyPasswordFieldsOnly)
     enc.password_radio_button->setChecked(true);
     EXPECT_TRUE(enc.password_strength_meter->isVisible());
 
-    window->switch_tab(DECRYPT_PAGE);
-    EXPECT_EQ(window->decrypt_tab->password_strength_meter, nullptr);
+    window->show_page(window->decrypt_tab);
     EXPECT_TRUE(window->decrypt_tab->findChildren<PasswordStrengthMeter*>().isEmpty());
 
-    window->switch_tab(GENERATE_KEYS_PAGE);
+    window->show_page(window->generate_keys_tab);
     GenerateKeysTab& keys = *window->generate_keys_tab;
     PasswordStrengthMeter* meter = keys.rsa_password_strength_meter;
     EXPECT_EQ(meter->objectName(), "PasswordStrengthMeter");
@@ -132,8 +127,8 @@ TEST_F(PasswordStrengthMeters, MetersSitUnderTheEncryptAndKeyPasswordFieldsOnly)
 TEST_F(PasswordStrengthMeters, APoorPasswordStillEncrypts) {
     TempDir dir;
     write_file(dir / "in" / "a.txt", "guessable");
-    auto window = open_window_on(ENCRYPT_PAGE, {ORVANE_PLUGIN_BUILD_DIR});
-    CryptoTab& enc = *window->encrypt_tab;
+    auto window = open_window_on(&MainWindow::encrypt_tab, {ORVANE_PLUGIN_BUILD_DIR});
+    EncryptTab& enc = *window->encrypt_tab;
     enc.input_path_entry->setText(QString::fromStdString((dir / "in").string()));
     enc.output_path_entry->setText(QString::fromStdString((dir / "out").string()));
     QTest::keyClicks(enc.password_entry, "1234");

@@ -19,7 +19,6 @@ namespace fs = std::filesystem;
 using testing::items_of;
 using testing::open_window_on;
 using testing::panel_entries;
-using testing::PLUGINS_PAGE;
 using testing::read_file;
 using testing::status_of;
 using testing::TempDir;
@@ -31,7 +30,7 @@ bool contains(const std::vector<std::string>& names, const std::string& name) {
 class Plugins : public testing::GuiTest {
 protected:
     void open(std::vector<fs::path> plugin_dirs = {ORVANE_PLUGIN_BUILD_DIR}) {
-        window = open_window_on(PLUGINS_PAGE, std::move(plugin_dirs));
+        window = open_window_on(&MainWindow::plugins_tab, std::move(plugin_dirs));
         page = window->plugins_tab;
     }
 
@@ -51,7 +50,7 @@ protected:
         return found.isEmpty() ? nullptr : found.front();
     }
 
-    std::unique_ptr<OrvaneEncryptorSuite> window;
+    std::unique_ptr<MainWindow> window;
     PluginsTab* page = nullptr;
 };
 

@@ -22,13 +22,12 @@ using testing::items_of;
 using testing::LogCapture;
 using testing::open_window_on;
 using testing::read_file;
-using testing::SETTINGS_PAGE;
 using testing::TempDir;
 
 class Settings : public testing::GuiTest {
 protected:
     void open(std::vector<fs::path> plugin_dirs = {}) {
-        window = open_window_on(SETTINGS_PAGE, std::move(plugin_dirs));
+        window = open_window_on(&MainWindow::settings_tab, std::move(plugin_dirs));
         page = window->settings_tab;
     }
 
@@ -67,7 +66,7 @@ protected:
         items.front()->setCheckState(enabled ? Qt::Checked : Qt::Unchecked);
     }
 
-    std::unique_ptr<OrvaneEncryptorSuite> window;
+    std::unique_ptr<MainWindow> window;
     SettingsTab* page = nullptr;
 };
 

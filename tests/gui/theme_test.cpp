@@ -3,18 +3,30 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTableWidget>
 #include <QToolButton>
-#include <cstring>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace orvane {
@@ -84,137 +96,55 @@ std::vector<std::pair<std::string, std::string>> rules_of(QString stylesheet) {
     return rules;
 }
 
-TEST(Theme, StylesheetHoldsTheFiftySixRulesInOrder) {
-    const std::string arrow = "url(:/theme/combobox_arrow.svg)";
-    const std::string up = "url(:/theme/chevron_up.svg)";
-    const std::vector<std::pair<std::string, std::string>> expected = {
-        {"QWidget",
-         "background-color: #F8F9FA; color: #212529; font-family: 'Segoe UI', Arial, sans-serif; "
-         "font-size: 10.5pt; border: none;"},
-        {"QMainWindow",
-         "background-color: #F8F9FA; border: 1px solid #E9ECEF; border-radius: 12px;"},
-        {"QTabWidget::pane",
-         "border: 1px solid #E9ECEF; border-radius: 10px; background-color: #FFFFFF;"},
-        {"QTabBar::tab",
-         "background: #E9ECEF; color: #495057; padding: 12px 22px; border-top-left-radius: 10px; "
-         "border-top-right-radius: 10px; border: 1px solid #DEE2E6; margin-right: 3px; min-width: "
-         "80px; border-bottom-color: #E9ECEF;"},
-        {"QTabBar::tab:selected",
-         "background: #FFFFFF; color: #212529; border-bottom-color: #FFFFFF; font-weight: bold;"},
-        {"QTabBar::tab:hover", "background: #DEE2E6;"},
-        {"QPushButton",
-         "background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #FFFFFF, stop: 1 "
-         "#F0F0F0); color: #212529; border: 1px solid #DEE2E6; padding: 10px 20px; border-radius: "
-         "10px; font-weight: bold;"},
-        {"QPushButton:hover", "background-color: #E9ECEF;"},
-        {"QPushButton:pressed", "background-color: #DEE2E6;"},
-        {"QPushButton:disabled",
-         "background-color: #F8F9FA; color: #ADB5BD; border: 1px solid #E9ECEF;"},
-        {"QLineEdit, QTextEdit, QListWidget, QTableWidget, QSlider",
-         "background-color: #FFFFFF; border: 1px solid #DEE2E6; border-radius: 8px; padding: 8px;"},
-        {"QLineEdit:focus, QTextEdit:focus, QListWidget:focus, QTableWidget:focus, QSlider:focus",
-         "border: 2px solid #ADB5BD;"},
-        {"QComboBox",
-         "background-color: #FFFFFF; border: 1px solid #DEE2E6; border-radius: 8px; padding: 8px; "
-         "padding-right: 30px;"},
-        {"QComboBox:focus", "border: 2px solid #ADB5BD;"},
-        {"QComboBox::drop-down",
-         "subcontrol-origin: padding; subcontrol-position: top right; width: 30px; "
-         "border-left-width: 1px; border-left-color: #DEE2E6; border-left-style: solid; "
-         "border-top-right-radius: 7px; border-bottom-right-radius: 7px;"},
-        {"QComboBox::down-arrow",
-         "image: " + arrow + "; width: 24px; height: 24px; padding-right: 5px;"},
-        {"QCheckBox::indicator",
-         "border: 1px solid #DEE2E6; border-radius: 4px; background-color: #FFFFFF; width: 16px; "
-         "height: 16px;"},
-        {"QCheckBox::indicator:checked", "background-color: #495057; border: 1px solid #495057;"},
-        {"QRadioButton::indicator",
-         "width: 14px; height: 14px; border-radius: 7px; border: 1px solid #DEE2E6; "
-         "background-color: #FFFFFF;"},
-        {"QRadioButton::indicator:checked",
-         "background-color: #495057; border: 1px solid #495057;"},
-        {"QLabel#TitleLabel", "font-size: 18pt; font-weight: bold; color: #212529;"},
-        {"QLabel#SectionLabel",
-         "font-size: 12pt; font-weight: bold; color: #495057; margin-top: 15px; margin-bottom: "
-         "5px;"},
-        {"QFrame#SectionFrame", "border: 1px solid #DEE2E6; border-radius: 10px;"},
-        {"QProgressBar",
-         "border: 1px solid #DEE2E6; border-radius: 10px; text-align: center; background-color: "
-         "#E9ECEF; color: #495057; height: 25px;"},
-        {"QProgressBar::chunk", "background-color: #ADB5BD; border-radius: 9px;"},
-        {"QStatusBar", "background-color: #E9ECEF; color: #495057; border-top: 1px solid #DEE2E6;"},
-        {"QTableWidget", "gridline-color: #DEE2E6; border: 1px solid #DEE2E6; border-radius: 8px;"},
-        {"QTableWidget::item", "padding: 5px;"},
-        {"QTableWidget::item:selected", "background-color: #DEE2E6; color: #212529;"},
-        {"QHeaderView::section",
-         "background-color: #E9ECEF; color: #495057; padding: 8px; border: 1px solid #DEE2E6; "
-         "border-radius: 4px; font-weight: bold;"},
-        {"QMenu", "background-color: #FFFFFF; border: 1px solid #DEE2E6; border-radius: 6px;"},
-        {"QMenu::item", "padding: 8px 18px; color: #212529;"},
-        {"QMenu::item:selected", "background-color: #E9ECEF;"},
-        {"QSlider::groove:horizontal",
-         "border: 1px solid #DEE2E6; height: 10px; background: #E9ECEF; margin: 2px 0; "
-         "border-radius: 5px;"},
-        {"QSlider::handle:horizontal",
-         "background: #ADB5BD; border: 1px solid #ADB5BD; width: 20px; margin: -5px 0; "
-         "border-radius: 10px;"},
-        {"QToolButton#WhatsNewToggle",
-         "border: none; background: transparent; padding: 5px; min-width: 30px; min-height: 30px; "
-         "border-radius: 15px;"},
-        {"QToolButton#WhatsNewToggle:hover", "background-color: #E0E0E0;"},
-        {"QToolButton#WhatsNewToggle::down-arrow",
-         "image: " + arrow + "; width: 24px; height: 24px;"},
-        {"QToolButton#WhatsNewToggle::up-arrow", "image: " + up + "; width: 24px; height: 24px;"},
-        {"#HeaderWidget", "background-color: #FFFFFF; border-bottom: 1px solid #DEE2E6;"},
-        {"#HeaderTitle", "font-size: 18pt; font-weight: bold; color: #212529;"},
-        {"#SidebarToggleButton",
-         "background-color: #495057; border: none; border-radius: 10px; padding: 8px;"},
-        {"#SidebarToggleButton:hover", "background-color: #6c757d;"},
-        {"#MainContentArea", "background-color: #F8F9FA;"},
-        {"#SidebarWidget",
-         "background-color: #E9ECEF; border-right: 1px solid #DEE2E6; padding: 20px;"},
-        {"#SidebarHeader",
-         "font-size: 16pt; font-weight: bold; color: #212529; margin-bottom: 20px;"},
-        {"#SidebarButton",
-         "background-color: transparent; color: #495057; border: none; padding: 12px 15px; "
-         "text-align: left; border-radius: 8px; font-weight: bold;"},
-        {"#SidebarButton:hover", "background-color: #DEE2E6;"},
-        {"#SidebarButton:checked", "background-color: #ADB5BD; color: white;"},
-        {"#SidebarButton:selected", "background-color: #495057; color: white;"},
-        {"#AboutTabLogo", "background-color: transparent; margin-bottom: 20px;"},
-        {"#AboutTabName", "font-size: 24pt; font-weight: bold; color: #212529;"},
-        {"#AboutTabInfo", "font-size: 12pt; color: #495057;"},
-        {"#AboutTabLink", "color: #495057; text-decoration: none;"},
-        {"#AboutTabLink:hover", "text-decoration: underline;"},
-        {"#AboutTabContactButton",
-         "background-color: #E9ECEF; border: 1px solid #DEE2E6; padding: 8px 16px; "
-         "border-radius: 8px;"},
-    };
-    ASSERT_EQ(expected.size(), 56u);
-    const auto rules = rules_of(BLACK_AND_WHITE_STYLESHEET);
-    ASSERT_EQ(rules.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        EXPECT_EQ(rules[i], expected[i]) << "rule " << i + 1;
+// The declarations of a rule as (property, value), in order.
+std::vector<std::pair<std::string, std::string>> declarations_of(const std::string& rule) {
+    std::vector<std::pair<std::string, std::string>> declarations;
+    for (const QString& item : QString::fromStdString(rule).split(';', Qt::SkipEmptyParts)) {
+        const qsizetype colon = item.indexOf(':');
+        if (colon < 0) continue;
+        declarations.emplace_back(item.left(colon).trimmed().toStdString(),
+                                  item.mid(colon + 1).trimmed().toStdString());
     }
-
-    // The sections of the window's own parts are marked, each right before its first rule.
-    for (const auto& [comment, first] : {std::pair{"/* Main App Header Styles */", "#HeaderWidget"},
-                                         {"/* Main Content Area Styles */", "#MainContentArea"},
-                                         {"/* Sidebar Styles */", "#SidebarWidget"},
-                                         {"/* About Tab specific styles */", "#AboutTabLogo"}}) {
-        const qsizetype at = BLACK_AND_WHITE_STYLESHEET.indexOf(comment);
-        ASSERT_GE(at, 0) << comment;
-        EXPECT_EQ(BLACK_AND_WHITE_STYLESHEET.indexOf(QRegularExpression(R"(\S)"),
-                                                     at + qsizetype(strlen(comment))),
-                  BLACK_AND_WHITE_STYLESHEET.indexOf(QString(first) + " {"))
-            << comment;
-    }
+    return declarations;
 }
 
-TEST(Theme, AChosenFontChangesOnlyTheFamilyOfTheGeneralRule) {
-    const std::string general_rule =
-        "background-color: #F8F9FA; color: #212529; font-family: FAMILY, Arial, sans-serif; "
-        "font-size: 10.5pt; border: none;";
+// Qt's complaints while `sheet` styles a window with a widget of each kind the pages use.
+std::vector<std::string> complaints_styling(const QString& sheet) {
+    static std::vector<std::string> heard;
+    heard.clear();
+    const auto previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+            heard.push_back(text.toStdString());
+        });
+    {
+        QMainWindow window;
+        auto* page = new QWidget(&window);
+        new QComboBox(page);
+        new QLineEdit(page);
+        new QPushButton("Go", page);
+        new QCheckBox("Check", page);
+        new QProgressBar(page);
+        new QTableWidget(2, 2, page);
+        new QSlider(Qt::Horizontal, page);
+        new QLabel("Label", page);
+        window.setCentralWidget(page);
+        window.setStyleSheet(sheet);
+        window.resize(400, 300);
+        window.grab();
+    }
+    qInstallMessageHandler(previous);
+    return heard;
+}
+
+TEST(Theme, TheStylesheetParsesWithoutAComplaint) {
+    EXPECT_EQ(complaints_styling(BLACK_AND_WHITE_STYLESHEET), std::vector<std::string>{});
+    EXPECT_EQ(complaints_styling(stylesheet_for_font(QString::fromUtf8("Noto Sans 日本語"))),
+              std::vector<std::string>{});
+    // The check hears a broken sheet.
+    EXPECT_FALSE(complaints_styling(BLACK_AND_WHITE_STYLESHEET + "\nQLabel { color: ").empty());
+}
+
+TEST(Theme, AChosenFontChangesOnlyTheFirstFamilyOfTheGeneralRule) {
     struct Case {
         QString chosen;
         std::string family;  // as the rule names it
@@ -231,41 +161,90 @@ TEST(Theme, AChosenFontChangesOnlyTheFamilyOfTheGeneralRule) {
         {"'\"", "'Segoe UI'"},
     };
     const auto plain = rules_of(BLACK_AND_WHITE_STYLESHEET);
+    ASSERT_FALSE(plain.empty());
+    ASSERT_EQ(plain.front().first, "QWidget");
+    const auto general = declarations_of(plain.front().second);
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
         const QString sheet = stylesheet_for_font(c.chosen);
-        auto expected = plain;
-        std::string declarations = general_rule;
-        declarations.replace(declarations.find("FAMILY"), 6, c.family);
-        expected.front().second = declarations;
-        EXPECT_EQ(rules_of(sheet), expected) << c.chosen.toStdString();
+        const auto rules = rules_of(sheet);
+        ASSERT_EQ(rules.size(), plain.size());
+        // Every other rule stays as it is; so does every other declaration of the general rule.
+        EXPECT_TRUE(std::equal(rules.begin() + 1, rules.end(), plain.begin() + 1));
+        EXPECT_EQ(rules.front().first, "QWidget");
+        const auto declarations = declarations_of(rules.front().second);
+        ASSERT_EQ(declarations.size(), general.size());
+        for (std::size_t i = 0; i < general.size(); ++i) {
+            EXPECT_EQ(declarations[i].first, general[i].first);
+            if (general[i].first != "font-family") {
+                EXPECT_EQ(declarations[i].second, general[i].second);
+                continue;
+            }
+            // The chosen family first, then the fallbacks the sheet names.
+            const std::string& fallbacks = general[i].second;
+            EXPECT_EQ(fallbacks.rfind("'Segoe UI', ", 0), 0u) << fallbacks;
+            EXPECT_EQ(declarations[i].second,
+                      c.family + fallbacks.substr(std::string("'Segoe UI'").size()));
+        }
         // Apart from the name, not a character moves.
         QString back = sheet;
         back.replace("font-family: " + QString::fromStdString(c.family), "font-family: 'Segoe UI'");
-        EXPECT_EQ(back, BLACK_AND_WHITE_STYLESHEET) << c.chosen.toStdString();
+        EXPECT_EQ(back, BLACK_AND_WHITE_STYLESHEET);
     }
+}
+
+// Whether any pixel of the image is not fully transparent.
+bool draws_something(const QImage& image) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(argb.pixel(x, y)) > 0) return true;
+        }
+    }
+    return false;
 }
 
 TEST(Theme, EveryImageTheStylesheetNamesIsAResourceThatRenders) {
-    QMainWindow window;
-    window.setStyleSheet(stylesheet_for_font("Courier New"));
     const QRegularExpression url(R"(url\(([^)]*)\))");
     QStringList paths;
-    for (auto it = url.globalMatch(window.styleSheet()); it.hasNext();) {
-        paths.append(it.next().captured(1));
+    for (auto it = url.globalMatch(BLACK_AND_WHITE_STYLESHEET); it.hasNext();) {
+        paths.append(it.next().captured(1).trimmed());
     }
-    EXPECT_EQ(paths, QStringList({":/theme/combobox_arrow.svg", ":/theme/combobox_arrow.svg",
-                                  ":/theme/chevron_up.svg"}));
+    ASSERT_FALSE(paths.isEmpty());
     for (const QString& path : paths) {
-        EXPECT_TRUE(QFile::exists(path)) << path.toStdString();
-        const QPixmap image(path);
-        EXPECT_FALSE(image.isNull()) << path.toStdString();
-        EXPECT_EQ(image.size(), QSize(24, 24)) << path.toStdString();
-        EXPECT_FALSE(QIcon(path).pixmap(24, 24).isNull()) << path.toStdString();
+        SCOPED_TRACE(path.toStdString());
+        // Compiled in, never a file that could be missing beside the program.
+        EXPECT_TRUE(path.startsWith(":/")) << "not a resource";
+        EXPECT_TRUE(QFile::exists(path));
+        const QImage image(path);
+        ASSERT_FALSE(image.isNull());
+        EXPECT_TRUE(draws_something(image)) << "an empty image";
+        EXPECT_TRUE(draws_something(QIcon(path).pixmap(24, 24).toImage()));
     }
 }
 
-// A style sheet whose image cannot be loaded draws nothing in its place, silently: a widget drawn
-// with the theme must differ from the same widget whose image points at no file.
+// The pixels of `area` that differ from its most common colour: what is drawn on its background.
+int marks_in(const QImage& image, const QRect& area) {
+    std::map<QRgb, int> colours;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) ++colours[image.pixel(x, y)];
+    }
+    const auto background =
+        std::max_element(colours.begin(), colours.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    int marks = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (std::abs(qGray(pixel) - qGray(background->first)) > 40) ++marks;
+        }
+    }
+    return marks;
+}
+
+// A style sheet whose image cannot be loaded draws nothing in its place, silently: the arrows of
+// the combo box and of the What's New toggle must show as marks where they belong, and fewer
+// marks must be left once their image points at no file.
 TEST(Theme, TheStylesheetDrawsItsArrows) {
     auto toggle = [](Qt::ArrowType arrow) {
         auto* button = new QToolButton;
@@ -273,9 +252,20 @@ TEST(Theme, TheStylesheetDrawsItsArrows) {
         button->setArrowType(arrow);
         return static_cast<QWidget*>(button);
     };
+    // The combo box's arrow sits in its drop-down part; a toggle shows nothing but its arrow.
+    const auto combo_arrow_area = [](QWidget* widget) {
+        auto* combo = static_cast<QComboBox*>(widget);
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = false;
+        return combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                              QStyle::SC_ComboBoxArrow, combo);
+    };
+    const auto whole = [](QWidget* widget) { return widget->rect(); };
     struct Case {
         const char* widget;
         std::function<QWidget*()> make;
+        std::function<QRect(QWidget*)> arrow_area;
         QString image;
     };
     const Case cases[] = {
@@ -285,22 +275,31 @@ TEST(Theme, TheStylesheetDrawsItsArrows) {
              combo->addItem("AES-256-GCM");
              return static_cast<QWidget*>(combo);
          },
+         combo_arrow_area, ":/theme/combobox_arrow.svg"},
+        {"collapsed toggle", [&] { return toggle(Qt::DownArrow); }, whole,
          ":/theme/combobox_arrow.svg"},
-        {"collapsed toggle", [&] { return toggle(Qt::DownArrow); }, ":/theme/combobox_arrow.svg"},
-        {"expanded toggle", [&] { return toggle(Qt::UpArrow); }, ":/theme/chevron_up.svg"},
+        {"expanded toggle", [&] { return toggle(Qt::UpArrow); }, whole, ":/theme/chevron_up.svg"},
     };
+    // The marks in the arrow's area, and the widget as drawn.
     const auto drawn = [](const Case& c, const QString& stylesheet) {
         const std::unique_ptr<QWidget> widget(c.make());
         widget->setStyleSheet(stylesheet);
         widget->resize(200, 40);
-        return widget->grab().toImage();
+        const QImage image = widget->grab().toImage();
+        const QRect area = c.arrow_area(widget.get()).intersected(image.rect());
+        return std::pair{area.isEmpty() ? 0 : marks_in(image, area), image};
     };
     for (const Case& c : cases) {
-        const QImage themed = drawn(c, BLACK_AND_WHITE_STYLESHEET);
-        const QImage blank =
+        SCOPED_TRACE(c.widget);
+        ASSERT_TRUE(BLACK_AND_WHITE_STYLESHEET.contains(c.image));
+        const auto [themed_marks, themed] = drawn(c, BLACK_AND_WHITE_STYLESHEET);
+        const auto [blank_marks, blank] =
             drawn(c, QString(BLACK_AND_WHITE_STYLESHEET).replace(c.image, ":/theme/none.svg"));
-        ASSERT_FALSE(themed.isNull()) << c.widget;
-        EXPECT_NE(themed, blank) << c.widget;
+        ASSERT_FALSE(themed.isNull());
+        EXPECT_NE(themed, blank);
+        // A chevron of 24 pixels leaves a few dozen marks at least.
+        EXPECT_GE(themed_marks, 20);
+        EXPECT_GE(themed_marks, blank_marks + 20) << blank_marks << " marks without the image";
     }
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "gui/main_window.h"
-#include "gui/pages/crypto_tab.h"
+#include "gui/pages/crypto_page.h"
 #include "gui/pages/decrypt_tab.h"
 #include "gui/pages/encrypt_tab.h"
 #include "gui_fixture.h"
@@ -23,17 +23,17 @@ constexpr qint64 MIB = 1 << 20;
 class TimeLeftLine : public testing::GuiTest {
 protected:
     TimeLeftLine()
-        : window(std::make_unique<OrvaneEncryptorSuite>(
+        : window(std::make_unique<MainWindow>(
               std::vector<std::filesystem::path>{ORVANE_PLUGIN_BUILD_DIR})) {
         window->show();
-        for (CryptoTab* page : pages()) {
+        for (CryptoPage* page : pages()) {
             page->set_clock([this] { return now; });
         }
     }
 
     // One report of the file's bytes at `at` after the start; returns the status line once the
     // page has shown it (the thin bar has moved to the report's share).
-    std::string report(CryptoTab& page, qint64 done, qint64 total, std::chrono::milliseconds at) {
+    std::string report(CryptoPage& page, qint64 done, qint64 total, std::chrono::milliseconds at) {
         now = TransferRate::Clock::time_point{} + at;
         page.on_file_bytes(done, total);
         const int percent = static_cast<int>(done * 100 / total);
@@ -42,9 +42,9 @@ protected:
         return page.file_status_label->text().toStdString();
     }
 
-    std::vector<CryptoTab*> pages() const { return {window->encrypt_tab, window->decrypt_tab}; }
+    std::vector<CryptoPage*> pages() const { return {window->encrypt_tab, window->decrypt_tab}; }
 
-    std::unique_ptr<OrvaneEncryptorSuite> window;
+    std::unique_ptr<MainWindow> window;
     TransferRate::Clock::time_point now{};
 };
 
@@ -52,8 +52,8 @@ protected:
 // changed at most every quarter second; it goes once the file has been read through, and a file
 // of 64 MiB or less keeps the plain line.
 TEST_F(TimeLeftLine, ALargeFileShowsItsSpeedAndTimeLeftOnTheStatusLine) {
-    for (CryptoTab* page : pages()) {
-        CryptoTab& p = *page;
+    for (CryptoPage* page : pages()) {
+        CryptoPage& p = *page;
         const qint64 total = 400 * MIB;
         p.update_file_progress_label(1, 2, QStringLiteral("/in/big.bin"));
         p.on_file_status(QStringLiteral("Processing: big.bin"));
@@ -102,7 +102,7 @@ TEST_F(TimeLeftLine, ARealJobShowsTheReadoutAndACancelledRunLeavesNoneBehind) {
     std::filesystem::resize_file(dir / "in" / "large.bin", std::uintmax_t{2} << 30);
     testing::write_file(dir / "k.key", base64_encode(std::string(32, 'k')) + "\n");
 
-    CryptoTab& enc = *window->encrypt_tab;
+    CryptoPage& enc = *window->encrypt_tab;
     enc.set_clock([] { return TransferRate::Clock::now(); });
     enc.input_path_entry->setText(QString::fromStdString((dir / "in").string()));
     enc.output_path_entry->setText(QString::fromStdString((dir / "vault").string()));

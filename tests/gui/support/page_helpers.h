@@ -14,24 +14,15 @@
 
 namespace orvane::testing {
 
-// The pages in sidebar order.
-constexpr int ENCRYPT_PAGE = 0;
-constexpr int DECRYPT_PAGE = 1;
-constexpr int GENERATE_KEYS_PAGE = 2;
-constexpr int KEY_MANAGEMENT_PAGE = 3;
-constexpr int PLUGINS_PAGE = 4;
-constexpr int SETTINGS_PAGE = 5;
-constexpr int ABOUT_PAGE = 6;
-constexpr int WHATS_NEW_PAGE = 7;
-
 // A shown window over the given plugin folders (none unless a test asks for them), on the page
-// at `page` of the sidebar.
-inline std::unique_ptr<OrvaneEncryptorSuite> open_window_on(
-    int page, std::vector<std::filesystem::path> plugin_dirs = {}) {
-    auto window = std::make_unique<OrvaneEncryptorSuite>(std::move(plugin_dirs));
+// of `slot` (`&MainWindow::plugins_tab`).
+template <class Page>
+std::unique_ptr<MainWindow> open_window_on(PageSlot<Page> MainWindow::*slot,
+                                           std::vector<std::filesystem::path> plugin_dirs = {}) {
+    auto window = std::make_unique<MainWindow>(std::move(plugin_dirs));
     window->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-    window->switch_tab(page);
+    window->show_page((*window).*slot);
     return window;
 }
 
@@ -42,7 +33,7 @@ inline std::vector<std::string> items_of(const QComboBox* box) {
 }
 
 // The log panel's entries as "LEVEL message".
-inline std::vector<std::string> panel_entries(const OrvaneEncryptorSuite& window) {
+inline std::vector<std::string> panel_entries(const MainWindow& window) {
     std::vector<std::string> entries;
     for (const auto& entry : window.log_viewer->log_entries) {
         entries.push_back((entry.level + " " + entry.message).toStdString());
@@ -50,7 +41,7 @@ inline std::vector<std::string> panel_entries(const OrvaneEncryptorSuite& window
     return entries;
 }
 
-inline std::string status_of(const OrvaneEncryptorSuite& window) {
+inline std::string status_of(const MainWindow& window) {
     return window.statusBar()->currentMessage().toStdString();
 }
 
