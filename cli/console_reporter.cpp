@@ -4,9 +4,9 @@
 
 #include <cstdio>
 
-#include "foundation/logger.h"
 #include "cli/interrupt.h"
 #include "engine/job_paths.h"
+#include "foundation/logger.h"
 
 namespace orvane {
 
@@ -58,7 +58,6 @@ void ConsoleReporter::on_checksum_verified(const std::string& name) {
 }
 
 void ConsoleReporter::on_checksum_mismatch(const std::string& name) {
-    had_problems_ = true;
     print_line(loc().get_string("cli_checksum_mismatch", {{"name", name}}));
 }
 
@@ -69,7 +68,6 @@ void ConsoleReporter::on_file_succeeded(const std::string& name) {
 
 void ConsoleReporter::on_file_failed(const std::string& name, const std::string& failure) {
     clear_progress_line();
-    had_problems_ = true;
     const std::string line =
         text("cli_encrypt_failed", "cli_decrypt_failed", {{"name", name}, {"text", failure}});
     logger().error(line);
@@ -77,7 +75,6 @@ void ConsoleReporter::on_file_failed(const std::string& name, const std::string&
 }
 
 void ConsoleReporter::on_file_skipped(const std::string& name) {
-    had_problems_ = true;
     print_line(loc().get_string("cli_metadata_not_found", {{"name", name}}));
 }
 

@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "foundation/localization.h"
 #include "engine/batch.h"
 #include "engine/transfer_rate.h"
+#include "foundation/localization.h"
 
 namespace orvane {
 
@@ -20,7 +20,6 @@ public:
 
     bool is_cancelled() override;
     void on_no_files() override;
-    void on_input_missing(const std::string&) override { had_problems_ = true; }
     void on_batch_started(int total_files) override;
     void on_file_started(int index, int total_files, const std::string& file_path) override;
     void on_file_status(const std::string& text) override;
@@ -34,9 +33,6 @@ public:
     void on_batch_finished(int successful_count, int total_files) override;
     void on_file_bytes(std::uint64_t done, std::uint64_t total) override;
 
-    // True once a file failed, was skipped or did not match its fingerprint.
-    bool had_problems() const { return had_problems_; }
-
 private:
     // The catalogue text of this job's direction.
     std::string text(const char* encrypt_key, const char* decrypt_key,
@@ -45,7 +41,6 @@ private:
 
     const bool is_encrypt_mode_;
     const bool progress_on_terminal_;
-    bool had_problems_ = false;
     bool progress_shown_ = false;
     int shown_percent_ = -1;
     std::string current_name_;

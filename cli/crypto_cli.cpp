@@ -6,13 +6,13 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "foundation/logger.h"
 #include "cli/command_grammar.h"
 #include "cli/console_reporter.h"
 #include "cli/interrupt.h"
 #include "cli/password_input.h"
 #include "engine/batch.h"
 #include "engine/password_strength.h"
+#include "foundation/logger.h"
 #include "keys/key_files.h"
 #include "keys/key_generation.h"
 
@@ -66,15 +66,16 @@ int report_key_file_error(const char* prefix, const KeyFileError& e) {
     return 1;
 }
 
-// The status of a job the reporter has seen through: 128 + the signal when one stopped it.
-int job_status(const ConsoleReporter& reporter) {
+// The status of a job that ran: 128 + the signal when one stopped it; 1 when the input was
+// missing or a file failed, was skipped or did not match its fingerprint.
+int job_status(const BatchOutcome& outcome) {
     if (const int signal_number = interrupt_signal()) {
         const std::string line = loc().get_string("operation_cancelled");
         logger().warning(line);
         print_line(line);
         return 128 + signal_number;
     }
-    return reporter.had_problems() ? 1 : 0;
+    return outcome.had_problems() ? 1 : 0;
 }
 
 }  // namespace
@@ -107,11 +108,10 @@ int CryptoCLI::_cli_encrypt() {
         ConsoleReporter reporter(true);
         install_interrupt_handlers();
         try {
-            _perform_batch_encryption(params, reporter);
+            return job_status(run_batch_encryption(params, reporter));
         } catch (const KeyFileError& e) {
             return report_key_file_error("CLI Encryption Error: ", e);
         }
-        return job_status(reporter);
     });
 }
 
@@ -124,11 +124,12 @@ int CryptoCLI::_cli_decrypt() {
         ConsoleReporter reporter(false);
         install_interrupt_handlers();
         try {
-            _perform_batch_decryption(params, reporter, false);
+            // A public key is not refused up front: each file says why it cannot be opened.
+            return job_status(
+                run_batch_decryption(params, reporter, UnusableKeyFile::FailEachFile));
         } catch (const KeyFileError& e) {
             return report_key_file_error("CLI Decryption Error: ", e);
         }
-        return job_status(reporter);
     });
 }
 

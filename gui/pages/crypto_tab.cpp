@@ -480,9 +480,10 @@ void CryptoTab::start_operation() {
         if (differ) return refuse(ui_text("passwords_do_not_match"));
     }
 
-    BatchJob job = is_encrypt_mode ? BatchJob(_perform_batch_encryption)
+    BatchJob job = is_encrypt_mode ? BatchJob(run_batch_encryption)
                                    : BatchJob([](const BatchParams& p, BatchReporter& reporter) {
-                                         return _perform_batch_decryption(p, reporter, true);
+                                         return run_batch_decryption(
+                                             p, reporter, UnusableKeyFile::RefuseBeforeStart);
                                      });
     auto worker = std::make_unique<Worker>(
         std::move(job), params, is_encrypt_mode ? JobKind::Encryption : JobKind::Decryption);
