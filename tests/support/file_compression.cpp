@@ -21,11 +21,31 @@ void copy_chunks(FileReader& input, Write&& write) {
     while (const std::size_t n = input.read(buffer.data(), buffer.size())) write(buffer.data(), n);
 }
 
+// Runs `step` and logs how it went: "{done} {input} to {output} using {algorithm}", or
+// "Error {doing} file {input}: {reason}". Answers whether it ran through.
+template <class Step>
+bool logged(const char* done, const char* doing, const std::string& input_filepath,
+            const std::string& output_filepath, const std::string& algorithm, Step&& step) {
+    std::string reason;
+    try {
+        step();
+        logger().info(std::string(done) + " " + input_filepath + " to " + output_filepath +
+                      " using " + algorithm);
+        return true;
+    } catch (const std::exception& e) {
+        reason = e.what();
+    } catch (...) {
+        reason = "unknown error";
+    }
+    logger().error(std::string("Error ") + doing + " file " + input_filepath + ": " + reason);
+    return false;
+}
+
 }  // namespace
 
 bool compress_file(const std::string& input_filepath, const std::string& output_filepath,
                    const std::string& algorithm, int level) {
-    try {
+    return logged("Compressed", "compressing", input_filepath, output_filepath, algorithm, [&] {
         if (!is_supported_compression(algorithm)) {
             throw CodecError("Unsupported compression algorithm: " + algorithm);
         }
@@ -45,21 +65,12 @@ bool compress_file(const std::string& input_filepath, const std::string& output_
         });
         encoder->finish();
         output->commit();
-    } catch (const std::exception& e) {
-        logger().error("Error compressing file " + input_filepath + ": " + e.what());
-        return false;
-    } catch (...) {
-        logger().error("Error compressing file " + input_filepath + ": unknown error");
-        return false;
-    }
-    logger().info("Compressed " + input_filepath + " to " + output_filepath + " using " +
-                  algorithm);
-    return true;
+    });
 }
 
 bool decompress_file(const std::string& input_filepath, const std::string& output_filepath,
                      const std::string& algorithm) {
-    try {
+    return logged("Decompressed", "decompressing", input_filepath, output_filepath, algorithm, [&] {
         if (!is_supported_compression(algorithm)) {
             throw CodecError("Unsupported decompression algorithm: " + algorithm);
         }
@@ -73,16 +84,7 @@ bool decompress_file(const std::string& input_filepath, const std::string& outpu
         });
         decoder->finish();
         output.commit();
-    } catch (const std::exception& e) {
-        logger().error("Error decompressing file " + input_filepath + ": " + e.what());
-        return false;
-    } catch (...) {
-        logger().error("Error decompressing file " + input_filepath + ": unknown error");
-        return false;
-    }
-    logger().info("Decompressed " + input_filepath + " to " + output_filepath + " using " +
-                  algorithm);
-    return true;
+    });
 }
 
 }  // namespace orvane::testing
