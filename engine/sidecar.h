@@ -10,7 +10,7 @@
 namespace orvane {
 
 // The sidecar `<name>.enc.meta` beside every payload: its one writer and its one reader. No other
-// file looks a sidecar member up by its name.
+// file of the core looks a sidecar member up by its name.
 
 // A failure of opening a payload that carries one of the fixed texts ("'iv'", "Password not
 // provided for decryption.", ...).
@@ -65,8 +65,8 @@ private:
 // A sidecar as read: any JSON layout and any order; members it does not know are ignored, and a
 // missing member is told apart from a null one where that matters.
 struct SidecarView {
-    // Absent: a password pair (the first sidecars had no such member). "password" or "file":
-    // those sources. Null or any other value: Unrecognised.
+    // Absent or "password": a password pair. "file": a key-file pair. Null or any other value:
+    // Unrecognised.
     KeySource key_source = KeySource::Password;
     Base64Member salt_or_wrapped_key;  // see SidecarFields
     Base64Member iv;
