@@ -21,12 +21,12 @@ void log_and_print(const std::string& text) {
     print_line(text);
 }
 
-ConsoleReporter::ConsoleReporter(bool is_encrypt_mode)
-    : is_encrypt_mode_(is_encrypt_mode), progress_on_terminal_(::isatty(STDERR_FILENO) == 1) {}
+ConsoleReporter::ConsoleReporter(JobKind kind)
+    : kind_(kind), progress_on_terminal_(::isatty(STDERR_FILENO) == 1) {}
 
 std::string ConsoleReporter::text(const char* encrypt_key, const char* decrypt_key,
                                   const CatalogueArgs& values) const {
-    return loc().get_string(is_encrypt_mode_ ? encrypt_key : decrypt_key, values);
+    return loc().get_string(kind_ == JobKind::Encryption ? encrypt_key : decrypt_key, values);
 }
 
 bool ConsoleReporter::is_cancelled() { return interrupt_signal() != 0; }
@@ -58,7 +58,6 @@ void ConsoleReporter::on_checksum_verified(const std::string& name) {
 }
 
 void ConsoleReporter::on_checksum_mismatch(const std::string& name) {
-    had_problems_ = true;
     print_line(loc().get_string("cli_checksum_mismatch", {{"name", name}}));
 }
 
@@ -69,7 +68,6 @@ void ConsoleReporter::on_file_succeeded(const std::string& name) {
 
 void ConsoleReporter::on_file_failed(const std::string& name, const std::string& failure) {
     clear_progress_line();
-    had_problems_ = true;
     const std::string line =
         text("cli_encrypt_failed", "cli_decrypt_failed", {{"name", name}, {"text", failure}});
     logger().error(line);
@@ -77,7 +75,6 @@ void ConsoleReporter::on_file_failed(const std::string& name, const std::string&
 }
 
 void ConsoleReporter::on_file_skipped(const std::string& name) {
-    had_problems_ = true;
     print_line(loc().get_string("cli_metadata_not_found", {{"name", name}}));
 }
 

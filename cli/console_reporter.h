@@ -16,11 +16,10 @@ namespace orvane {
 // speed and the time left.
 class ConsoleReporter : public BatchReporter {
 public:
-    explicit ConsoleReporter(bool is_encrypt_mode);
+    explicit ConsoleReporter(JobKind kind);
 
     bool is_cancelled() override;
     void on_no_files() override;
-    void on_input_missing(const std::string&) override { had_problems_ = true; }
     void on_batch_started(int total_files) override;
     void on_file_started(int index, int total_files, const std::string& file_path) override;
     void on_file_status(const std::string& text) override;
@@ -34,18 +33,14 @@ public:
     void on_batch_finished(int successful_count, int total_files) override;
     void on_file_bytes(std::uint64_t done, std::uint64_t total) override;
 
-    // True once a file failed, was skipped or did not match its fingerprint.
-    bool had_problems() const { return had_problems_; }
-
 private:
     // The catalogue text of this job's direction.
     std::string text(const char* encrypt_key, const char* decrypt_key,
                      const CatalogueArgs& values = {}) const;
     void clear_progress_line();
 
-    const bool is_encrypt_mode_;
+    const JobKind kind_;
     const bool progress_on_terminal_;
-    bool had_problems_ = false;
     bool progress_shown_ = false;
     int shown_percent_ = -1;
     std::string current_name_;

@@ -66,15 +66,16 @@ int report_key_file_error(const char* prefix, const KeyFileError& e) {
     return 1;
 }
 
-// The status of a job the reporter has seen through: 128 + the signal when one stopped it.
-int job_status(const ConsoleReporter& reporter) {
+// The status of a job that ran: 128 + the signal when one stopped it; 1 when the input was
+// missing or a file failed, was skipped or did not match its fingerprint.
+int job_status(const BatchOutcome& outcome) {
     if (const int signal_number = interrupt_signal()) {
         const std::string line = loc().get_string("operation_cancelled");
         logger().warning(line);
         print_line(line);
         return 128 + signal_number;
     }
-    return reporter.had_problems() ? 1 : 0;
+    return outcome.had_problems() ? 1 : 0;
 }
 
 }  // namespace
@@ -104,14 +105,13 @@ int CryptoCLI::run_encrypt() {
         params.perform_checksum = args.flag("checksum");
         params.delete_original = args.flag("delete_original");
         params.secure_shredding_passes = static_cast<int>(args.integer("shred_passes"));
-        ConsoleReporter reporter(true);
+        ConsoleReporter reporter(JobKind::Encryption);
         install_interrupt_handlers();
         try {
-            _perform_batch_encryption(params, reporter);
+            return job_status(run_batch_encryption(params, reporter));
         } catch (const KeyFileError& e) {
             return report_key_file_error("CLI Encryption Error: ", e);
         }
-        return job_status(reporter);
     });
 }
 
@@ -121,14 +121,15 @@ int CryptoCLI::run_decrypt() {
     params.output_path = args.text("output").value_or("");
     return with_key_choice([&] {
         fill_key_choice(args, params, false);
-        ConsoleReporter reporter(false);
+        ConsoleReporter reporter(JobKind::Decryption);
         install_interrupt_handlers();
         try {
-            _perform_batch_decryption(params, reporter, false);
+            // A public key is not refused up front: each file says why it cannot be opened.
+            return job_status(
+                run_batch_decryption(params, reporter, UnusableKeyFile::FailEachFile));
         } catch (const KeyFileError& e) {
             return report_key_file_error("CLI Decryption Error: ", e);
         }
-        return job_status(reporter);
     });
 }
 

@@ -10,6 +10,9 @@
 
 namespace orvane {
 
+// Which way a job goes; each face picks its words by it.
+enum class JobKind { Encryption, Decryption };
+
 // The parameters of one encryption or decryption job.
 struct BatchParams {
     std::string input_path;
@@ -86,9 +89,6 @@ struct ListedInput {
 std::vector<ListedInput> list_job_inputs(const std::string& path,
                                          std::vector<std::string>* shred_leftovers = nullptr);
 
-// The files among list_job_inputs(path).
-std::vector<std::string> _get_files_in_path(const std::string& path);
-
 // Whether anything (a link included) exists at the path.
 bool input_exists(const std::string& path);
 
@@ -108,8 +108,47 @@ int file_bytes_percent(std::int64_t done, std::int64_t total);
 // the job may start.
 std::optional<std::string> check_batch_params(const BatchParams& params);
 
-std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& reporter);
-std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& reporter,
-                                      bool check_key_type);
+// One file that failed, with the text its failure was reported with.
+struct FailedFile {
+    std::string name;
+    std::string reason;
+};
+
+// How a job ended, in counts and reasons; each face words it through its own catalogue texts.
+// Files are named without their folders, as the reports name them.
+struct BatchOutcome {
+    int total_files = 0;
+    // Went through: written, and for a decryption authenticated with its fingerprint matching or
+    // not kept.
+    int succeeded = 0;
+    // Decrypted and written, but their fingerprint did not match: not to be trusted.
+    std::vector<std::string> checksum_mismatches;
+    std::vector<FailedFile> failed;
+    // Payloads left alone because their sidecar is missing.
+    std::vector<std::string> skipped;
+    // Nothing existed at the input path.
+    bool input_missing = false;
+    // The job stopped on a cancellation; the counts tell how far it got.
+    bool cancelled = false;
+
+    // A missing input, or a file that did not simply succeed.
+    bool had_problems() const {
+        return input_missing || !failed.empty() || !skipped.empty() || !checksum_mismatches.empty();
+    }
+};
+
+// Encrypts every file at the input path into a payload and its sidecar. Throws KeyFileError when
+// the key file cannot be used; every other failure is a failed file of the outcome.
+BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& reporter);
+
+// What a decryption does with a key file that no pair can be opened with (a public key).
+enum class UnusableKeyFile {
+    RefuseBeforeStart,  // throw KeyFileError before any file is touched
+    FailEachFile,       // go through the files, each failing with the reason
+};
+
+// Decrypts every payload (`*.enc` with its `.enc.meta`) at the input path.
+BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& reporter,
+                                  UnusableKeyFile unusable_key_file);
 
 }  // namespace orvane

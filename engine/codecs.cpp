@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/inflater.h"
+
 namespace orvane {
 
 CodecStream::~CodecStream() = default;
@@ -188,27 +190,32 @@ private:
     Lifecycle life_{"Gzip"};
 };
 
+static_assert(Inflater::kOutputPiece <= CODEC_CHUNK_SIZE);
+
 class GzipDecoder final : public StreamDecoder {
 public:
-    explicit GzipDecoder(ChunkSink sink) : sink_(std::move(sink)), out_(CODEC_CHUNK_SIZE) {
-        // 16 + window bits: the gzip wrapper only, so zlib or raw data is refused.
-        if (inflateInit2(&z_, 16 + MAX_WBITS) != Z_OK) {
-            throw CodecError("Gzip: cannot start the decompressor");
-        }
+    explicit GzipDecoder(ChunkSink sink) try
+        : sink_(std::move(sink)), inflater_(DeflateWrapper::Gzip) {
+        inflater_.set_step_check([this] { interruption_point(); });
+    } catch (const InflateError&) {
+        throw CodecError("Gzip: cannot start the decompressor");
     }
-    ~GzipDecoder() override { inflateEnd(&z_); }
 
     void write(const unsigned char* data, std::size_t size) override {
         life_.run([&] {
             in_slices(data, size, [&](const unsigned char* slice, std::size_t slice_size) {
-                feed(slice, slice_size);
+                try {
+                    inflater_.write(slice, slice_size, sink_);
+                } catch (const InflateError& e) {
+                    throw CodecError(gzip_failure(e));
+                }
             });
         });
     }
 
     void finish() override {
         life_.run([&] {
-            if (state_ != State::BetweenMembers) {
+            if (!inflater_.ended_after_member()) {
                 throw CodecError("Gzip data ended before the end of the compressed stream");
             }
         });
@@ -216,62 +223,25 @@ public:
     }
 
 private:
-    enum class State { Start, InMember, BetweenMembers };
-
-    void feed(const unsigned char* data, std::size_t size) {
-        z_.next_in = const_cast<Bytef*>(data);
-        z_.avail_in = static_cast<uInt>(size);
-        while (z_.avail_in > 0) {
-            if (state_ == State::BetweenMembers) {
-                // Zero bytes after a member are padding that gzip readers skip.
-                while (z_.avail_in > 0 && *z_.next_in == 0) {
-                    ++z_.next_in;
-                    --z_.avail_in;
-                }
-                if (z_.avail_in == 0) return;
-                if (inflateReset(&z_) != Z_OK) throw CodecError("Gzip: decompressor failed");
-            }
-            state_ = State::InMember;
-            inflate_available();
+    static std::string gzip_failure(const InflateError& e) {
+        switch (e.kind()) {
+            case InflateError::Kind::CannotStart:
+                return "Gzip: cannot start the decompressor";
+            case InflateError::Kind::OutOfMemory:
+                return "Gzip: out of memory";
+            case InflateError::Kind::Stalled:
+                return "Gzip: decompressor made no progress";
+            case InflateError::Kind::Failed:
+                return "Gzip: decompressor failed";
+            case InflateError::Kind::Damaged:
+                break;
         }
-    }
-
-    void inflate_available() {
-        for (;;) {
-            interruption_point();
-            z_.next_out = out_.data();
-            z_.avail_out = static_cast<uInt>(out_.size());
-            const uInt in_before = z_.avail_in;
-            const int rc = inflate(&z_, Z_NO_FLUSH);
-            const std::size_t produced = out_.size() - z_.avail_out;
-            if (produced > 0) sink_(out_.data(), produced);
-            switch (rc) {
-                case Z_STREAM_END:
-                    state_ = State::BetweenMembers;
-                    return;
-                case Z_OK:
-                    break;
-                case Z_BUF_ERROR:
-                    // Nothing left to do with the input at hand; more may come.
-                    if (z_.avail_in == 0) return;
-                    if (produced == 0 && z_.avail_in == in_before) {
-                        throw CodecError("Gzip: decompressor made no progress");
-                    }
-                    break;
-                case Z_MEM_ERROR:
-                    throw CodecError("Gzip: out of memory");
-                default:
-                    throw CodecError(std::string("Invalid Gzip data: ") +
-                                     (z_.msg ? z_.msg : "damaged stream"));
-            }
-            if (z_.avail_in == 0 && z_.avail_out != 0) return;
-        }
+        return "Invalid Gzip data: " +
+               (e.zlib_message().empty() ? std::string("damaged stream") : e.zlib_message());
     }
 
     ChunkSink sink_;
-    std::vector<unsigned char> out_;
-    z_stream z_{};
-    State state_ = State::Start;
+    Inflater inflater_;
     Lifecycle life_{"Gzip"};
 };
 

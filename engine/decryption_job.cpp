@@ -3,13 +3,14 @@
 #include <optional>
 
 #include "engine/batch.h"
+#include "engine/batch_loop.h"
 #include "engine/chunk_pipeline.h"
 #include "engine/codecs.h"
-#include "engine/file_metadata.h"
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
-#include "engine/key_file.h"
+#include "engine/key_reader.h"
 #include "engine/payload.h"
+#include "engine/sidecar.h"
 #include "engine/stream_watch.h"
 #include "foundation/localization.h"
 #include "foundation/logger.h"
@@ -31,68 +32,142 @@ bool ends_with(const std::string& text, std::string_view suffix) {
 // the key derived from the sidecar's salt.
 struct PreparedPayload {
     bool has_sidecar = false;
-    std::optional<SidecarJson> sidecar;
+    std::optional<SidecarView> sidecar;
     std::string sidecar_error;
     std::optional<SecretBytes> derived_key;
 };
 
-bool is_password_sidecar(const SidecarJson& sidecar) {
-    const auto source = sidecar.find("key_source");
-    return source == sidecar.end() ||
-           (source->is_string() && source->get<std::string>() == "password");
-}
-
 PreparedPayload prepare(const ListedInput& input, std::string_view password) {
     PreparedPayload prepared;
     if (!input.problem.empty()) return prepared;
-    const std::string& payload_path = input.path;
-    const std::string sidecar_path = payload_path + ".meta";
-    std::error_code ignored;
-    prepared.has_sidecar = fs::exists(sidecar_path, ignored);
-    if (!prepared.has_sidecar) return prepared;
     try {
-        prepared.sidecar = read_sidecar(sidecar_path);
+        prepared.sidecar = read_sidecar_file(input.path + ".meta");
+        prepared.has_sidecar = prepared.sidecar.has_value();
     } catch (const std::exception& e) {
+        prepared.has_sidecar = true;
         prepared.sidecar_error = e.what();
         return prepared;
     }
-    const SidecarJson& sidecar = *prepared.sidecar;
-    if (password.empty() || !is_password_sidecar(sidecar) || !sidecar.contains("iv") ||
-        !sidecar.contains("tag")) {
+    if (!prepared.sidecar) return prepared;
+    const SidecarView& sidecar = *prepared.sidecar;
+    if (password.empty() || sidecar.key_source != KeySource::Password || !sidecar.iv.present() ||
+        !sidecar.tag.present()) {
         return prepared;
     }
     try {
-        const SecretBytes salt = decode_password_salt(sidecar);
-        prepared.derived_key = _derive_key(password, salt.data(), salt.size());
+        const SecretBytes salt = sidecar.salt_or_wrapped_key.decode();
+        prepared.derived_key = derive_password_key(password, salt.data(), salt.size());
     } catch (const std::exception&) {
         // Left to the payload's own turn, which reports the failure in order.
     }
     return prepared;
 }
 
-// The sidecar's `compression` when it asks for decompression: a non-empty text, or any other
-// value that is neither null nor false-like (which no reader supports).
-std::optional<std::string> requested_decompression(const SidecarJson& sidecar) {
-    const auto it = sidecar.find("compression");
-    if (it == sidecar.end() || it->is_null()) return std::nullopt;
-    if (it->is_string()) {
-        std::string name = it->get<std::string>();
-        return name.empty() ? std::nullopt : std::optional<std::string>(shorten_for_message(name));
+// Folders made for one output, removed again unless the output was committed.
+class CreatedFolders {
+public:
+    explicit CreatedFolders(const fs::path& folder) : created_(create_folders(folder)) {}
+    ~CreatedFolders() {
+        if (!keep_) remove_empty_folders(created_);
     }
-    if (it->is_boolean() && !it->get<bool>()) return std::nullopt;
-    if (it->is_number() && it->get<double>() == 0) return std::nullopt;
-    if ((it->is_array() || it->is_object()) && it->empty()) return std::nullopt;
-    return shorten_for_message(it->dump());
-}
+    CreatedFolders(const CreatedFolders&) = delete;
+    CreatedFolders& operator=(const CreatedFolders&) = delete;
+    void keep() { keep_ = true; }
 
-struct DecryptedFile {
-    std::optional<std::string> fingerprint;  // only when the sidecar holds one to compare with
+private:
+    std::vector<fs::path> created_;
+    bool keep_ = false;
 };
 
-DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_path,
-                          const SidecarJson& sidecar, const SecretBytes& key,
-                          const JobInputs& inputs, StaleTemporaries& stale,
-                          BatchReporter& reporter) {
+// The streaming of one payload: opened, decompressed when its sidecar asks for it,
+// fingerprinted when the sidecar holds a fingerprint, and written to the staged output.
+class PayloadStreaming {
+public:
+    PayloadStreaming(const SidecarView& sidecar, FileReader& reader, PayloadOpener& opener,
+                     StagedFile& output, StreamWatch& watch)
+        : reader_(reader), opener_(opener), output_(output), watch_(watch) {
+        if (sidecar.original_checksum) fingerprint_.emplace();
+        if (sidecar.compression) start_decoder(*sidecar.compression);
+    }
+
+    // Streams the whole payload; throws AuthenticationError when its tag does not authenticate,
+    // and only then a decompression failure: a wrong key must read as such, not as damaged
+    // compression. Answers the fingerprint when the sidecar holds one to compare with.
+    std::optional<std::string> run(const std::string& payload_path) {
+        if (decoder_ || decompression_error_) {
+            open_and_decompress();
+        } else {
+            open_as_read();
+        }
+        opener_.finish();
+        finish_decompression();
+        if (decompression_error_) {
+            logger().error("Error decompressing file " + payload_path + ": " +
+                           *decompression_error_);
+            throw JobFailure("Decompression failed.");
+        }
+        if (!fingerprint_) return std::nullopt;
+        return fingerprint_->hex_digest();
+    }
+
+private:
+    void start_decoder(const std::string& algorithm) {
+        try {
+            decoder_ = make_decoder(algorithm, [this](const unsigned char* data, std::size_t size) {
+                if (fingerprint_) fingerprint_->update(data, size);
+                output_.write(data, size);
+            });
+            decoder_->set_interruption([this] { watch_.check_cancelled(); });
+        } catch (const CodecError& e) {
+            decompression_error_ = e.what();
+        }
+    }
+
+    void open_as_read() {
+        ChunkPipeline(reader_, &output_).run([&](unsigned char* data, std::size_t size) {
+            watch_.advance(size);
+            opener_.update(data, size, data);
+            if (fingerprint_) fingerprint_->update(data, size);
+        });
+    }
+
+    void open_and_decompress() {
+        ChunkPipeline(reader_, nullptr).run([&](unsigned char* data, std::size_t size) {
+            watch_.advance(size);
+            opener_.update(data, size, data);
+            if (decompression_error_) return;
+            try {
+                decoder_->write(data, size);
+            } catch (const CodecError& e) {
+                decompression_error_ = e.what();
+            }
+        });
+    }
+
+    void finish_decompression() {
+        if (!decoder_ || decompression_error_) return;
+        try {
+            decoder_->finish();
+        } catch (const CodecError& e) {
+            decompression_error_ = e.what();
+        }
+    }
+
+    FileReader& reader_;
+    PayloadOpener& opener_;
+    StagedFile& output_;
+    StreamWatch& watch_;
+    std::optional<Sha256> fingerprint_;
+    std::unique_ptr<StreamDecoder> decoder_;
+    std::optional<std::string> decompression_error_;
+};
+
+// Decrypts one payload into the mirrored output folder; answers its fingerprint when the sidecar
+// holds one to compare with.
+std::optional<std::string> decrypt_one(const BatchParams& params, const std::string& payload_path,
+                                       const SidecarView& sidecar, const SecretBytes& key,
+                                       const JobInputs& inputs, StaleTemporaries& stale,
+                                       BatchReporter& reporter) {
     const std::string base = payload_path.substr(0, payload_path.size() - 4);
     const fs::path output_folder =
         mirrored_output_folder(params.input_path, payload_path, params.output_path);
@@ -102,111 +177,81 @@ DecryptedFile decrypt_one(const BatchParams& params, const std::string& payload_
     StreamWatch watch(reporter, reader.size());
     PayloadOpener opener(sidecar, key);
 
-    const std::vector<fs::path> created = create_folders(output_folder);
-    struct FolderCleanup {
-        const std::vector<fs::path>& created;
-        bool keep = false;
-        ~FolderCleanup() {
-            if (!keep) remove_empty_folders(created);
-        }
-    } cleanup{created};
-
+    CreatedFolders folders(output_folder);
     stale.remove_for(output_path);
     // Private until it is complete and authenticated: unverified plaintext is nobody else's.
     StagedFile output(output_path, 0600);
-    std::optional<Sha256> fingerprint;
-    if (sidecar_text_member(sidecar, "original_checksum")) fingerprint.emplace();
-    auto write_out = [&](const unsigned char* data, std::size_t size) {
-        if (fingerprint) fingerprint->update(data, size);
-        output.write(data, size);
-    };
+    std::optional<std::string> fingerprint =
+        PayloadStreaming(sidecar, reader, opener, output, watch).run(payload_path);
 
-    // A decompression failure is only reported once the tag has authenticated: a wrong key must
-    // read as such, not as damaged compression.
-    std::optional<std::string> decompression_error;
-    std::unique_ptr<StreamDecoder> decoder;
-    if (const auto algorithm = requested_decompression(sidecar)) {
-        try {
-            decoder = make_decoder(*algorithm, write_out);
-            decoder->set_interruption([&watch] { watch.check_cancelled(); });
-        } catch (const CodecError& e) {
-            decompression_error = e.what();
-        }
-    }
-    const bool compressed = decoder || decompression_error;
-
-    if (!compressed) {
-        ChunkPipeline(reader, &output).run([&](unsigned char* data, std::size_t size) {
-            watch.advance(size);
-            opener.update(data, size, data);
-            if (fingerprint) fingerprint->update(data, size);
-        });
-    } else {
-        ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
-            watch.advance(size);
-            opener.update(data, size, data);
-            if (decompression_error) return;
-            try {
-                decoder->write(data, size);
-            } catch (const CodecError& e) {
-                decompression_error = e.what();
-            }
-        });
-    }
-    opener.finish();
-    if (decoder && !decompression_error) {
-        try {
-            decoder->finish();
-        } catch (const CodecError& e) {
-            decompression_error = e.what();
-        }
-    }
-    if (decompression_error) {
-        logger().error("Error decompressing file " + payload_path + ": " + *decompression_error);
-        throw JobFailure("Decompression failed.");
-    }
     output.sync();
     std::error_code ignored;
     fs::permissions(output.temporary_path(), fs::perms(normal_file_mode()), ignored);
     output.commit();
     sync_directory(output_folder);
-    cleanup.keep = true;
-    DecryptedFile decrypted;
-    if (fingerprint) decrypted.fingerprint = fingerprint->hex_digest();
-    return decrypted;
+    folders.keep();
+    return fingerprint;
+}
+
+// Tells the reporter whether the decrypted file matches the fingerprint its sidecar holds.
+FileVerdict check_fingerprint(const std::string& name, const SidecarView& sidecar,
+                              const std::optional<std::string>& fingerprint,
+                              BatchReporter& reporter) {
+    if (!sidecar.original_checksum) return FileVerdict::Succeeded;
+    const auto values = CatalogueArgs{{"filename", name}};
+    if (fingerprint == *sidecar.original_checksum) {
+        logger().info(loc().get_string("checksum_verified", values));
+        reporter.on_checksum_verified(name);
+        return FileVerdict::Succeeded;
+    }
+    logger().warning(loc().get_string("checksum_mismatch", values));
+    reporter.on_checksum_mismatch(name);
+    return FileVerdict::ChecksumMismatch;
+}
+
+// The payloads at the input path (and the folders that could not be read, which fail in their
+// turn), and every input of the job, which no output may replace.
+struct ListedPayloads {
+    std::vector<ListedInput> payloads;
+    JobInputs inputs;
+};
+
+ListedPayloads list_payloads(const std::string& input_path) {
+    ListedPayloads listed;
+    for (auto& input : list_job_inputs(input_path)) {
+        listed.inputs.add(input.path);
+        if (ends_with(input.path, ".enc") || input.unreadable_folder) {
+            listed.payloads.push_back(std::move(input));
+        }
+    }
+    return listed;
+}
+
+std::optional<KeyMaterial> load_decryption_key(const BatchParams& params,
+                                               UnusableKeyFile unusable_key_file) {
+    if (params.key_source != "file") return std::nullopt;
+    try {
+        KeyMaterial material = load_key_from_file(std::string(params.password_or_key_file.view()));
+        if (unusable_key_file == UnusableKeyFile::RefuseBeforeStart) {
+            check_for_decryption(material);
+        }
+        return material;
+    } catch (const std::exception& e) {
+        throw KeyFileError(e.what());
+    }
 }
 
 }  // namespace
 
-std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& reporter,
-                                      bool check_key_type) {
-    std::vector<ListedInput> payloads;
-    JobInputs inputs;
-    for (auto& input : list_job_inputs(params.input_path)) {
-        inputs.add(input.path);
-        if (ends_with(input.path, ".enc") || input.unreadable_folder) {
-            payloads.push_back(std::move(input));
-        }
-    }
+BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& reporter,
+                                  UnusableKeyFile unusable_key_file) {
+    ListedPayloads listed = list_payloads(params.input_path);
+    const std::vector<ListedInput>& payloads = listed.payloads;
     StaleTemporaries stale;
-    const int total_files = static_cast<int>(payloads.size());
-    if (total_files == 0) {
-        if (!input_exists(params.input_path)) reporter.on_input_missing(params.input_path);
-        reporter.on_no_files();
-        return loc().get_string("decryption_complete", {{"count", 0}});
+    if (payloads.empty()) {
+        return report_no_files(params.input_path, !input_exists(params.input_path), reporter);
     }
-
-    std::optional<KeyMaterial> material;
-    if (params.key_source == "file") {
-        try {
-            material = _load_key_from_file(std::string(params.password_or_key_file.view()));
-            if (check_key_type) check_for_decryption(*material);
-        } catch (const std::exception& e) {
-            throw KeyFileError(e.what());
-        }
-    }
-
-    reporter.on_batch_started(total_files);
+    const std::optional<KeyMaterial> material = load_decryption_key(params, unusable_key_file);
 
     // The password text is passed whatever the key source: a key-file job opens password pairs
     // with the key file's path. Derivations run ahead on every core.
@@ -215,61 +260,24 @@ std::string _perform_batch_decryption(const BatchParams& params, BatchReporter& 
         payloads.size(), [&](std::size_t i) { return prepare(payloads[i], password.view()); },
         password.empty() ? 0 : derivation_workers(), kKeysAhead);
 
-    int successful = 0;
-    int processed = 0;
-    for (int index = 0; index < total_files; ++index) {
-        if (reporter.is_cancelled()) return loc().get_string("operation_cancelled");
-        const ListedInput& payload = payloads[static_cast<std::size_t>(index)];
-        const std::string& payload_path = payload.path;
-        reporter.on_file_started(index + 1, total_files, payload_path);
-        const std::string name = file_name_of(payload_path);
-        const PreparedPayload prepared = prepared_payloads.take(static_cast<std::size_t>(index));
-        if (!payload.problem.empty()) {
-            reporter.on_file_failed(name, payload.problem);
-            ++processed;
-            reporter.on_progress(progress_percent(processed, total_files));
-            continue;
-        }
-        if (!prepared.has_sidecar) {
-            logger().warning("Metadata file not found for " + name + ". Skipping.");
-            reporter.on_file_skipped(name);
-            ++processed;
-            continue;
-        }
-        try {
+    return run_per_file(
+        payloads, reporter, "decrypted", [&](std::size_t index, const std::string& payload_path) {
+            const PreparedPayload prepared = prepared_payloads.take(index);
+            const std::string name = file_name_of(payload_path);
+            if (!prepared.has_sidecar) {
+                logger().warning("Metadata file not found for " + name + ". Skipping.");
+                return FileVerdict::Skipped;
+            }
             if (!prepared.sidecar) throw JobFailure(prepared.sidecar_error);
-            const SidecarJson& sidecar = *prepared.sidecar;
-            require_nonce_and_tag(sidecar);
+            const SidecarView& sidecar = *prepared.sidecar;
+            sidecar.require_nonce_and_tag();
             const SecretBytes key =
                 open_key(sidecar, password.view(), material ? &*material : nullptr,
                          prepared.derived_key ? &*prepared.derived_key : nullptr);
-            const DecryptedFile decrypted =
-                decrypt_one(params, payload_path, sidecar, key, inputs, stale, reporter);
-            if (const auto expected = sidecar_text_member(sidecar, "original_checksum")) {
-                const auto values = CatalogueArgs{{"filename", name}};
-                if (decrypted.fingerprint == *expected) {
-                    logger().info(loc().get_string("checksum_verified", values));
-                    reporter.on_checksum_verified(name);
-                } else {
-                    logger().warning(loc().get_string("checksum_mismatch", values));
-                    reporter.on_checksum_mismatch(name);
-                }
-            }
-            ++successful;
-            logger().info("Successfully decrypted: " + name);
-            reporter.on_file_succeeded(name);
-        } catch (const JobCancelled&) {
-            return loc().get_string("operation_cancelled");
-        } catch (const AuthenticationError&) {
-            reporter.on_file_failed(name, reporter.authentication_failure_text());
-        } catch (const std::exception& e) {
-            reporter.on_file_failed(name, e.what());
-        }
-        ++processed;
-        reporter.on_progress(progress_percent(processed, total_files));
-    }
-    reporter.on_batch_finished(successful, total_files);
-    return loc().get_string("decryption_complete", {{"count", successful}});
+            const std::optional<std::string> fingerprint =
+                decrypt_one(params, payload_path, sidecar, key, listed.inputs, stale, reporter);
+            return check_fingerprint(name, sidecar, fingerprint, reporter);
+        });
 }
 
 }  // namespace orvane

@@ -4,15 +4,16 @@
 #include <optional>
 
 #include "engine/batch.h"
+#include "engine/batch_loop.h"
 #include "engine/chunk_pipeline.h"
 #include "engine/codecs.h"
 #include "engine/compression.h"
-#include "engine/file_metadata.h"
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
-#include "engine/key_file.h"
+#include "engine/key_reader.h"
 #include "engine/payload.h"
 #include "engine/shredder.h"
+#include "engine/sidecar.h"
 #include "engine/stream_watch.h"
 #include "foundation/localization.h"
 #include "foundation/logger.h"
@@ -27,7 +28,7 @@ namespace {
 
 KeyMaterial load_encryption_key(const std::string& key_file_path) {
     try {
-        return accept_for_encryption(_load_key_from_file(key_file_path));
+        return accept_for_encryption(load_key_from_file(key_file_path));
     } catch (const std::exception& e) {
         throw KeyFileError(e.what());
     }
@@ -36,8 +37,8 @@ KeyMaterial load_encryption_key(const std::string& key_file_path) {
 // Reads the written payload back and checks its tag, so an original is only ever removed when
 // its pair is known to open.
 void verify_written_payload(const fs::path& payload_path, const SecretBytes& key,
-                            const SidecarJson& sidecar, const StreamWatch& watch) {
-    PayloadOpener opener(sidecar, key);
+                            const PayloadSealer& sealer, const StreamWatch& watch) {
+    PayloadOpener opener(key, sealer.nonce(), sealer.tag());
     FileReader reader(payload_path);
     ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
         watch.check_cancelled();
@@ -91,102 +92,165 @@ void remove_original(const BatchParams& params, const std::string& file_path,
     reporter.on_file_status(loc().get_string(shred ? "shredding_complete" : "deletion_complete"));
 }
 
-void encrypt_one(const BatchParams& params, const std::string& file_path, const SealKey& key,
-                 const JobInputs& inputs, StaleTemporaries& stale, BatchReporter& reporter) {
-    const fs::path output_folder =
-        mirrored_output_folder(params.input_path, file_path, params.output_path);
+// Where the pair of one file goes.
+struct PairPaths {
+    fs::path output_folder;
+    fs::path payload;
+    fs::path sidecar;
+};
+
+PairPaths pair_paths_for(const BatchParams& params, const std::string& file_path) {
+    PairPaths paths;
+    paths.output_folder = mirrored_output_folder(params.input_path, file_path, params.output_path);
     const std::string name = file_name_of(file_path);
-    const fs::path payload_path = output_folder / (name + ".enc");
-    const fs::path sidecar_path = output_folder / (name + ".enc.meta");
-    inputs.check_not_an_input(payload_path);
-    inputs.check_not_an_input(sidecar_path);
-    const InputLock lock(file_path);
-    FileReader reader(file_path);
-    create_folders(output_folder);
-    check_name_fits(output_folder, sidecar_path.filename().string());
-    stale.remove_for(payload_path);
-    stale.remove_for(sidecar_path);
+    paths.payload = paths.output_folder / (name + ".enc");
+    paths.sidecar = paths.output_folder / (name + ".enc.meta");
+    return paths;
+}
 
-    StreamWatch watch(reporter, reader.size());
-    StagedFile payload(payload_path);
-    PayloadSealer sealer(key);
-    std::optional<Sha256> fingerprint;
-    if (params.perform_checksum) fingerprint.emplace();
+// The streaming of one file: read, fingerprinted when asked, compressed when asked, sealed and
+// written to the staged payload.
+class FileSealing {
+public:
+    FileSealing(const BatchParams& params, const std::string& file_path, FileReader& reader,
+                StagedFile& payload, PayloadSealer& sealer, StreamWatch& watch)
+        : params_(params),
+          file_path_(file_path),
+          reader_(reader),
+          payload_(payload),
+          sealer_(sealer),
+          watch_(watch) {
+        if (params.perform_checksum) fingerprint_.emplace();
+    }
 
-    std::vector<unsigned char> sealed;
-    auto seal_and_write = [&](const unsigned char* data, std::size_t size) {
-        if (sealed.size() < size) sealed.resize(size);
-        sealer.update(data, size, sealed.data());
-        payload.write(sealed.data(), size);
-    };
+    // Answers the file's fingerprint when one was asked for.
+    std::optional<std::string> run() {
+        if (compresses()) {
+            seal_compressed();
+        } else {
+            seal_as_read();
+        }
+        if (!fingerprint_) return std::nullopt;
+        return fingerprint_->hex_digest();
+    }
 
-    const bool compress = params.compression_algo != NO_COMPRESSION;
-    auto compression_failed = [&](const std::exception& e) {
-        logger().error("Error compressing file " + file_path + ": " + e.what());
-        return JobFailure("Compression failed.");
-    };
-    if (!compress) {
-        ChunkPipeline(reader, &payload).run([&](unsigned char* data, std::size_t size) {
-            watch.advance(size);
-            if (fingerprint) fingerprint->update(data, size);
-            sealer.update(data, size, data);
+    bool compresses() const { return params_.compression_algo != NO_COMPRESSION; }
+
+private:
+    void seal_as_read() {
+        ChunkPipeline(reader_, &payload_).run([&](unsigned char* data, std::size_t size) {
+            watch_.advance(size);
+            if (fingerprint_) fingerprint_->update(data, size);
+            sealer_.update(data, size, data);
         });
-    } else {
-        // The compressor's output is sealed and written as it comes.
+    }
+
+    // The compressor's output is sealed and written as it comes.
+    void seal_compressed() {
         std::unique_ptr<StreamEncoder> encoder;
         try {
-            encoder =
-                make_encoder(params.compression_algo, params.compression_level, seal_and_write);
+            encoder = make_encoder(params_.compression_algo, params_.compression_level,
+                                   [this](const unsigned char* data, std::size_t size) {
+                                       seal_and_write(data, size);
+                                   });
             // The file's bytes count once compressed: the xz encoder takes tens of MiB at once
             // and then works on them for seconds, which counting the bytes read would show as a
             // leap followed by a standstill. The count also moves while the encoder waits.
             const StreamEncoder& counted = *encoder;
             encoder->set_interruption(
-                [&watch, &counted] { watch.reach(counted.input_processed()); });
-            ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
-                watch.check_cancelled();
-                if (fingerprint) fingerprint->update(data, size);
+                [this, &counted] { watch_.reach(counted.input_processed()); });
+            ChunkPipeline(reader_, nullptr).run([&](unsigned char* data, std::size_t size) {
+                watch_.check_cancelled();
+                if (fingerprint_) fingerprint_->update(data, size);
                 encoder->write(data, size);
-                watch.reach(encoder->input_processed());
+                watch_.reach(encoder->input_processed());
             });
             encoder->finish();
-            watch.reach(encoder->input_processed());
+            watch_.reach(encoder->input_processed());
         } catch (const CodecError& e) {
-            throw compression_failed(e);
+            logger().error("Error compressing file " + file_path_ + ": " + e.what());
+            throw JobFailure("Compression failed.");
         }
     }
 
-    // A cancellation told with the file's last bytes is taken before its pair is committed.
-    watch.check_cancelled();
-
-    std::optional<std::string> checksum;
-    if (fingerprint) {
-        checksum = fingerprint->hex_digest();
-        logger().info("Generated checksum for " + name + ": " + *checksum);
+    void seal_and_write(const unsigned char* data, std::size_t size) {
+        if (sealed_.size() < size) sealed_.resize(size);
+        sealer_.update(data, size, sealed_.data());
+        payload_.write(sealed_.data(), size);
     }
 
-    FileMetadata metadata;
-    metadata.algorithm = params.algo_name;
-    metadata.salt = key.salt;
-    metadata.iv = sealer.iv();
-    metadata.tag = sealer.finish();
-    if (compress) metadata.compression = params.compression_algo;
-    metadata.original_checksum = checksum;
-    metadata.key_source = params.key_source;
-    if (params.key_source == "file")
-        metadata.key_path = std::string(params.password_or_key_file.view());
+    const BatchParams& params_;
+    const std::string& file_path_;
+    FileReader& reader_;
+    StagedFile& payload_;
+    PayloadSealer& sealer_;
+    StreamWatch& watch_;
+    std::optional<Sha256> fingerprint_;
+    std::vector<unsigned char> sealed_;
+};
 
+// Ends the sealing and fills the sidecar with its nonce and tag.
+SidecarFields finish_sidecar_fields(const BatchParams& params, const SealKey& key,
+                                    PayloadSealer& sealer, bool compressed,
+                                    std::optional<std::string> checksum) {
+    SidecarFields fields;
+    fields.algorithm = params.algo_name;
+    fields.salt_or_wrapped_key = key.salt_or_wrapped_key;
+    fields.iv = sealer.iv();
+    fields.tag = sealer.finish();
+    if (compressed) fields.compression = params.compression_algo;
+    fields.original_checksum = std::move(checksum);
+    const bool key_file = params.key_source == "file";
+    fields.key_source = key_file ? KeySource::KeyFile : KeySource::Password;
+    if (key_file) fields.key_path = std::string(params.password_or_key_file.view());
+    return fields;
+}
+
+// Both files are complete on the device before either takes its name, and the names are on the
+// device before the original may go.
+void commit_pair(StagedFile& payload, const PairPaths& paths, const SidecarFields& fields) {
     payload.sync();
-    StagedFile sidecar(sidecar_path);
-    sidecar.write(sidecar_text(metadata));
+    StagedFile sidecar(paths.sidecar);
+    sidecar.write(sidecar_text(fields));
     sidecar.sync();
     payload.commit();
     sidecar.commit();
-    sync_directory(output_folder);
+    sync_directory(paths.output_folder);
+}
 
+// Makes the pair's folder and clears what an interrupted run left of the pair there.
+void prepare_pair_folder(const PairPaths& paths, StaleTemporaries& stale) {
+    create_folders(paths.output_folder);
+    check_name_fits(paths.output_folder, paths.sidecar.filename().string());
+    stale.remove_for(paths.payload);
+    stale.remove_for(paths.sidecar);
+}
+
+void encrypt_one(const BatchParams& params, const std::string& file_path, const SealKey& key,
+                 const JobInputs& inputs, StaleTemporaries& stale, BatchReporter& reporter) {
+    const PairPaths paths = pair_paths_for(params, file_path);
+    inputs.check_not_an_input(paths.payload);
+    inputs.check_not_an_input(paths.sidecar);
+    const InputLock lock(file_path);
+    FileReader reader(file_path);
+    prepare_pair_folder(paths, stale);
+
+    StreamWatch watch(reporter, reader.size());
+    StagedFile payload(paths.payload);
+    PayloadSealer sealer(key);
+    FileSealing sealing(params, file_path, reader, payload, sealer, watch);
+    std::optional<std::string> checksum = sealing.run();
+    // A cancellation told with the file's last bytes is taken before its pair is committed.
+    watch.check_cancelled();
+    if (checksum) {
+        logger().info("Generated checksum for " + file_name_of(file_path) + ": " + *checksum);
+    }
+
+    commit_pair(
+        payload, paths,
+        finish_sidecar_fields(params, key, sealer, sealing.compresses(), std::move(checksum)));
     if (params.delete_original) {
-        verify_written_payload(payload_path, key.key,
-                               SidecarJson{{"iv", metadata.iv}, {"tag", metadata.tag}}, watch);
+        verify_written_payload(paths.payload, key.key, sealer, watch);
         remove_original(params, file_path, reporter);
     }
 }
@@ -211,7 +275,7 @@ int finish_interrupted_shredding(const std::vector<std::string>& leftovers, int 
 
 }  // namespace
 
-std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& reporter) {
+BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& reporter) {
     std::vector<std::string> shred_leftovers;
     const std::vector<ListedInput> files = list_job_inputs(params.input_path, &shred_leftovers);
     int leftovers_finished = 0;
@@ -219,17 +283,16 @@ std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& 
         leftovers_finished =
             finish_interrupted_shredding(shred_leftovers, params.secure_shredding_passes, reporter);
     } catch (const JobCancelled&) {
-        return loc().get_string("operation_cancelled");
+        BatchOutcome cancelled;
+        cancelled.cancelled = true;
+        return cancelled;
     }
-    const int total_files = static_cast<int>(files.size());
-    if (total_files == 0) {
+    if (files.empty()) {
         // A file input that an interrupted run had begun to shred is gone by design: finishing
         // that shredding was this run's work.
-        if (!input_exists(params.input_path) && leftovers_finished == 0) {
-            reporter.on_input_missing(params.input_path);
-        }
-        reporter.on_no_files();
-        return loc().get_string("encryption_complete", {{"count", 0}});
+        return report_no_files(params.input_path,
+                               !input_exists(params.input_path) && leftovers_finished == 0,
+                               reporter);
     }
     JobInputs inputs;
     for (const auto& file : files) inputs.add(file.path);
@@ -239,8 +302,6 @@ std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& 
     std::optional<KeyMaterial> material;
     if (use_key_file)
         material = load_encryption_key(std::string(params.password_or_key_file.view()));
-
-    reporter.on_batch_started(total_files);
 
     // Password keys take a PBKDF2 run each: derive the next files' keys on the other cores while
     // the current file streams.
@@ -252,31 +313,12 @@ std::string _perform_batch_encryption(const BatchParams& params, BatchReporter& 
         },
         use_key_file ? 0 : derivation_workers(), kKeysAhead);
 
-    int successful = 0;
-    int processed = 0;
-    for (int index = 0; index < total_files; ++index) {
-        if (reporter.is_cancelled()) return loc().get_string("operation_cancelled");
-        const ListedInput& file = files[static_cast<std::size_t>(index)];
-        const std::string& file_path = file.path;
-        reporter.on_file_started(index + 1, total_files, file_path);
-        const std::string name = file_name_of(file_path);
-        try {
-            if (!file.problem.empty()) throw JobFailure(file.problem);
-            const SealKey key = keys.take(static_cast<std::size_t>(index));
-            encrypt_one(params, file_path, key, inputs, stale, reporter);
-            ++successful;
-            logger().info("Successfully encrypted: " + name);
-            reporter.on_file_succeeded(name);
-        } catch (const JobCancelled&) {
-            return loc().get_string("operation_cancelled");
-        } catch (const std::exception& e) {
-            reporter.on_file_failed(name, e.what());
-        }
-        ++processed;
-        reporter.on_progress(progress_percent(processed, total_files));
-    }
-    reporter.on_batch_finished(successful, total_files);
-    return loc().get_string("encryption_complete", {{"count", successful}});
+    return run_per_file(files, reporter, "encrypted",
+                        [&](std::size_t index, const std::string& file_path) {
+                            const SealKey key = keys.take(index);
+                            encrypt_one(params, file_path, key, inputs, stale, reporter);
+                            return FileVerdict::Succeeded;
+                        });
 }
 
 }  // namespace orvane

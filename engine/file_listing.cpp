@@ -114,14 +114,6 @@ std::vector<ListedInput> list_job_inputs(const std::string& path,
     return inputs;
 }
 
-std::vector<std::string> _get_files_in_path(const std::string& path) {
-    std::vector<std::string> files;
-    for (auto& input : list_job_inputs(path)) {
-        if (input.problem.empty()) files.push_back(std::move(input.path));
-    }
-    return files;
-}
-
 bool input_exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;

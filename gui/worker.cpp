@@ -51,12 +51,12 @@ void Worker::run() {
     std::string failure;
     std::string trace;
     try {
-        std::string result;
+        BatchOutcome outcome;
         {
             const WipeOnExit wipe(params_.password_or_key_file);
-            result = fn_(params_, *this);
+            outcome = fn_(params_, *this);
         }
-        if (!is_cancelled()) emit finished(qt_text(result_text(std::move(result))));
+        if (!is_cancelled()) emit finished(qt_text(result_text(outcome)));
         return;
     } catch (const std::exception& e) {
         failure = e.what();
@@ -69,9 +69,11 @@ void Worker::run() {
     if (!is_cancelled()) emit error(qt_text(failure));
 }
 
-std::string Worker::result_text(std::string job_result) const {
-    if (kind_ != JobKind::Decryption || mismatched_ == 0) return job_result;
-    return loc().get_string("decryption_complete", {{"count", succeeded_ - mismatched_}});
+std::string Worker::result_text(const BatchOutcome& outcome) const {
+    if (outcome.cancelled) return loc().get_string("operation_cancelled");
+    return loc().get_string(
+        kind_ == JobKind::Encryption ? "encryption_complete" : "decryption_complete",
+        {{"count", outcome.succeeded}});
 }
 
 void Worker::cancel() {
@@ -97,7 +99,6 @@ void Worker::on_file_status(const std::string& text) { emit current_file_status(
 
 void Worker::on_checksum_mismatch(const std::string& name) {
     const QString text = qt_text(loc().get_string("checksum_mismatch", {{"filename", name}}));
-    ++mismatched_;
     emit current_file_status(text);
     emit checksum_mismatch(text);
 }

@@ -10,10 +10,8 @@
 
 namespace orvane {
 
-enum class JobKind { Encryption, Decryption };
-
-// A batch job as the pages hand it over: the parameters and the reporter in, the result text out.
-using BatchJob = std::function<std::string(const BatchParams&, BatchReporter&)>;
+// A batch job as the pages hand it over: the parameters and the reporter in, the outcome out.
+using BatchJob = std::function<BatchOutcome(const BatchParams&, BatchReporter&)>;
 
 // Runs one batch job on the thread it lives on and turns the job's reports into signals. One
 // worker serves one job.
@@ -40,7 +38,7 @@ public:
     void on_file_status(const std::string& text) override;
     void on_checksum_verified(const std::string&) override {}
     void on_checksum_mismatch(const std::string& name) override;
-    void on_file_succeeded(const std::string&) override { ++succeeded_; }
+    void on_file_succeeded(const std::string&) override {}
     void on_file_failed(const std::string& name, const std::string& text) override;
     void on_file_skipped(const std::string& name) override;
     std::string authentication_failure_text() override;
@@ -62,16 +60,13 @@ signals:
     void file_bytes(qint64 done, qint64 total);
 
 private:
-    // The result as the window tells it: a decryption's count leaves out mismatched files.
-    std::string result_text(std::string job_result) const;
+    // The outcome as the window tells it: a decryption's count leaves out mismatched files.
+    std::string result_text(const BatchOutcome& outcome) const;
 
     BatchJob fn_;
     BatchParams params_;
     const JobKind kind_;
     std::atomic<bool> is_cancelled_{false};
-    // Touched on the job's thread only.
-    int succeeded_ = 0;
-    int mismatched_ = 0;
 };
 
 }  // namespace orvane

@@ -5,34 +5,13 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/file_metadata.h"
+#include "engine/sidecar.h"
 #include "gui/qt_text.h"
 #include "gui/ui_text.h"
 #include "gui/worker.h"
 #include "plugin_host/plugin_manager.h"
 
 namespace orvane {
-
-namespace {
-
-// What a payload's sidecar says about opening it. A member that is missing or not text is empty.
-struct SidecarHints {
-    std::string algorithm;
-    std::string key_source;
-    std::string key_path;
-};
-
-// Throws when the sidecar cannot be read or parsed.
-SidecarHints read_sidecar_hints(const std::filesystem::path& sidecar_path) {
-    const SidecarJson sidecar = read_sidecar(sidecar_path);
-    const auto text = [&sidecar](const char* name) -> std::string {
-        const auto it = sidecar.find(name);
-        return it != sidecar.end() && it->is_string() ? it->get<std::string>() : std::string();
-    };
-    return {text("algorithm"), text("key_source"), text("key_path")};
-}
-
-}  // namespace
 
 DecryptTab::DecryptTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                        QWidget* parent)
@@ -46,25 +25,25 @@ void DecryptTab::on_file_dropped(const QString& path) {
 }
 
 void DecryptTab::take_settings_from_sidecar(const QString& payload) {
-    const std::filesystem::path sidecar_path = std_text(payload + QStringLiteral(".meta"));
-    std::error_code missing;
-    if (!std::filesystem::exists(sidecar_path, missing)) {
-        show_status(ui_text("metadata_not_found"), 5000);
-        return;
-    }
     try {
-        const SidecarHints hints = read_sidecar_hints(sidecar_path);
+        const std::optional<SidecarView> sidecar =
+            read_sidecar_file(std_text(payload + QStringLiteral(".meta")));
+        if (!sidecar) {
+            show_status(ui_text("metadata_not_found"), 5000);
+            return;
+        }
         const auto available = plugin_manager.get_available_plugins();
-        if (!hints.algorithm.empty() &&
-            std::find(available.begin(), available.end(), hints.algorithm) != available.end()) {
-            if (const int index = algo_dropdown->findData(qt_text(hints.algorithm)); index >= 0) {
+        if (!sidecar->algorithm.empty() &&
+            std::find(available.begin(), available.end(), sidecar->algorithm) != available.end()) {
+            if (const int index = algo_dropdown->findData(qt_text(sidecar->algorithm));
+                index >= 0) {
                 algo_dropdown->setCurrentIndex(index);
             }
-            show_status(ui_text("status_metadata_found", {{"algo", hints.algorithm}}), 5000);
+            show_status(ui_text("status_metadata_found", {{"algo", sidecar->algorithm}}), 5000);
         }
-        if (hints.key_source == "file" && !hints.key_path.empty()) {
+        if (sidecar->key_source == KeySource::KeyFile && !sidecar->key_path.empty()) {
             key_file_radio_button->setChecked(true);
-            key_file_path_entry->setText(qt_text(hints.key_path));
+            key_file_path_entry->setText(qt_text(sidecar->key_path));
         } else {
             password_radio_button->setChecked(true);
         }
@@ -76,7 +55,7 @@ void DecryptTab::take_settings_from_sidecar(const QString& payload) {
 std::unique_ptr<Worker> DecryptTab::make_worker(const BatchParams& params) const {
     return std::make_unique<Worker>(
         [](const BatchParams& p, BatchReporter& reporter) {
-            return _perform_batch_decryption(p, reporter, true);
+            return run_batch_decryption(p, reporter, UnusableKeyFile::RefuseBeforeStart);
         },
         params, JobKind::Decryption);
 }

@@ -125,7 +125,7 @@ std::optional<QString> EncryptTab::refusal() const {
 }
 
 std::unique_ptr<Worker> EncryptTab::make_worker(const BatchParams& params) const {
-    return std::make_unique<Worker>(_perform_batch_encryption, params, JobKind::Encryption);
+    return std::make_unique<Worker>(run_batch_encryption, params, JobKind::Encryption);
 }
 
 QString EncryptTab::job_name() const { return QStringLiteral("Encryption"); }

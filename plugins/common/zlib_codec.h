@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "support/inflater.h"
+
 namespace orvane::plugin_support {
 
 enum class ZlibFormat { Gzip, Zlib };
@@ -75,64 +77,36 @@ inline std::vector<unsigned char> compress(ZlibFormat format, int level, const u
 // arrives, handing every decompressed piece to a sink.
 class Inflater {
 public:
-    explicit Inflater(ZlibFormat format) : format_(format) {
-        if (inflateInit2(&zs_, window_bits(format)) != Z_OK) {
-            throw std::runtime_error(std::string("Could not start ") + format_name(format) +
-                                     " decompression");
-        }
+    explicit Inflater(ZlibFormat format) try
+        : format_(format),
+          reader_(format == ZlibFormat::Gzip ? DeflateWrapper::Gzip : DeflateWrapper::Zlib) {
+    } catch (const InflateError&) {
+        throw std::runtime_error(std::string("Could not start ") + format_name(format) +
+                                 " decompression");
     }
-    ~Inflater() { inflateEnd(&zs_); }
-    Inflater(const Inflater&) = delete;
-    Inflater& operator=(const Inflater&) = delete;
 
     template <class Sink>
     void feed(const unsigned char* data, std::size_t size, Sink&& sink) {
-        std::size_t offset = 0;
-        while (offset < size) {
-            const std::size_t slice = std::min(size - offset, ZLIB_SLICE);
-            feed_slice(data + offset, slice, sink);
-            offset += slice;
+        try {
+            reader_.write(data, size, sink);
+        } catch (const InflateError& e) {
+            fail(e.zlib_message().empty() ? "invalid data" : e.zlib_message());
         }
     }
 
     // Fails when the data ended inside a member.
     void finish() {
-        if (in_member_) fail("incomplete or truncated stream");
+        if (reader_.inside_member()) fail("incomplete or truncated stream");
     }
 
 private:
-    template <class Sink>
-    void feed_slice(const unsigned char* data, std::size_t size, Sink& sink) {
-        zs_.next_in = const_cast<Bytef*>(data);
-        zs_.avail_in = static_cast<uInt>(size);
-        unsigned char buffer[65536];
-        // Keep going while input is left, or while a full output buffer may hide more output.
-        do {
-            if (zs_.avail_in > 0) in_member_ = true;
-            zs_.next_out = buffer;
-            zs_.avail_out = sizeof buffer;
-            const int rc = inflate(&zs_, Z_NO_FLUSH);
-            const std::size_t produced = sizeof buffer - zs_.avail_out;
-            if (produced > 0) sink(buffer, produced);
-            if (rc == Z_STREAM_END) {
-                in_member_ = false;
-                inflateReset(&zs_);
-                if (zs_.avail_in == 0) break;
-                continue;  // the next member follows
-            }
-            if (rc == Z_BUF_ERROR) break;  // needs more input
-            if (rc != Z_OK) fail(zs_.msg ? zs_.msg : "invalid data");
-        } while (zs_.avail_in > 0 || zs_.avail_out == 0);
-    }
-
     [[noreturn]] void fail(const std::string& reason) const {
         throw std::runtime_error(std::string("Error while decompressing data with ") +
                                  format_name(format_) + ": " + reason);
     }
 
     ZlibFormat format_;
-    z_stream zs_{};
-    bool in_member_ = false;
+    orvane::Inflater reader_;
 };
 
 inline std::vector<unsigned char> decompress(ZlibFormat format, const unsigned char* data,

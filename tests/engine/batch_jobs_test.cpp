@@ -8,11 +8,12 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "engine/batch.h"
-#include "engine/file_metadata.h"
 #include "keys/key_generation.h"
+#include "listed_files.h"
 #include "recording_reporter.h"
 #include "support/base64.h"
 #include "test_support.h"
@@ -21,8 +22,10 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::files_in_path;
 using testing::read_file;
 using testing::RecordingReporter;
+using testing::summary_of;
 using testing::TempDir;
 using testing::write_file;
 
@@ -44,7 +47,7 @@ BatchParams key_file_job(const fs::path& input, const fs::path& output, const st
 
 std::vector<std::string> names_in_listing_order(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& path : _get_files_in_path(folder.string())) {
+    for (const auto& path : files_in_path(folder.string())) {
         names.push_back(fs::path(path).filename().string());
     }
     return names;
@@ -57,9 +60,13 @@ TEST(BatchEncryption, ReportsEveryFileInOrderAndGoesOnAfterAFailure) {
     fs::create_directories(dir / "out" / "b.txt.enc");
 
     RecordingReporter reporter;
-    const std::string result = _perform_batch_encryption(
-        key_file_job(dir / "in", dir / "out", write_key_file(dir)), reporter);
-    EXPECT_EQ(result, "2 file(s) encrypted successfully!");
+    const BatchOutcome outcome =
+        run_batch_encryption(key_file_job(dir / "in", dir / "out", write_key_file(dir)), reporter);
+    EXPECT_EQ(summary_of(outcome), "2 ok, 1 failed");
+    ASSERT_EQ(outcome.failed.size(), 1u);
+    EXPECT_EQ(outcome.failed[0].name, "b.txt");
+    EXPECT_EQ(outcome.failed[0].reason,
+              "Is a directory: '" + (dir / "out" / "b.txt.enc").string() + "'");
 
     std::vector<std::string> expected = {"started 3"};
     const auto names = names_in_listing_order(dir / "in");
@@ -86,10 +93,12 @@ TEST(BatchEncryption, ReportsEveryFileInOrderAndGoesOnAfterAFailure) {
 TEST(BatchEncryption, EmptyOrMissingInputReportsNoFiles) {
     TempDir dir;
     fs::create_directories(dir / "empty" / "sub");
-    for (const auto& input : {dir / "empty", dir / "missing"}) {
+    for (const auto& [input, expected] :
+         {std::pair{dir / "empty", "0 ok"}, std::pair{dir / "missing", "0 ok, input missing"}}) {
         RecordingReporter reporter;
-        EXPECT_EQ(_perform_batch_encryption(key_file_job(input, dir / "out", "none.key"), reporter),
-                  "0 file(s) encrypted successfully!");
+        EXPECT_EQ(summary_of(
+                      run_batch_encryption(key_file_job(input, dir / "out", "none.key"), reporter)),
+                  expected);
         EXPECT_EQ(reporter.events, std::vector<std::string>{"no files"});
     }
     EXPECT_FALSE(fs::exists(dir / "out"));
@@ -110,7 +119,7 @@ TEST(BatchEncryption, UnusableKeyFileEndsTheJobBeforeAnyFile) {
     for (const auto& c : cases) {
         RecordingReporter reporter;
         try {
-            _perform_batch_encryption(key_file_job(dir / "in", dir / "out", c.key_path), reporter);
+            run_batch_encryption(key_file_job(dir / "in", dir / "out", c.key_path), reporter);
             ADD_FAILURE() << "no KeyFileError";
         } catch (const KeyFileError& e) {
             EXPECT_EQ(e.detail(), c.detail);
@@ -126,9 +135,9 @@ TEST(BatchEncryption, CancellationStopsBeforeTheNextFile) {
     for (const char* name : {"a", "b", "c"}) write_file(dir / "in" / name, name);
     RecordingReporter reporter;
     reporter.cancel_after_files = 1;
-    EXPECT_EQ(_perform_batch_encryption(key_file_job(dir / "in", dir / "out", write_key_file(dir)),
-                                        reporter),
-              "Operation cancelled by user.");
+    EXPECT_EQ(summary_of(run_batch_encryption(
+                  key_file_job(dir / "in", dir / "out", write_key_file(dir)), reporter)),
+              "1 ok, cancelled");
     ASSERT_EQ(reporter.events.size(), 4u);
     EXPECT_EQ(reporter.events.back(), "progress 33");
 }
@@ -143,7 +152,7 @@ TEST(BatchJobs, FilesGetTheUsualModeWhileAnotherThreadWritesPrivateFiles) {
         for (int i = 0; !done; ++i) write_private_file(dir / "private.key", "secret");
     });
     RecordingReporter reporter;
-    _perform_batch_encryption(key_file_job(dir / "in", dir / "out", write_key_file(dir)), reporter);
+    run_batch_encryption(key_file_job(dir / "in", dir / "out", write_key_file(dir)), reporter);
     done = true;
     private_writer.join();
 
@@ -169,7 +178,7 @@ TEST(BatchJobs, CancellationInsideAFileLeavesNothingHalfWritten) {
 
     // The whole file first, to have a pair to decrypt and a full bytes sequence to look at.
     RecordingReporter full;
-    _perform_batch_encryption(key_file_job(dir / "in", dir / "pairs", key), full);
+    run_batch_encryption(key_file_job(dir / "in", dir / "pairs", key), full);
     ASSERT_FALSE(full.bytes.empty());
     EXPECT_EQ(full.bytes.back(),
               std::make_pair(std::uint64_t(big.size()), std::uint64_t(big.size())));
@@ -192,9 +201,11 @@ TEST(BatchJobs, CancellationInsideAFileLeavesNothingHalfWritten) {
         RecordingReporter reporter;
         // Asked before the file and once per 1 MiB chunk: this stops it in its third chunk.
         reporter.cancel_after_checks = 3;
-        const std::string result = c.encrypt ? _perform_batch_encryption(c.params, reporter)
-                                             : _perform_batch_decryption(c.params, reporter, true);
-        EXPECT_EQ(result, "Operation cancelled by user.") << c.what;
+        const BatchOutcome outcome =
+            c.encrypt
+                ? run_batch_encryption(c.params, reporter)
+                : run_batch_decryption(c.params, reporter, UnusableKeyFile::RefuseBeforeStart);
+        EXPECT_EQ(summary_of(outcome), "0 ok, cancelled") << c.what;
         EXPECT_EQ(reporter.events,
                   (std::vector<std::string>{
                       "started 1", c.encrypt ? "file 1/1 big.bin" : "file 1/1 big.bin.enc"}))
@@ -230,10 +241,9 @@ TEST(BatchJobs, NestedTreeRoundTripsWithEveryCompression) {
         params.compression_algo = compression;
         params.perform_checksum = true;
         RecordingReporter encrypting;
-        EXPECT_EQ(_perform_batch_encryption(params, encrypting),
-                  "3 file(s) encrypted successfully!")
-            << compression;
-        const SidecarJson sidecar = read_sidecar(out / "deep" / "er" / "text.txt.enc.meta");
+        EXPECT_EQ(summary_of(run_batch_encryption(params, encrypting)), "3 ok") << compression;
+        const auto sidecar =
+            nlohmann::json::parse(read_file(out / "deep" / "er" / "text.txt.enc.meta"));
         if (std::string(compression) == "No Compression") {
             EXPECT_TRUE(sidecar["compression"].is_null());
         } else {
@@ -242,8 +252,9 @@ TEST(BatchJobs, NestedTreeRoundTripsWithEveryCompression) {
         EXPECT_FALSE(fs::exists(out / "hollow"));
 
         RecordingReporter decrypting;
-        EXPECT_EQ(_perform_batch_decryption(key_file_job(out, back, key), decrypting, true),
-                  "3 file(s) decrypted successfully!")
+        EXPECT_EQ(summary_of(run_batch_decryption(key_file_job(out, back, key), decrypting,
+                                                  UnusableKeyFile::RefuseBeforeStart)),
+                  "3 ok")
             << compression;
         EXPECT_EQ(read_file(back / "top.bin"), big);
         EXPECT_EQ(read_file(back / "deep" / "er" / "text.txt"), std::string(100000, 'q'));
@@ -266,27 +277,29 @@ TEST(BatchDecryption, SkipsMissingSidecarsAndReportsFingerprintsAndWrongKeys) {
     BatchParams params = key_file_job(dir / "in" / "one.txt", dir / "enc", key);
     params.perform_checksum = true;
     RecordingReporter encrypting;
-    _perform_batch_encryption(params, encrypting);
+    run_batch_encryption(params, encrypting);
 
     // The only payload has no sidecar: skipped, not failed, and no progress for it.
     fs::copy_file(dir / "enc" / "one.txt.enc", dir / "lone.enc");
     RecordingReporter skipping;
-    EXPECT_EQ(
-        _perform_batch_decryption(key_file_job(dir / "lone.enc", dir / "dec", key), skipping, true),
-        "0 file(s) decrypted successfully!");
+    EXPECT_EQ(summary_of(run_batch_decryption(key_file_job(dir / "lone.enc", dir / "dec", key),
+                                              skipping, UnusableKeyFile::RefuseBeforeStart)),
+              "0 ok, 1 skipped");
     EXPECT_EQ(skipping.events, (std::vector<std::string>{"started 1", "file 1/1 lone.enc",
                                                          "skipped lone.enc", "finished 0/1"}));
 
     // An edited fingerprint: the file is still written and counted.
-    SidecarJson sidecar = read_sidecar(dir / "enc" / "one.txt.enc.meta");
+    auto sidecar = nlohmann::json::parse(read_file(dir / "enc" / "one.txt.enc.meta"));
     std::string checksum = sidecar["original_checksum"];
     for (auto& c : checksum) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     sidecar["original_checksum"] = checksum;
     write_file(dir / "enc" / "one.txt.enc.meta", sidecar.dump(2));
     RecordingReporter mismatching;
-    EXPECT_EQ(
-        _perform_batch_decryption(key_file_job(dir / "enc", dir / "dec", key), mismatching, true),
-        "1 file(s) decrypted successfully!");
+    const BatchOutcome mismatched =
+        run_batch_decryption(key_file_job(dir / "enc", dir / "dec", key), mismatching,
+                             UnusableKeyFile::RefuseBeforeStart);
+    EXPECT_EQ(summary_of(mismatched), "0 ok, 1 mismatched");
+    EXPECT_EQ(mismatched.checksum_mismatches, std::vector<std::string>{"one.txt.enc"});
     EXPECT_EQ(mismatching.events,
               (std::vector<std::string>{"started 1", "file 1/1 one.txt.enc", "mismatch one.txt.enc",
                                         "ok one.txt.enc", "progress 100", "finished 1/1"}));
@@ -295,8 +308,8 @@ TEST(BatchDecryption, SkipsMissingSidecarsAndReportsFingerprintsAndWrongKeys) {
     // Another key of the right length: authentication fails and nothing is written.
     write_file(dir / "other.key", base64_encode(std::string(32, 'o')));
     RecordingReporter wrong;
-    _perform_batch_decryption(key_file_job(dir / "enc", dir / "dec2", (dir / "other.key").string()),
-                              wrong, true);
+    run_batch_decryption(key_file_job(dir / "enc", dir / "dec2", (dir / "other.key").string()),
+                         wrong, UnusableKeyFile::RefuseBeforeStart);
     EXPECT_EQ(wrong.events[2], "failed one.txt.enc: AUTH FAILED");
     EXPECT_FALSE(fs::exists(dir / "dec2"));
 }
@@ -313,7 +326,7 @@ TEST(BatchJobs, PasswordJobRoundTripsWithKeysDerivedAhead) {
     params.algo_name = "ChaCha20-Poly1305";
     params.delete_original = true;
     RecordingReporter encrypting;
-    EXPECT_EQ(_perform_batch_encryption(params, encrypting), "5 file(s) encrypted successfully!");
+    EXPECT_EQ(summary_of(run_batch_encryption(params, encrypting)), "5 ok");
     EXPECT_EQ(std::count(encrypting.events.begin(), encrypting.events.end(),
                          "status Deleting original file..."),
               5);
@@ -325,8 +338,9 @@ TEST(BatchJobs, PasswordJobRoundTripsWithKeysDerivedAhead) {
     params.input_path = (dir / "enc").string();
     params.output_path = (dir / "dec").string();
     RecordingReporter decrypting;
-    EXPECT_EQ(_perform_batch_decryption(params, decrypting, true),
-              "5 file(s) decrypted successfully!");
+    EXPECT_EQ(
+        summary_of(run_batch_decryption(params, decrypting, UnusableKeyFile::RefuseBeforeStart)),
+        "5 ok");
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(read_file(dir / "dec" / ("f" + std::to_string(i))),
                   std::string(i * 1000, 'a' + i));
@@ -334,7 +348,8 @@ TEST(BatchJobs, PasswordJobRoundTripsWithKeysDerivedAhead) {
     params.password_or_key_file = "wrong";
     params.output_path = (dir / "dec-wrong").string();
     RecordingReporter wrong;
-    EXPECT_EQ(_perform_batch_decryption(params, wrong, true), "0 file(s) decrypted successfully!");
+    EXPECT_EQ(summary_of(run_batch_decryption(params, wrong, UnusableKeyFile::RefuseBeforeStart)),
+              "0 ok, 5 failed");
     EXPECT_EQ(std::count_if(wrong.events.begin(), wrong.events.end(),
                             [](const std::string& e) { return e.ends_with(": AUTH FAILED"); }),
               5);
@@ -347,7 +362,7 @@ TEST(BatchEncryption, ShreddingReportsItsOwnTexts) {
     params.delete_original = true;
     params.secure_shredding_passes = 2;
     RecordingReporter reporter;
-    _perform_batch_encryption(params, reporter);
+    run_batch_encryption(params, reporter);
     EXPECT_EQ(reporter.events[2], "status Securely shredding original file...");
     EXPECT_EQ(reporter.events[3], "status Original file securely shredded.");
     EXPECT_FALSE(fs::exists(dir / "in" / "a.txt"));
@@ -359,11 +374,12 @@ TEST(BatchJobs, NamesThatNearlyFillAFolderEntryRoundTrip) {
     write_file(dir / "in" / name, "long");
     const std::string key = write_key_file(dir);
     RecordingReporter encrypting, decrypting;
-    EXPECT_EQ(_perform_batch_encryption(key_file_job(dir / "in", dir / "enc", key), encrypting),
-              "1 file(s) encrypted successfully!");
     EXPECT_EQ(
-        _perform_batch_decryption(key_file_job(dir / "enc", dir / "dec", key), decrypting, true),
-        "1 file(s) decrypted successfully!");
+        summary_of(run_batch_encryption(key_file_job(dir / "in", dir / "enc", key), encrypting)),
+        "1 ok");
+    EXPECT_EQ(summary_of(run_batch_decryption(key_file_job(dir / "enc", dir / "dec", key),
+                                              decrypting, UnusableKeyFile::RefuseBeforeStart)),
+              "1 ok");
     EXPECT_EQ(read_file(dir / "dec" / name), "long");
 }
 
@@ -393,7 +409,7 @@ TEST(BatchJobs, AWriterThatFailsMidwayLeavesNothingBehindAndKeepsTheOriginal) {
     RecordingReporter reporter;
     {
         const FileSizeLimit limit(3 << 20);
-        EXPECT_EQ(_perform_batch_encryption(params, reporter), "1 file(s) encrypted successfully!");
+        EXPECT_EQ(summary_of(run_batch_encryption(params, reporter)), "1 ok, 1 failed");
     }
     const std::string failure =
         "failed big.bin: File too large: '" + (dir / "out" / "big.bin.enc").string() + "'";
@@ -413,11 +429,12 @@ TEST(BatchJobs, AWriterThatFailsMidwayLeavesNothingBehindAndKeepsTheOriginal) {
     params = key_file_job(dir / "in" / "big.bin", dir / "enc", key);
     params.delete_original = false;
     RecordingReporter encrypting;
-    ASSERT_EQ(_perform_batch_encryption(params, encrypting), "1 file(s) encrypted successfully!");
+    ASSERT_EQ(summary_of(run_batch_encryption(params, encrypting)), "1 ok");
     RecordingReporter decrypting;
     {
         const FileSizeLimit limit(3 << 20);
-        _perform_batch_decryption(key_file_job(dir / "enc", dir / "dec", key), decrypting, true);
+        run_batch_decryption(key_file_job(dir / "enc", dir / "dec", key), decrypting,
+                             UnusableKeyFile::RefuseBeforeStart);
     }
     EXPECT_FALSE(fs::exists(dir / "dec" / "big.bin"));
     EXPECT_EQ(read_file(dir / "dec" / "small.txt"), "fits");
@@ -458,8 +475,7 @@ TEST(BatchJobs, CompressedFilesCountTheirBytesUpToTheWholeFile) {
         params.compression_algo = compression;
         params.compression_level = 1;
         RecordingReporter reporter;
-        ASSERT_EQ(_perform_batch_encryption(params, reporter), "1 file(s) encrypted successfully!")
-            << compression;
+        ASSERT_EQ(summary_of(run_batch_encryption(params, reporter)), "1 ok") << compression;
         ASSERT_FALSE(reporter.bytes.empty()) << compression;
         EXPECT_TRUE(std::is_sorted(reporter.bytes.begin(), reporter.bytes.end())) << compression;
         EXPECT_EQ(reporter.bytes.back(), std::make_pair(size, size)) << compression;
@@ -494,7 +510,7 @@ TEST(BatchJobs, CancellationReachesEveryCompressorAndDecompressor) {
         params.compression_algo = compression;
         params.compression_level = 1;
         RecordingReporter whole;
-        ASSERT_EQ(_perform_batch_encryption(params, whole), "1 file(s) encrypted successfully!");
+        ASSERT_EQ(summary_of(run_batch_encryption(params, whole)), "1 ok");
         const std::string payload = read_file(pairs / "big.txt.enc");
 
         for (const bool encrypt : {true, false}) {
@@ -504,9 +520,10 @@ TEST(BatchJobs, CancellationReachesEveryCompressorAndDecompressor) {
             job.compression_algo = compression;
             job.delete_original = true;
             CancelOnceReadThrough reporter;
-            const std::string result = encrypt ? _perform_batch_encryption(job, reporter)
-                                               : _perform_batch_decryption(job, reporter, true);
-            EXPECT_EQ(result, "Operation cancelled by user.") << what;
+            const BatchOutcome outcome =
+                encrypt ? run_batch_encryption(job, reporter)
+                        : run_batch_decryption(job, reporter, UnusableKeyFile::RefuseBeforeStart);
+            EXPECT_EQ(summary_of(outcome), "0 ok, cancelled") << what;
             EXPECT_EQ(reporter.events,
                       (std::vector<std::string>{
                           "started 1", encrypt ? "file 1/1 big.txt" : "file 1/1 big.txt.enc"}))
@@ -550,7 +567,7 @@ TEST(BatchEncryption, CancellationCutsShreddingShortAndRemovesTheOriginal) {
         params.secure_shredding_passes = 3;
         CancelWhileShredding reporter(questions);
         testing::LogCapture log;
-        EXPECT_EQ(_perform_batch_encryption(params, reporter), "Operation cancelled by user.");
+        EXPECT_EQ(summary_of(run_batch_encryption(params, reporter)), "0 ok, cancelled");
         EXPECT_EQ(reporter.events,
                   (std::vector<std::string>{"started 1", "file 1/1 big.bin",
                                             "status Securely shredding original file..."}));
@@ -563,9 +580,9 @@ TEST(BatchEncryption, CancellationCutsShreddingShortAndRemovesTheOriginal) {
         EXPECT_TRUE(files_below(root / "in").empty());
 
         RecordingReporter decrypting;
-        EXPECT_EQ(_perform_batch_decryption(key_file_job(root / "out", root / "back", key),
-                                            decrypting, true),
-                  "1 file(s) decrypted successfully!");
+        EXPECT_EQ(summary_of(run_batch_decryption(key_file_job(root / "out", root / "back", key),
+                                                  decrypting, UnusableKeyFile::RefuseBeforeStart)),
+                  "1 ok");
         EXPECT_EQ(read_file(root / "back" / "big.bin"), content);
     }
 }
@@ -596,7 +613,7 @@ TEST(BatchEncryption, ARerunFinishesTheShreddingLeftBesideAFileInput) {
             }
         } reporter;
         testing::LogCapture log;
-        _perform_batch_encryption(params, reporter);
+        run_batch_encryption(params, reporter);
         const auto records = log.records();
         ASSERT_FALSE(records.empty());
         EXPECT_EQ(records.front(), "INFO - Finishing the shredding of " + leftover.string() +
@@ -618,13 +635,13 @@ TEST(FileListing, WalksFilesFirstThenSubfoldersAndSkipsFolderLinks) {
     write_file(dir / "t" / "top.txt", "x");
     fs::create_directory_symlink(dir / "t" / "sub", dir / "t" / "link-to-sub");
     fs::create_symlink(dir / "nowhere", dir / "t" / "dangling");
-    std::vector<std::string> files = _get_files_in_path((dir / "t").string());
+    std::vector<std::string> files = files_in_path((dir / "t").string());
     ASSERT_EQ(files.size(), 3u);
     EXPECT_EQ(files.back(), (dir / "t" / "sub" / "inner.txt").string());
     std::sort(files.begin(), files.end() - 1);
     EXPECT_EQ(files[0], (dir / "t" / "dangling").string());
     EXPECT_EQ(files[1], (dir / "t" / "top.txt").string());
-    EXPECT_EQ(_get_files_in_path((dir / "t" / "top.txt").string()),
+    EXPECT_EQ(files_in_path((dir / "t" / "top.txt").string()),
               std::vector<std::string>{(dir / "t" / "top.txt").string()});
 }
 

@@ -1,5 +1,3 @@
-#include "engine/compression.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,12 +5,15 @@
 #include <filesystem>
 #include <sstream>
 
+#include "file_compression.h"
 #include "test_support.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::compress_file;
+using testing::decompress_file;
 using testing::LogCapture;
 using testing::read_file;
 using testing::run_process;

@@ -50,7 +50,7 @@ TEST(HostileInputs, OnlyRegularFilesAreRead) {
     ASSERT_EQ(::mkfifo((dir / "in" / "pipe").c_str(), 0600), 0);
     fs::create_symlink("/dev/zero", dir / "in" / "zeros");
     RecordingReporter reporter;
-    _perform_batch_encryption(job(dir / "in", dir / "out", key_file(dir)), reporter);
+    run_batch_encryption(job(dir / "in", dir / "out", key_file(dir)), reporter);
     EXPECT_EQ(reporter.of_kind("ok"), std::vector<std::string>{"plain.txt"});
     EXPECT_EQ(sorted(reporter.of_kind("failed")),
               (std::vector<std::string>{
@@ -69,7 +69,7 @@ TEST(HostileInputs, AFolderThatCannotBeReadIsAFailure) {
     write_file(dir / "in" / "locked" / "secret.txt", "s");
     fs::permissions(dir / "in" / "locked", fs::perms::none);
     RecordingReporter reporter;
-    _perform_batch_encryption(job(dir / "in", dir / "out", key_file(dir)), reporter);
+    run_batch_encryption(job(dir / "in", dir / "out", key_file(dir)), reporter);
     fs::permissions(dir / "in" / "locked", fs::perms::owner_all);
     EXPECT_EQ(reporter.of_kind("ok"), std::vector<std::string>{"a.txt"});
     EXPECT_EQ(reporter.of_kind("failed"),
@@ -84,7 +84,7 @@ TEST(HostileInputs, NamesTooLongForTheSidecarFailAndLeaveNothing) {
     const std::string name(250, 'n');  // fits, but "<name>.enc.meta" does not
     write_file(dir / "in" / name, "long");
     RecordingReporter reporter;
-    _perform_batch_encryption(job(dir / "in", dir / "out", key_file(dir)), reporter);
+    run_batch_encryption(job(dir / "in", dir / "out", key_file(dir)), reporter);
     const auto failures = reporter.of_kind("failed");
     ASSERT_EQ(failures.size(), 1u);
     EXPECT_NE(failures[0].find("is too long for the output folder"), std::string::npos);
@@ -98,7 +98,7 @@ TEST(HostileInputs, AJobNeverReplacesItsOwnInputs) {
     write_file(dir / "d" / "n", "the file");
     write_file(dir / "d" / "n.enc", "a user's own file that happens to be called n.enc");
     RecordingReporter reporter;
-    _perform_batch_encryption(job(dir / "d", dir / "d", key_file(dir)), reporter);
+    run_batch_encryption(job(dir / "d", dir / "d", key_file(dir)), reporter);
     EXPECT_EQ(read_file(dir / "d" / "n.enc"), "a user's own file that happens to be called n.enc");
     const auto failures = reporter.of_kind("failed");
     ASSERT_EQ(failures.size(), 1u);
@@ -117,7 +117,7 @@ TEST(HostileInputs, HostileSidecarsFailTheirPayloadOnly) {
     write_file(dir / "in" / "huge.txt", "huge");
     write_file(dir / "in" / "named.txt", "named");
     RecordingReporter encrypting;
-    _perform_batch_encryption(job(dir / "in", dir / "pairs", key), encrypting);
+    run_batch_encryption(job(dir / "in", dir / "pairs", key), encrypting);
     ASSERT_EQ(encrypting.of_kind("ok").size(), 4u);
 
     write_file(dir / "pairs" / "deep.txt.enc.meta",
@@ -130,7 +130,8 @@ TEST(HostileInputs, HostileSidecarsFailTheirPayloadOnly) {
 
     RecordingReporter reporter;
     testing::LogCapture log;
-    _perform_batch_decryption(job(dir / "pairs", dir / "out", key), reporter, true);
+    run_batch_decryption(job(dir / "pairs", dir / "out", key), reporter,
+                         UnusableKeyFile::RefuseBeforeStart);
     for (const auto& record : log.records())
         EXPECT_LT(record.size(), 600u) << record.substr(0, 300);
     EXPECT_EQ(reporter.of_kind("ok"), std::vector<std::string>{"good.txt.enc"});
@@ -157,7 +158,7 @@ TEST(HostileInputs, CrashLeftoversOfTheSameFileAreRemoved) {
         fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
     }
     RecordingReporter reporter;
-    _perform_batch_encryption(job(dir / "in", dir / "out", key_file(dir)), reporter);
+    run_batch_encryption(job(dir / "in", dir / "out", key_file(dir)), reporter);
     EXPECT_EQ(reporter.of_kind("ok"), std::vector<std::string>{"a.txt"});
     EXPECT_FALSE(fs::exists(stale_payload));
     EXPECT_FALSE(fs::exists(stale_sidecar));
@@ -165,7 +166,8 @@ TEST(HostileInputs, CrashLeftoversOfTheSameFileAreRemoved) {
 
     // Our own temporaries are never taken as input, and a decrypted file gets the usual mode.
     RecordingReporter decrypting;
-    _perform_batch_decryption(job(dir / "out", dir / "back", key_file(dir)), decrypting, true);
+    run_batch_decryption(job(dir / "out", dir / "back", key_file(dir)), decrypting,
+                         UnusableKeyFile::RefuseBeforeStart);
     EXPECT_EQ(decrypting.of_kind("ok"), std::vector<std::string>{"a.txt.enc"});
     EXPECT_TRUE(decrypting.of_kind("failed").empty());
     const mode_t mask = ::umask(0);

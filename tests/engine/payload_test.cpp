@@ -3,12 +3,20 @@
 #include <gtest/gtest.h>
 #include <openssl/rsa.h>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/crypto.h"
-#include "engine/file_metadata.h"
+#include "engine/sidecar.h"
+#include "payload_buffers.h"
 #include "support/base64.h"
 
 namespace orvane {
 namespace {
+
+using testing::open_payload;
+using testing::seal_payload;
+using testing::SealedPayload;
+using SidecarJson = nlohmann::json;
 
 Bytes from_hex(const std::string& hex) {
     Bytes out;
@@ -51,7 +59,7 @@ TEST(KeyDerivation, MatchesPublishedPbkdf2HmacSha256Vectors) {
     // The job's own derivation: 480000 iterations, 32 bytes.
     Bytes salt(16);
     for (int i = 0; i < 16; ++i) salt[static_cast<std::size_t>(i)] = static_cast<unsigned char>(i);
-    EXPECT_EQ(hex(_derive_key("correct horse", salt.data(), salt.size())),
+    EXPECT_EQ(hex(derive_password_key("correct horse", salt.data(), salt.size())),
               "d7effe584da02725f2e384a8ae240a4e8632d01bceeb98595f4e07dc526aced6");
 }
 
@@ -93,14 +101,14 @@ TEST(AesGcm, MatchesPublishedVectorsForEveryKeySize) {
 }
 
 TEST(Sidecar, IsWrittenByteForByteInAscii) {
-    FileMetadata metadata;
+    SidecarFields metadata;
     metadata.algorithm = "AES-256-CBC";
-    metadata.salt = std::nullopt;
+    metadata.salt_or_wrapped_key = std::nullopt;
     metadata.iv = "AAECAwQFBgcICQoL";
     metadata.tag = "AAECAwQFBgcICQoLDA0ODw==";
     metadata.compression = "Gzip";
     metadata.original_checksum = std::nullopt;
-    metadata.key_source = "file";
+    metadata.key_source = KeySource::KeyFile;
 
     struct Case {
         std::string key_path;
@@ -126,7 +134,7 @@ TEST(Sidecar, IsWrittenByteForByteInAscii) {
                       c.written +
                       "\n"
                       "}");
-        EXPECT_EQ(parse_sidecar(sidecar_text(metadata))["key_path"], c.key_path);
+        EXPECT_EQ(parse_sidecar_text(sidecar_text(metadata)).key_path, c.key_path);
     }
 }
 
@@ -155,7 +163,8 @@ KeyMaterial symmetric(std::size_t size, unsigned char fill = 7) {
 
 SecretBytes open(const SidecarJson& sidecar, const SealedPayload& sealed, std::string_view password,
                  const KeyMaterial* material) {
-    return open_payload(sidecar, password, material, [&] { return sealed.payload; });
+    return open_payload(parse_sidecar_text(sidecar.dump()), password, material,
+                        [&] { return sealed.payload; });
 }
 
 TEST(Payload, PasswordSealingIsFreshEachTimeAndOpens) {

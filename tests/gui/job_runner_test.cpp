@@ -21,11 +21,19 @@ std::unique_ptr<Worker> worker_for(BatchJob job) {
     return std::make_unique<Worker>(std::move(job), BatchParams{}, JobKind::Encryption);
 }
 
+// A job that went through `count` files.
+BatchOutcome succeeded(int count) {
+    BatchOutcome outcome;
+    outcome.total_files = count;
+    outcome.succeeded = count;
+    return outcome;
+}
+
 // A job that reports a little progress and then waits until it is cancelled.
-std::string wait_for_cancel(const BatchParams&, BatchReporter& reporter) {
+BatchOutcome wait_for_cancel(const BatchParams&, BatchReporter& reporter) {
     reporter.on_progress(10);
     while (!reporter.is_cancelled()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    return "stopped late";
+    return succeeded(1);
 }
 
 struct EndedLog {
@@ -52,10 +60,10 @@ TEST(JobRunner, TellsEachWayAJobEndsOnceAfterItsThreadHasEnded) {
         QString text;
     };
     const std::vector<Case> cases = {
-        {"finished", [](const BatchParams&, BatchReporter&) { return std::string("3 done"); },
-         false, Kind::Finished, "3 done"},
+        {"finished", [](const BatchParams&, BatchReporter&) { return succeeded(3); }, false,
+         Kind::Finished, "3 file(s) encrypted successfully!"},
         {"failed",
-         [](const BatchParams&, BatchReporter&) -> std::string {
+         [](const BatchParams&, BatchReporter&) -> BatchOutcome {
              throw std::runtime_error("disk full");
          },
          false, Kind::Failed, "disk full"},
@@ -84,7 +92,7 @@ TEST(JobRunner, RefusesASecondStartWhileAJobRunsAndTakesTheNextOneAfter) {
     std::atomic<int> second_runs{0};
     const BatchJob counted = [&second_runs](const BatchParams&, BatchReporter&) {
         ++second_runs;
-        return std::string("second");
+        return succeeded(2);
     };
 
     auto first = worker_for(wait_for_cancel);
@@ -105,7 +113,7 @@ TEST(JobRunner, RefusesASecondStartWhileAJobRunsAndTakesTheNextOneAfter) {
     ASSERT_TRUE(runner.start(worker_for(counted)));
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended.outcomes.size() == 2; }, JOB_TIMEOUT_MS));
     EXPECT_EQ(second_runs.load(), 1);
-    EXPECT_EQ(ended.outcomes[1].text, "second");
+    EXPECT_EQ(ended.outcomes[1].text, "2 file(s) encrypted successfully!");
 }
 
 TEST(JobRunner, GoingAwayWhileAJobRunsStopsTheJobAndWaitsForIt) {
@@ -113,7 +121,7 @@ TEST(JobRunner, GoingAwayWhileAJobRunsStopsTheJobAndWaitsForIt) {
     {
         JobRunner runner;
         ASSERT_TRUE(runner.start(worker_for([&returned](const BatchParams& p, BatchReporter& r) {
-            std::string result = wait_for_cancel(p, r);
+            BatchOutcome result = wait_for_cancel(p, r);
             returned = true;
             return result;
         })));

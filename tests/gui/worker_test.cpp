@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui_fixture.h"
+#include "listed_files.h"
 #include "support/base64.h"
 
 namespace orvane {
@@ -80,8 +81,8 @@ TEST(Worker, ReportsEachFileInOrderOnItsThreadAndGoesOnAfterAFailure) {
     // A folder where b's payload should go makes b fail.
     fs::create_directories(dir / "out" / "b.txt.enc");
 
-    Worker worker(_perform_batch_encryption,
-                  key_file_job(dir / "in", dir / "out", write_key_file(dir)), JobKind::Encryption);
+    Worker worker(run_batch_encryption, key_file_job(dir / "in", dir / "out", write_key_file(dir)),
+                  JobKind::Encryption);
     QThread thread;
     worker.moveToThread(&thread);
     SignalLog log;
@@ -98,7 +99,7 @@ TEST(Worker, ReportsEachFileInOrderOnItsThreadAndGoesOnAfterAFailure) {
 
     const char* const percents[] = {"33", "66", "100"};
     std::vector<std::string> expected;
-    const auto files = _get_files_in_path((dir / "in").string());
+    const auto files = testing::files_in_path((dir / "in").string());
     ASSERT_EQ(files.size(), 3u);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const std::string name = fs::path(files[i]).filename().string();
@@ -128,8 +129,8 @@ TEST(Worker, ReportsEachFileInOrderOnItsThreadAndGoesOnAfterAFailure) {
 TEST(Worker, DecryptionWordsItsFailuresAndSkips) {
     TempDir dir;
     write_file(dir / "in" / "a.txt", "alpha");
-    Worker encrypt(_perform_batch_encryption,
-                   key_file_job(dir / "in", dir / "enc", write_key_file(dir)), JobKind::Encryption);
+    Worker encrypt(run_batch_encryption, key_file_job(dir / "in", dir / "enc", write_key_file(dir)),
+                   JobKind::Encryption);
     ASSERT_EQ(run_here(encrypt).lines.back(), "finished 1 file(s) encrypted successfully!");
     write_file(dir / "enc" / "lost.enc", "no sidecar");
     const std::string wrong_key = (dir / "wrong.key").string();
@@ -137,7 +138,7 @@ TEST(Worker, DecryptionWordsItsFailuresAndSkips) {
 
     Worker decrypt(
         [](const BatchParams& params, BatchReporter& reporter) {
-            return _perform_batch_decryption(params, reporter, true);
+            return run_batch_decryption(params, reporter, UnusableKeyFile::RefuseBeforeStart);
         },
         key_file_job(dir / "enc", dir / "dec", wrong_key), JobKind::Decryption);
     const SignalLog log = run_here(decrypt);
@@ -161,7 +162,7 @@ TEST(Worker, DecryptionWordsItsFailuresAndSkips) {
 TEST(Worker, AJobOverNoFilesOnlyFinishes) {
     TempDir dir;
     fs::create_directories(dir / "empty");
-    Worker worker(_perform_batch_encryption, key_file_job(dir / "empty", dir / "out", "none.key"),
+    Worker worker(run_batch_encryption, key_file_job(dir / "empty", dir / "out", "none.key"),
                   JobKind::Encryption);
     const SignalLog log = run_here(worker);
     EXPECT_EQ(log.lines, std::vector<std::string>{"finished 0 file(s) encrypted successfully!"});
@@ -170,7 +171,7 @@ TEST(Worker, AJobOverNoFilesOnlyFinishes) {
 TEST(Worker, AnInputThatVanishedBeforeTheListingIsAFailedItem) {
     TempDir dir;
     const std::string gone = (dir / "typo").string();
-    Worker worker(_perform_batch_encryption, key_file_job(gone, dir / "out", write_key_file(dir)),
+    Worker worker(run_batch_encryption, key_file_job(gone, dir / "out", write_key_file(dir)),
                   JobKind::Encryption);
     LogCapture capture;
     const std::string text = "The input path does not exist: '" + gone + "'";
@@ -186,7 +187,7 @@ TEST(Worker, AFingerprintMismatchIsLeftOutOfTheDecryptedCount) {
     const std::string key = write_key_file(dir);
     BatchParams params = key_file_job(dir / "in", dir / "enc", key);
     params.perform_checksum = true;
-    Worker encrypt(_perform_batch_encryption, params, JobKind::Encryption);
+    Worker encrypt(run_batch_encryption, params, JobKind::Encryption);
     ASSERT_EQ(run_here(encrypt).lines.back(), "finished 2 file(s) encrypted successfully!");
     const fs::path sidecar = dir / "enc" / "a.txt.enc.meta";
     auto metadata = nlohmann::json::parse(testing::read_file(sidecar));
@@ -195,7 +196,7 @@ TEST(Worker, AFingerprintMismatchIsLeftOutOfTheDecryptedCount) {
 
     Worker decrypt(
         [](const BatchParams& p, BatchReporter& reporter) {
-            return _perform_batch_decryption(p, reporter, true);
+            return run_batch_decryption(p, reporter, UnusableKeyFile::RefuseBeforeStart);
         },
         key_file_job(dir / "enc", dir / "dec", key), JobKind::Decryption);
     QSignalSpy mismatches(&decrypt, &Worker::checksum_mismatch);
@@ -219,11 +220,11 @@ TEST(Worker, WipesItsCopyOfThePasswordOrKeyPathWhenTheJobReturns) {
         params.password_or_key_file =
             "correct horse battery staple, long enough to live on the heap";
         Worker worker(
-            [&seen, throws = c.throws](const BatchParams& p, BatchReporter&) -> std::string {
+            [&seen, throws = c.throws](const BatchParams& p, BatchReporter&) -> BatchOutcome {
                 seen = &p;
                 EXPECT_EQ(p.password_or_key_file.size(), 61u);
                 if (throws) throw KeyFileError("x");
-                return "done";
+                return BatchOutcome{};
             },
             params, JobKind::Encryption);
         run_here(worker);
@@ -238,7 +239,7 @@ TEST(Worker, AnUnusableKeyFileGivesOnlyTheErrorAndOneRecordWithItsTrace) {
     TempDir dir;
     write_file(dir / "in" / "a.txt", "a");
     write_file(dir / "k.txt", "whatever");
-    Worker worker(_perform_batch_encryption,
+    Worker worker(run_batch_encryption,
                   key_file_job(dir / "in", dir / "out", (dir / "k.txt").string()),
                   JobKind::Encryption);
     LogCapture capture;
@@ -258,7 +259,7 @@ TEST(Worker, AnUnusableKeyFileGivesOnlyTheErrorAndOneRecordWithItsTrace) {
 }
 
 TEST(Worker, AFailureOutsideTheJobsOwnBecomesTheErrorToo) {
-    Worker worker([](const BatchParams&, BatchReporter&) -> std::string { throw 42; }, {},
+    Worker worker([](const BatchParams&, BatchReporter&) -> BatchOutcome { throw 42; }, {},
                   JobKind::Decryption);
     EXPECT_EQ(run_here(worker).lines, std::vector<std::string>{"error Unknown error"});
 }
@@ -266,8 +267,8 @@ TEST(Worker, AFailureOutsideTheJobsOwnBecomesTheErrorToo) {
 TEST(Worker, CancelledBeforeItStartsEmitsNothing) {
     TempDir dir;
     for (const char* name : {"a", "b"}) write_file(dir / "in" / name, name);
-    Worker worker(_perform_batch_encryption,
-                  key_file_job(dir / "in", dir / "out", write_key_file(dir)), JobKind::Encryption);
+    Worker worker(run_batch_encryption, key_file_job(dir / "in", dir / "out", write_key_file(dir)),
+                  JobKind::Encryption);
     LogCapture capture;
     worker.cancel();
     const SignalLog log = run_here(worker);
@@ -279,7 +280,7 @@ TEST(Worker, CancelledBeforeItStartsEmitsNothing) {
 
     // A cancelled job that fails as a whole stays silent as well.
     Worker failing(
-        [](const BatchParams&, BatchReporter&) -> std::string { throw KeyFileError("x"); }, {},
+        [](const BatchParams&, BatchReporter&) -> BatchOutcome { throw KeyFileError("x"); }, {},
         JobKind::Encryption);
     failing.cancel();
     EXPECT_TRUE(run_here(failing).lines.empty());

@@ -10,6 +10,21 @@
 
 namespace orvane::testing {
 
+// How a job ended, in a few words to compare: "2 ok, 1 failed", "0 ok, input missing",
+// "1 ok, cancelled". Counts of zero are left out, but for "ok".
+inline std::string summary_of(const BatchOutcome& outcome) {
+    std::string text = std::to_string(outcome.succeeded) + " ok";
+    const auto add = [&text](std::size_t count, const char* what) {
+        if (count > 0) text += ", " + std::to_string(count) + " " + what;
+    };
+    add(outcome.failed.size(), "failed");
+    add(outcome.skipped.size(), "skipped");
+    add(outcome.checksum_mismatches.size(), "mismatched");
+    if (outcome.input_missing) text += ", input missing";
+    if (outcome.cancelled) text += ", cancelled";
+    return text;
+}
+
 // Keeps every report as a line, in order.
 class RecordingReporter : public BatchReporter {
 public:

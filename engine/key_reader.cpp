@@ -1,4 +1,4 @@
-#include "engine/key_file.h"
+#include "engine/key_reader.h"
 
 #include <fcntl.h>
 #include <openssl/bio.h>
@@ -217,7 +217,7 @@ KeyMaterial load(const std::string& key_file_path) {
 
 }  // namespace
 
-KeyMaterial _load_key_from_file(const std::string& key_file_path) {
+KeyMaterial load_key_from_file(const std::string& key_file_path) {
     try {
         return load(key_file_path);
     } catch (const std::exception& e) {

@@ -21,7 +21,7 @@ struct KeyRefusedError : std::runtime_error {
 // Reads a ".pem" (private or public key) or ".key" (Base64 symmetric key) file, telling them apart
 // by the extension without regard to case. Never asks for a password: an encrypted private key is
 // refused. Failures are logged at ERROR and thrown as KeyFileLoadError.
-KeyMaterial _load_key_from_file(const std::string& key_file_path);
+KeyMaterial load_key_from_file(const std::string& key_file_path);
 
 // Encryption wraps file keys with an RSA public key or uses symmetric bytes as they are; an RSA
 // private key is replaced by its public half. Anything else throws KeyRefusedError.

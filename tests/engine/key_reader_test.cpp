@@ -1,4 +1,4 @@
-#include "engine/key_file.h"
+#include "engine/key_reader.h"
 
 #include <gtest/gtest.h>
 #include <openssl/pem.h>
@@ -147,7 +147,7 @@ TEST_F(KeyFileTest, ReadsEachPemFormAsItsKind) {
         SCOPED_TRACE(c.name);
         const fs::path path = dir_ / c.name;
         write_file(path, generated_text(c.file));
-        const KeyMaterial loaded = _load_key_from_file(path.string());
+        const KeyMaterial loaded = load_key_from_file(path.string());
         EXPECT_EQ(kind_name(loaded.kind), kind_name(c.kind));
         ASSERT_TRUE(loaded.key);
         EXPECT_EQ(EVP_PKEY_eq(loaded.key.get(), reference_public(c.reference).get()), 1);
@@ -181,7 +181,7 @@ TEST_F(KeyFileTest, TakesTheFirstBlockOfTheKindItWants) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         write_file(dir_ / c.name, c.text);
-        const KeyMaterial loaded = _load_key_from_file((dir_ / c.name).string());
+        const KeyMaterial loaded = load_key_from_file((dir_ / c.name).string());
         EXPECT_EQ(kind_name(loaded.kind), kind_name(c.kind));
         ASSERT_TRUE(loaded.key);
         EXPECT_EQ(EVP_PKEY_eq(loaded.key.get(), reference_public(c.reference).get()), 1);
@@ -207,7 +207,7 @@ TEST_F(KeyFileTest, DecodesBase64KeyFiles) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         write_file(dir_ / c.name, c.text);
-        const KeyMaterial loaded = _load_key_from_file((dir_ / c.name).string());
+        const KeyMaterial loaded = load_key_from_file((dir_ / c.name).string());
         EXPECT_EQ(kind_name(loaded.kind), "Symmetric");
         EXPECT_EQ(loaded.symmetric, c.bytes);
         EXPECT_FALSE(loaded.key);
@@ -273,7 +273,7 @@ TEST_F(KeyFileTest, FailuresCarryTheReasonAndAreLogged) {
         LogCapture log;
         std::string message;
         try {
-            _load_key_from_file(path.string());
+            load_key_from_file(path.string());
             ADD_FAILURE() << "loaded";
             continue;
         } catch (const KeyFileLoadError& e) {
@@ -297,14 +297,14 @@ TEST_F(KeyFileTest, LogsThePathExactlyAsGiven) {
     write_file(dir_ / "mykey.txt", "x");
     const std::string given = dir_.path().string() + "/sub/..//mykey.txt";
     LogCapture log;
-    EXPECT_THROW(_load_key_from_file(given), KeyFileLoadError);
+    EXPECT_THROW(load_key_from_file(given), KeyFileLoadError);
     EXPECT_EQ(log.records(),
               std::vector<std::string>{"ERROR - Error loading key from file " + given +
                                        ": Unsupported key file extension. Use .pem or .key"});
 }
 
 TEST_F(KeyFileTest, EncryptionUsesThePublicHalfOfAnRsaPrivateKey) {
-    const KeyMaterial loaded = _load_key_from_file(generated("rsa_pkcs8.pem"));
+    const KeyMaterial loaded = load_key_from_file(generated("rsa_pkcs8.pem"));
     const KeyMaterial accepted = accept_for_encryption(loaded);
     ASSERT_EQ(kind_name(accepted.kind), "RsaPublic");
     EXPECT_EQ(EVP_PKEY_eq(accepted.key.get(), reference_public("rsa_spki.pem").get()), 1);
@@ -343,7 +343,7 @@ TEST_F(KeyFileTest, ConsumersAcceptOnlyTheKeysTheyCanUse) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const KeyMaterial loaded = _load_key_from_file(c.path);
+        const KeyMaterial loaded = load_key_from_file(c.path);
         try {
             const KeyMaterial accepted = accept_for_encryption(loaded);
             ASSERT_TRUE(c.encryption_kind.has_value()) << "accepted for encryption";

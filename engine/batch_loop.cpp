@@ -1,0 +1,108 @@
+#include "engine/batch_loop.h"
+
+#include "engine/crypto.h"
+#include "engine/job_paths.h"
+#include "engine/stream_watch.h"
+#include "foundation/logger.h"
+
+namespace orvane {
+
+namespace {
+
+class PerFileLoop {
+public:
+    PerFileLoop(const std::vector<ListedInput>& files, BatchReporter& reporter,
+                const char* done_word)
+        : files_(files), reporter_(reporter), done_word_(done_word) {
+        outcome_.total_files = static_cast<int>(files.size());
+    }
+
+    BatchOutcome run(const FileStep& step) {
+        reporter_.on_batch_started(outcome_.total_files);
+        for (std::size_t index = 0; index < files_.size(); ++index) {
+            if (reporter_.is_cancelled() || !take_up(index, step)) {
+                outcome_.cancelled = true;
+                return outcome_;
+            }
+        }
+        reporter_.on_batch_finished(
+            outcome_.succeeded + static_cast<int>(outcome_.checksum_mismatches.size()),
+            outcome_.total_files);
+        return outcome_;
+    }
+
+private:
+    // Answers false when the job was cancelled during the file.
+    bool take_up(std::size_t index, const FileStep& step) {
+        const ListedInput& file = files_[index];
+        reporter_.on_file_started(static_cast<int>(index) + 1, outcome_.total_files, file.path);
+        const std::string name = file_name_of(file.path);
+        if (!file.problem.empty()) {
+            fail(name, file.problem);
+        } else {
+            try {
+                const FileVerdict verdict = step(index, file.path);
+                if (verdict == FileVerdict::Skipped) {
+                    // A skipped file was left alone, neither done nor failed: it moves no
+                    // progress. It still counts as processed, so the files after it show the
+                    // share of the whole job that is behind them.
+                    reporter_.on_file_skipped(name);
+                    outcome_.skipped.push_back(name);
+                    ++processed_;
+                    return true;
+                }
+                succeed(name, verdict);
+            } catch (const JobCancelled&) {
+                return false;
+            } catch (const AuthenticationError&) {
+                fail(name, reporter_.authentication_failure_text());
+            } catch (const std::exception& e) {
+                fail(name, e.what());
+            }
+        }
+        ++processed_;
+        reporter_.on_progress(progress_percent(processed_, outcome_.total_files));
+        return true;
+    }
+
+    void succeed(const std::string& name, FileVerdict verdict) {
+        if (verdict == FileVerdict::ChecksumMismatch) {
+            outcome_.checksum_mismatches.push_back(name);
+        } else {
+            ++outcome_.succeeded;
+        }
+        logger().info(std::string("Successfully ") + done_word_ + ": " + name);
+        reporter_.on_file_succeeded(name);
+    }
+
+    void fail(const std::string& name, const std::string& reason) {
+        reporter_.on_file_failed(name, reason);
+        outcome_.failed.push_back({name, reason});
+    }
+
+    const std::vector<ListedInput>& files_;
+    BatchReporter& reporter_;
+    const char* done_word_;
+    BatchOutcome outcome_;
+    int processed_ = 0;
+};
+
+}  // namespace
+
+BatchOutcome run_per_file(const std::vector<ListedInput>& files, BatchReporter& reporter,
+                          const char* done_word, const FileStep& step) {
+    return PerFileLoop(files, reporter, done_word).run(step);
+}
+
+BatchOutcome report_no_files(const std::string& input_path, bool input_missing,
+                             BatchReporter& reporter) {
+    BatchOutcome outcome;
+    if (input_missing) {
+        reporter.on_input_missing(input_path);
+        outcome.input_missing = true;
+    }
+    reporter.on_no_files();
+    return outcome;
+}
+
+}  // namespace orvane

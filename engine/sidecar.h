@@ -1,0 +1,95 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "support/secret.h"
+
+namespace orvane {
+
+// The sidecar `<name>.enc.meta` beside every payload: its one writer and its one reader. No other
+// file of the core looks a sidecar member up by its name.
+
+// A failure of opening a payload that carries one of the fixed texts ("'iv'", "Password not
+// provided for decryption.", ...).
+struct PayloadError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Where the key of a pair comes from.
+enum class KeySource {
+    Password,
+    KeyFile,
+    // A `key_source` that is null or names nothing known: no key opens such a pair.
+    Unrecognised,
+};
+
+// What a job writes. Texts of binary values are Base64.
+struct SidecarFields {
+    std::string algorithm;
+    // The `salt` member. Password pairs: the salt the key was derived with. Pairs of an RSA key
+    // file: the file key wrapped for that key. Pairs of a symmetric key file: null.
+    std::optional<std::string> salt_or_wrapped_key;
+    std::string iv;
+    std::string tag;
+    std::optional<std::string> compression;
+    std::optional<std::string> original_checksum;
+    KeySource key_source = KeySource::Password;  // Password or KeyFile
+    std::optional<std::string> key_path;
+};
+
+// The sidecar as written: eight members in fixed order, four-blank indentation, pure ASCII.
+std::string sidecar_text(const SidecarFields& fields);
+
+// A member that must hold Base64 text, kept as it was found: it is decoded when a step of the job
+// needs it, so its faults are reported where the job meets them.
+class Base64Member {
+public:
+    // Whether the member is there at all, null included.
+    bool present() const { return form_ != Form::Absent; }
+    const char* name() const { return name_; }
+    // Throws PayloadError when the member is absent, null or not text, and Base64Error when the
+    // text does not decode.
+    SecretBytes decode() const;
+
+private:
+    friend class SidecarReader;
+    enum class Form { Absent, Null, NotText, Text };
+    const char* name_ = "";
+    Form form_ = Form::Absent;
+    std::string text_;
+};
+
+// A sidecar as read: any JSON layout and any order; members it does not know are ignored, and a
+// missing member is told apart from a null one where that matters.
+struct SidecarView {
+    // Absent or "password": a password pair. "file": a key-file pair. Null or any other value:
+    // Unrecognised.
+    KeySource key_source = KeySource::Password;
+    Base64Member salt_or_wrapped_key;  // see SidecarFields
+    Base64Member iv;
+    Base64Member tag;
+    // The compression a reader must undo, shortened for messages; nothing when the member is
+    // absent, null, empty or false-like. A value no reader supports is kept as its JSON text.
+    std::optional<std::string> compression;
+    // A non-empty text; nothing when absent, null, empty or not text.
+    std::optional<std::string> original_checksum;
+    // Texts, or empty when absent or not text: what the window suggests for a dropped payload.
+    std::string algorithm;
+    std::string key_path;
+
+    // Throws PayloadError("'iv'") or ("'tag'") when either member is absent.
+    void require_nonce_and_tag() const;
+};
+
+// Parses sidecar text; throws std::runtime_error with the JSON reader's description (shortened),
+// when the text is too large or too deeply nested, or when the top level is not an object.
+SidecarView parse_sidecar_text(const std::string& text);
+
+// Reads the sidecar at `path`; nothing when nothing is there. Throws std::runtime_error when what
+// is there is not a readable sidecar (not a regular file, too large, not a JSON object, ...).
+std::optional<SidecarView> read_sidecar_file(const std::filesystem::path& path);
+
+}  // namespace orvane
