@@ -413,8 +413,8 @@ LocalizationManager::LocalizationManager() : current_language("en") {
     for (const auto& [key, text] : ENGLISH_ENTRIES) {
         entries.emplace_back(key, text);
     }
-    _default_english_translations = std::make_shared<const TranslationTable>(std::move(entries));
-    translations.emplace("en", _default_english_translations);
+    default_english_translations = std::make_shared<const TranslationTable>(std::move(entries));
+    translations.emplace("en", default_english_translations);
 }
 
 std::string LocalizationManager::get_string(std::string_view key, const CatalogueArgs& args) const {
@@ -425,7 +425,7 @@ std::string LocalizationManager::get_string(std::string_view key, const Catalogu
     // Someone who removed "en" as well still gets the built-in English texts.
     const TranslationTable* table = table_it != translations.end()
                                         ? table_it->second.get()
-                                        : _default_english_translations.get();
+                                        : default_english_translations.get();
     const std::string* text = table != nullptr ? table->find(key) : nullptr;
     const std::string_view chosen = text != nullptr ? std::string_view(*text) : key;
     try {

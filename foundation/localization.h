@@ -105,7 +105,7 @@ public:
     std::string current_language;
     std::map<std::string, std::shared_ptr<const TranslationTable>, std::less<>> translations;
     // The built-in English table; the same object is registered under "en".
-    std::shared_ptr<const TranslationTable> _default_english_translations;
+    std::shared_ptr<const TranslationTable> default_english_translations;
 
 private:
     // Logs the record unless the same one was logged before; the catalogue is shared by threads.

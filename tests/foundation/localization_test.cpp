@@ -86,7 +86,7 @@ TEST(Catalogue, EveryTextFillsWithTheValuesItsCallersGive) {
         {"version", "2.1"},     {"name", "k"},        {"current_file_index", 1},
         {"total_files", 2},     {"index", 1},         {"text", "why"},
         {"successful_count", 1}};
-    for (const auto& [key, text] : loc()._default_english_translations->entries()) {
+    for (const auto& [key, text] : loc().default_english_translations->entries()) {
         std::string filled;
         ASSERT_NO_THROW(filled = fill_placeholders(text, all)) << key;
         if (key != "whats_new_content") {
@@ -160,7 +160,7 @@ TEST(LocalizationManager, StartsWithOneEnglishTable) {
     const LocalizationManager manager;
     EXPECT_EQ(manager.current_language, "en");
     ASSERT_EQ(manager.translations.size(), 1u);
-    EXPECT_EQ(manager.translations.at("en"), manager._default_english_translations);
+    EXPECT_EQ(manager.translations.at("en"), manager.default_english_translations);
     EXPECT_EQ(&loc(), &loc());
 }
 
@@ -203,7 +203,7 @@ TEST(EnglishTable, KeepsTrickyTextsVerbatim) {
         {"input_file_folder", "Input File/Folder:"},
         {"info", "INFO"},
     };
-    const auto& table = *loc()._default_english_translations;
+    const auto& table = *loc().default_english_translations;
     for (const auto& [key, text] : texts) {
         const std::string* found = table.find(key);
         ASSERT_NE(found, nullptr) << key;
@@ -346,7 +346,7 @@ TEST(EnglishTable, HoldsTheLookedUpKeysInOrder) {
         "cli_decryption_finished",
     };
     std::vector<std::string> actual;
-    for (const auto& entry : loc()._default_english_translations->entries()) {
+    for (const auto& entry : loc().default_english_translations->entries()) {
         actual.push_back(entry.first);
     }
     EXPECT_EQ(actual, keys);
