@@ -195,18 +195,17 @@ TEST(Format2Sidecar, RangesOfTheKeyDerivationAndTheChunkSize) {
             .check_format2_ranges("a.enc"));
 }
 
-// The key files of the round trips: a symmetric key and an RSA pair.
+// The key files of the round trips: a symmetric key and an RSA private key (a job encrypts with
+// its public half).
 struct KeyFiles {
     explicit KeyFiles(const TempDir& dir) {
         symmetric = (dir / "job.key").string();
         write_file(symmetric, std::string(generate_symmetric_key().view()) + "\n");
         const RsaKeyPair pair = generate_rsa_key_pair("");
-        public_pem = (dir / "public.pem").string();
-        private_pem = (dir / "private.pem").string();
-        write_file(public_pem, pair.public_pem);
-        write_file(private_pem, std::string(pair.private_pem.view()));
+        rsa = (dir / "private.pem").string();
+        write_file(rsa, std::string(pair.private_pem.view()));
     }
-    std::string symmetric, public_pem, private_pem;
+    std::string symmetric, rsa;
 };
 
 // Text that compresses, varied enough that every codec works on it for a while.
@@ -229,16 +228,16 @@ TEST(Format2Jobs, EveryKeySourceAndCompressionRoundTripsInBothFormats) {
         write_file(dir / "in" / name, content_of_size(size, name[0]));
 
     struct Case {
-        std::string key_source, encrypt_secret, decrypt_secret, compression;
+        std::string key_source, secret, compression;
     };
     const Case cases[] = {
-        {"password", "pässwörd", "pässwörd", "No Compression"},
-        {"password", "pässwörd", "pässwörd", "LZMA"},
-        {"file", keys.symmetric, keys.symmetric, "No Compression"},
-        {"file", keys.symmetric, keys.symmetric, "Gzip"},
-        {"file", keys.symmetric, keys.symmetric, "Bzip2"},
-        {"file", keys.public_pem, keys.private_pem, "No Compression"},
-        {"file", keys.public_pem, keys.private_pem, "Gzip"},
+        {"password", "pässwörd", "No Compression"},
+        {"password", "pässwörd", "LZMA"},
+        {"file", keys.symmetric, "No Compression"},
+        {"file", keys.symmetric, "Gzip"},
+        {"file", keys.symmetric, "Bzip2"},
+        {"file", keys.rsa, "No Compression"},
+        {"file", keys.rsa, "Gzip"},
     };
     int run = 0;
     for (const int format : {1, 2}) {
@@ -247,7 +246,7 @@ TEST(Format2Jobs, EveryKeySourceAndCompressionRoundTripsInBothFormats) {
                                       c.compression + " " + std::to_string(run);
             const fs::path out = dir / std::to_string(run) / "enc";
             const fs::path back = dir / std::to_string(run++) / "dec";
-            BatchParams params = job(dir / "in", out, c.key_source, c.encrypt_secret, format);
+            BatchParams params = job(dir / "in", out, c.key_source, c.secret, format);
             params.compression_algo = c.compression;
             params.perform_checksum = true;
             RecordingReporter encrypting;
@@ -262,7 +261,7 @@ TEST(Format2Jobs, EveryKeySourceAndCompressionRoundTripsInBothFormats) {
                 const auto other = read_sidecar(out / "one.enc");
                 if (c.key_source == "password") {
                     EXPECT_EQ(other["salt"], sidecar["salt"]);
-                } else if (c.encrypt_secret == keys.public_pem) {
+                } else if (c.secret == keys.rsa) {
                     EXPECT_NE(other["salt"], sidecar["salt"]);
                 }
                 EXPECT_NE(other["iv"], sidecar["iv"]);
@@ -274,9 +273,8 @@ TEST(Format2Jobs, EveryKeySourceAndCompressionRoundTripsInBothFormats) {
             }
 
             RecordingReporter decrypting;
-            EXPECT_EQ(
-                summary_of(decrypt(job(out, back, c.key_source, c.decrypt_secret, 1), decrypting)),
-                "6 ok")
+            EXPECT_EQ(summary_of(decrypt(job(out, back, c.key_source, c.secret, 1), decrypting)),
+                      "6 ok")
                 << label << ::testing::PrintToString(decrypting.events);
             EXPECT_EQ(decrypting.of_kind("verified").size(), 6u) << label;
             for (const auto& [name, size] : files) {
