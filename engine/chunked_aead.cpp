@@ -34,6 +34,20 @@ void run_spread(std::size_t count, unsigned workers, const Work& work) {
     }
 }
 
+// Appends data to `held`, calling flush() whenever a full batch is held and more data is
+// waiting: the batch then cannot hold the stream's last chunk.
+template <class Flush>
+void hold_in_batches(Bytes& held, std::size_t batch, const unsigned char* data, std::size_t size,
+                     const Flush& flush) {
+    while (size > 0) {
+        if (held.size() == batch) flush();
+        const std::size_t take = std::min(size, batch - held.size());
+        held.insert(held.end(), data, data + take);
+        data += take;
+        size -= take;
+    }
+}
+
 Bytes nonce_bytes(std::uint64_t index, bool last) {
     const auto nonce = chunk_nonce(index, last);
     return Bytes(nonce.begin(), nonce.end());
@@ -53,16 +67,9 @@ ChunkSealer::ChunkSealer(const SecretBytes& payload_key, std::size_t chunk_size,
 }
 
 void ChunkSealer::update(const unsigned char* data, std::size_t size) {
-    const std::size_t batch = workers_ * chunk_size_;
-    while (size > 0) {
-        // A full batch is sealed only once a further byte shows that its last chunk is not the
-        // file's last.
-        if (held_.size() == batch) seal_held_chunks(false);
-        const std::size_t take = std::min(size, batch - held_.size());
-        held_.insert(held_.end(), data, data + take);
-        data += take;
-        size -= take;
-    }
+    // A full batch is sealed only once a further byte shows that its last chunk is not the file's
+    // last.
+    hold_in_batches(held_, workers_ * chunk_size_, data, size, [this] { seal_held_chunks(false); });
 }
 
 void ChunkSealer::finish() { seal_held_chunks(true); }
@@ -96,14 +103,8 @@ ChunkOpener::ChunkOpener(const SecretBytes& payload_key, std::size_t chunk_size,
 }
 
 void ChunkOpener::update(const unsigned char* data, std::size_t size) {
-    const std::size_t batch = workers_ * (chunk_size_ + kFormat2TagSize);
-    while (size > 0) {
-        if (held_.size() == batch) open_held_chunks(false);
-        const std::size_t take = std::min(size, batch - held_.size());
-        held_.insert(held_.end(), data, data + take);
-        data += take;
-        size -= take;
-    }
+    hold_in_batches(held_, workers_ * (chunk_size_ + kFormat2TagSize), data, size,
+                    [this] { open_held_chunks(false); });
 }
 
 void ChunkOpener::finish() { open_held_chunks(true); }

@@ -140,34 +140,27 @@ TEST(Format2Sidecar, RangesOfTheKeyDerivationAndTheChunkSize) {
         std::string chunk_size;
         std::string error;  // empty: accepted
     };
-    const std::string good_kdf =
-        R"({"name": "argon2id", "memory_kib": 65536, "iterations": 3, "parallelism": 4})";
+    // The `kdf` object with these member values (JSON texts).
+    const auto kdf = [](const std::string& name, const std::string& memory,
+                        const std::string& iterations, const std::string& parallelism) {
+        return R"({"name": ")" + name + R"(", "memory_kib": )" + memory + R"(, "iterations": )" +
+               iterations + R"(, "parallelism": )" + parallelism + "}";
+    };
+    const std::string good_kdf = kdf("argon2id", "65536", "3", "4");
     const Case cases[] = {
         {good_kdf, "1048576", ""},
-        {R"({"name": "argon2id", "memory_kib": 8192, "iterations": 1, "parallelism": 1})", "4096",
-         ""},
-        {R"({"name": "argon2id", "memory_kib": 1048576, "iterations": 16, "parallelism": 16})",
-         "16777216", ""},
-        {R"({"name": "argon2i", "memory_kib": 65536, "iterations": 3, "parallelism": 4})",
-         "1048576", kdf_error},
-        {R"({"name": "argon2id", "memory_kib": 8191, "iterations": 3, "parallelism": 4})",
-         "1048576", kdf_error},
-        {R"({"name": "argon2id", "memory_kib": 1048577, "iterations": 3, "parallelism": 4})",
-         "1048576", kdf_error},
-        {R"({"name": "argon2id", "memory_kib": 65536, "iterations": 0, "parallelism": 4})",
-         "1048576", kdf_error},
-        {R"({"name": "argon2id", "memory_kib": 65536, "iterations": 17, "parallelism": 4})",
-         "1048576", kdf_error},
-        {R"({"name": "argon2id", "memory_kib": 65536, "iterations": 3, "parallelism": 0})",
-         "1048576", kdf_error},
-        {R"({"name": "argon2id", "memory_kib": 65536, "iterations": 3, "parallelism": 17})",
-         "1048576", kdf_error},
-        {R"({"name": "argon2id", "memory_kib": -1, "iterations": 3, "parallelism": 4})", "1048576",
-         kdf_error},
-        {R"({"name": "argon2id", "memory_kib": 4294967296, "iterations": 3, "parallelism": 4})",
-         "1048576", kdf_error},
-        {R"({"name": "argon2id", "memory_kib": "65536", "iterations": 3, "parallelism": 4})",
-         "1048576", kdf_error},
+        {kdf("argon2id", "8192", "1", "1"), "4096", ""},
+        {kdf("argon2id", "1048576", "16", "16"), "16777216", ""},
+        {kdf("argon2i", "65536", "3", "4"), "1048576", kdf_error},
+        {kdf("argon2id", "8191", "3", "4"), "1048576", kdf_error},
+        {kdf("argon2id", "1048577", "3", "4"), "1048576", kdf_error},
+        {kdf("argon2id", "65536", "0", "4"), "1048576", kdf_error},
+        {kdf("argon2id", "65536", "17", "4"), "1048576", kdf_error},
+        {kdf("argon2id", "65536", "3", "0"), "1048576", kdf_error},
+        {kdf("argon2id", "65536", "3", "17"), "1048576", kdf_error},
+        {kdf("argon2id", "-1", "3", "4"), "1048576", kdf_error},
+        {kdf("argon2id", "4294967296", "3", "4"), "1048576", kdf_error},
+        {kdf("argon2id", "\"65536\"", "3", "4"), "1048576", kdf_error},
         {R"({"name": "argon2id", "iterations": 3, "parallelism": 4})", "1048576", kdf_error},
         {"null", "1048576", kdf_error},
         // The settings are checked first.
