@@ -335,8 +335,10 @@ TEST(Format2Jobs, EveryMemberUnderTheMacIsSealedButKeyPathIsOnlyAHint) {
     BatchParams params = job(dir / "in", dir / "enc", "password", "hunter2", 2);
     params.compression_algo = "Gzip";
     params.perform_checksum = true;
+    params.delete_original = true;  // once the written payload is read back and verified
     RecordingReporter encrypting;
     ASSERT_EQ(summary_of(run_batch_encryption(params, encrypting)), "1 ok");
+    EXPECT_FALSE(fs::exists(dir / "in" / "a.txt"));
     const auto original = read_sidecar(dir / "enc" / "a.txt.enc");
     const std::string payload = read_file(dir / "enc" / "a.txt.enc");
 
