@@ -41,6 +41,16 @@ struct PreparedPayload {
     std::optional<SecretBytes> derived_key;
 };
 
+// What a format 2 sidecar must hold before any key is derived for it: settings in range, and a
+// file nonce and a MAC of their sizes (anything else is an altered pair).
+void check_format2_sidecar(const SidecarView& sidecar, const std::string& payload_name) {
+    sidecar.check_format2_ranges(payload_name);
+    if (sidecar.iv.decode().size() != kFormat2FileNonceSize ||
+        sidecar.tag.decode().size() != kFormat2MacSize) {
+        throw AuthenticationError();
+    }
+}
+
 // Argon2id runs once per distinct salt and settings in a job (the password is the job's own):
 // the files one job sealed share them. Safe to use from several threads; a derivation another
 // thread has begun is waited for, not repeated.
@@ -83,9 +93,13 @@ private:
 
 bool may_derive_ahead(const SidecarView& sidecar) {
     if (sidecar.format == 1) return true;
-    // Settings out of range are refused in the payload's turn, before any derivation.
-    return sidecar.kdf && sidecar.kdf->in_range() && sidecar.chunk_size >= kFormat2MinChunkSize &&
-           sidecar.chunk_size <= kFormat2MaxChunkSize;
+    // A sidecar refused in its payload's turn is refused before any derivation.
+    try {
+        check_format2_sidecar(sidecar, "");
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 PreparedPayload prepare(const ListedInput& input, std::string_view password,
@@ -256,8 +270,6 @@ private:
 Format2Keys authenticated_format2_keys(const SidecarView& sidecar, const SecretBytes& master_key) {
     const SecretBytes nonce = sidecar.iv.decode();
     const SecretBytes mac = sidecar.tag.decode();
-    if (nonce.size() != kFormat2FileNonceSize || mac.size() != kFormat2MacSize)
-        throw AuthenticationError();
     Format2Keys keys = derive_format2_keys(master_key, nonce.data(), nonce.size());
     const auto expected = hmac_sha256(keys.header, sidecar.header_mac_text);
     if (!equal_in_constant_time(expected.data(), mac.data(), mac.size()))
@@ -386,7 +398,7 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
             if (!prepared.sidecar) throw JobFailure(prepared.sidecar_error);
             const SidecarView& sidecar = *prepared.sidecar;
             sidecar.require_nonce_and_tag();
-            if (sidecar.format == 2) sidecar.check_format2_ranges(name);
+            if (sidecar.format == 2) check_format2_sidecar(sidecar, name);
             std::optional<SecretBytes> derived = prepared.derived_key;
             if (!derived && sidecar.format == 2 && sidecar.key_source == KeySource::Password &&
                 !password.empty()) {

@@ -365,6 +365,9 @@ TEST(Format2Jobs, EveryMemberUnderTheMacIsSealedButKeyPathIsOnlyAHint) {
     edit("key_source", [](auto& s) { s["key_source"] = "passwore"; });
     edit("format", [](auto& s) { s["format"] = 3; });
     edit("key_path", [](auto& s) { s["key_path"] = "/moved/elsewhere.key"; });
+    // A nonce or a MAC of another size (12 and 16 bytes, the sizes of format 1).
+    edit("iv_size", [](auto& s) { s["iv"] = "AAAAAAAAAAAAAAAA"; });
+    edit("tag_size", [](auto& s) { s["tag"] = "AAAAAAAAAAAAAAAAAAAAAA=="; });
     for (const auto& [name, sidecar] : edited) {
         write_file(dir / "edited" / (name + ".enc"), payload);
         write_sidecar(dir / "edited" / (name + ".enc"), sidecar);
@@ -373,7 +376,7 @@ TEST(Format2Jobs, EveryMemberUnderTheMacIsSealedButKeyPathIsOnlyAHint) {
     RecordingReporter reporter;
     EXPECT_EQ(
         summary_of(decrypt(job(dir / "edited", dir / "dec", "password", "hunter2", 1), reporter)),
-        "1 ok, 10 failed");
+        "1 ok, 12 failed");
     std::map<std::string, std::string> expected;
     for (const auto& [name, sidecar] : edited) expected[name + ".enc"] = "AUTH FAILED";
     expected.erase("key_path.enc");
