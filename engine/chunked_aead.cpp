@@ -34,20 +34,6 @@ void run_spread(std::size_t count, unsigned workers, const Work& work) {
     }
 }
 
-// Appends data to `held`, calling flush() whenever a full batch is held and more data is
-// waiting: the batch then cannot hold the stream's last chunk.
-template <class Flush>
-void hold_in_batches(Bytes& held, std::size_t batch, const unsigned char* data, std::size_t size,
-                     const Flush& flush) {
-    while (size > 0) {
-        if (held.size() == batch) flush();
-        const std::size_t take = std::min(size, batch - held.size());
-        held.insert(held.end(), data, data + take);
-        data += take;
-        size -= take;
-    }
-}
-
 Bytes nonce_bytes(std::uint64_t index, bool last) {
     const auto nonce = chunk_nonce(index, last);
     return Bytes(nonce.begin(), nonce.end());
@@ -57,19 +43,24 @@ Bytes nonce_bytes(std::uint64_t index, bool last) {
 
 unsigned chunk_workers() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-ChunkSealer::ChunkSealer(const SecretBytes& payload_key, std::size_t chunk_size, ByteSink sink,
-                         unsigned workers)
+ChunkBatches::ChunkBatches(const SecretBytes& payload_key, std::size_t chunk_size, ByteSink sink,
+                           unsigned workers, std::size_t record_size)
     : key_(payload_key),
       chunk_size_(chunk_size),
       sink_(std::move(sink)),
-      workers_(std::max(workers, 1u)) {
-    held_.reserve(workers_ * chunk_size_);
+      workers_(std::max(workers, 1u)),
+      batch_size_(workers_ * record_size) {
+    held_.reserve(batch_size_);
 }
+
+ChunkSealer::ChunkSealer(const SecretBytes& payload_key, std::size_t chunk_size, ByteSink sink,
+                         unsigned workers)
+    : ChunkBatches(payload_key, chunk_size, std::move(sink), workers, chunk_size) {}
 
 void ChunkSealer::update(const unsigned char* data, std::size_t size) {
     // A full batch is sealed only once a further byte shows that its last chunk is not the file's
     // last.
-    hold_in_batches(held_, workers_ * chunk_size_, data, size, [this] { seal_held_chunks(false); });
+    hold(data, size, [this] { seal_held_chunks(false); });
 }
 
 void ChunkSealer::finish() { seal_held_chunks(true); }
@@ -95,16 +86,11 @@ void ChunkSealer::seal_held_chunks(bool last_included) {
 
 ChunkOpener::ChunkOpener(const SecretBytes& payload_key, std::size_t chunk_size, ByteSink sink,
                          unsigned workers)
-    : key_(payload_key),
-      chunk_size_(chunk_size),
-      sink_(std::move(sink)),
-      workers_(std::max(workers, 1u)) {
-    held_.reserve(workers_ * (chunk_size_ + kFormat2TagSize));
-}
+    : ChunkBatches(payload_key, chunk_size, std::move(sink), workers,
+                   chunk_size + kFormat2TagSize) {}
 
 void ChunkOpener::update(const unsigned char* data, std::size_t size) {
-    hold_in_batches(held_, workers_ * (chunk_size_ + kFormat2TagSize), data, size,
-                    [this] { open_held_chunks(false); });
+    hold(data, size, [this] { open_held_chunks(false); });
 }
 
 void ChunkOpener::finish() { open_held_chunks(true); }
