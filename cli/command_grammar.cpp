@@ -39,6 +39,10 @@ void add_encrypt_options(ArgParser& encrypt) {
     encrypt.add_option({.flags = {"--checksum"},
                         .kind = OptionKind::Flag,
                         .help = "Generate SHA-256 checksum for integrity check"});
+    encrypt.add_option({.flags = {"--format"},
+                        .help = "File format (2 for any file size and sealed metadata)",
+                        .choices = {"1", "2"},
+                        .default_value = std::string("1")});
     encrypt.add_option({.flags = {"--delete-original"},
                         .kind = OptionKind::Flag,
                         .help = "Delete original file after encryption"});

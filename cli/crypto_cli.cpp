@@ -103,6 +103,7 @@ int CryptoCLI::run_encrypt() {
         params.compression_algo = args.text("compression").value_or("No Compression");
         params.compression_level = static_cast<int>(args.integer("compression_level"));
         params.perform_checksum = args.flag("checksum");
+        params.file_format = args.text("format") == "2" ? 2 : 1;
         params.delete_original = args.flag("delete_original");
         params.secure_shredding_passes = static_cast<int>(args.integer("shred_passes"));
         ConsoleReporter reporter(JobKind::Encryption);

@@ -13,6 +13,9 @@ namespace orvane {
 // Which way a job goes; each face picks its words by it.
 enum class JobKind { Encryption, Decryption };
 
+// The most data one GCM message may seal, so the most a format 1 payload may hold: 2^36 - 32 bytes.
+inline constexpr std::uint64_t kGcmMessageLimit = (std::uint64_t{1} << 36) - 32;
+
 // The parameters of one encryption or decryption job.
 struct BatchParams {
     std::string input_path;
@@ -26,6 +29,12 @@ struct BatchParams {
     bool perform_checksum = false;
     bool delete_original = false;
     int secure_shredding_passes = 0;
+    // The format an encryption writes: 1 (one GCM message per file) or 2 (chunked, with sealed
+    // metadata). Decryption reads the format of each pair from its sidecar.
+    int file_format = 1;
+    // The most data one format 1 payload may seal; a parameter only so tests can reach the limit
+    // with small files.
+    std::uint64_t format1_limit = kGcmMessageLimit;
 };
 
 // Key source "password" with the password when one is given and not empty; otherwise "file"

@@ -1,10 +1,14 @@
 #include <filesystem>
+#include <future>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "engine/batch.h"
 #include "engine/batch_loop.h"
 #include "engine/chunk_pipeline.h"
+#include "engine/chunked_aead.h"
 #include "engine/codecs.h"
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
@@ -37,7 +41,69 @@ struct PreparedPayload {
     std::optional<SecretBytes> derived_key;
 };
 
-PreparedPayload prepare(const ListedInput& input, std::string_view password) {
+// What a format 2 sidecar must hold before any key is derived for it: settings in range, and a
+// file nonce and a MAC of their sizes (anything else is an altered pair).
+void check_format2_sidecar(const SidecarView& sidecar, const std::string& payload_name) {
+    sidecar.check_format2_ranges(payload_name);
+    if (sidecar.iv.decode().size() != kFormat2FileNonceSize ||
+        sidecar.tag.decode().size() != kFormat2MacSize) {
+        throw AuthenticationError();
+    }
+}
+
+// Argon2id runs once per distinct salt and settings in a job (the password is the job's own):
+// the files one job sealed share them. Safe to use from several threads; a derivation another
+// thread has begun is waited for, not repeated.
+class MasterKeyCache {
+public:
+    SecretBytes get(std::string_view password, const SidecarView& sidecar) {
+        const SecretBytes salt = sidecar.salt_or_wrapped_key.decode();
+        const Argon2Settings& settings = sidecar.kdf.value();
+        std::string id(salt.begin(), salt.end());
+        for (const std::uint32_t value :
+             {settings.memory_kib, settings.iterations, settings.parallelism}) {
+            id += "/" + std::to_string(value);
+        }
+        std::promise<SecretBytes> promise;
+        std::shared_future<SecretBytes> key;
+        bool derive = false;
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            auto [entry, inserted] = keys_.try_emplace(id);
+            if (inserted) {
+                entry->second = promise.get_future().share();
+                derive = true;
+            }
+            key = entry->second;
+        }
+        if (derive) {
+            try {
+                promise.set_value(format2_master_key(password, sidecar));
+            } catch (...) {
+                promise.set_exception(std::current_exception());
+            }
+        }
+        return key.get();
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::shared_future<SecretBytes>> keys_;
+};
+
+bool may_derive_ahead(const SidecarView& sidecar) {
+    if (sidecar.format == 1) return true;
+    // A sidecar refused in its payload's turn is refused before any derivation.
+    try {
+        check_format2_sidecar(sidecar, "");
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+PreparedPayload prepare(const ListedInput& input, std::string_view password,
+                        MasterKeyCache& master_keys) {
     PreparedPayload prepared;
     if (!input.problem.empty()) return prepared;
     try {
@@ -51,12 +117,16 @@ PreparedPayload prepare(const ListedInput& input, std::string_view password) {
     if (!prepared.sidecar) return prepared;
     const SidecarView& sidecar = *prepared.sidecar;
     if (password.empty() || sidecar.key_source != KeySource::Password || !sidecar.iv.present() ||
-        !sidecar.tag.present()) {
+        !sidecar.tag.present() || !may_derive_ahead(sidecar)) {
         return prepared;
     }
     try {
-        const SecretBytes salt = sidecar.salt_or_wrapped_key.decode();
-        prepared.derived_key = derive_password_key(password, salt.data(), salt.size());
+        if (sidecar.format == 2) {
+            prepared.derived_key = master_keys.get(password, sidecar);
+        } else {
+            const SecretBytes salt = sidecar.salt_or_wrapped_key.decode();
+            prepared.derived_key = derive_password_key(password, salt.data(), salt.size());
+        }
     } catch (const std::exception&) {
         // Left to the payload's own turn, which reports the failure in order.
     }
@@ -80,26 +150,36 @@ private:
 };
 
 // The streaming of one payload: opened, decompressed when its sidecar asks for it,
-// fingerprinted when the sidecar holds a fingerprint, and written to the staged output.
+// fingerprinted when the sidecar holds a fingerprint, and written to the staged output. Format 1
+// payloads come with `gcm_opener`, format 2 payloads with their file's keys.
 class PayloadStreaming {
 public:
-    PayloadStreaming(const SidecarView& sidecar, FileReader& reader, PayloadOpener& opener,
-                     StagedFile& output, StreamWatch& watch)
-        : reader_(reader), opener_(opener), output_(output), watch_(watch) {
-        if (sidecar.original_checksum) fingerprint_.emplace();
+    PayloadStreaming(const SidecarView& sidecar, FileReader& reader, PayloadOpener* gcm_opener,
+                     const Format2Keys* keys, StagedFile& output, StreamWatch& watch)
+        : reader_(reader), gcm_opener_(gcm_opener), output_(output), watch_(watch) {
+        if (sidecar.original_checksum) {
+            fingerprint_.emplace(keys ? ContentFingerprint(keys->fingerprint)
+                                      : ContentFingerprint());
+        }
         if (sidecar.compression) start_decoder(*sidecar.compression);
+        if (keys) {
+            chunk_opener_.emplace(
+                keys->payload, sidecar.chunk_size,
+                [this](const unsigned char* data, std::size_t size) { deliver(data, size); });
+        }
     }
 
-    // Streams the whole payload; throws AuthenticationError when its tag does not authenticate,
-    // and only then a decompression failure: a wrong key must read as such, not as damaged
+    // Streams the whole payload; throws AuthenticationError when it does not authenticate, and
+    // only then a decompression failure: a wrong key must read as such, not as damaged
     // compression. Answers the fingerprint when the sidecar holds one to compare with.
     std::optional<std::string> run(const std::string& payload_path) {
-        if (decoder_ || decompression_error_) {
+        if (chunk_opener_) {
+            open_chunks();
+        } else if (decoder_ || decompression_error_) {
             open_and_decompress();
         } else {
             open_as_read();
         }
-        opener_.finish();
         finish_decompression();
         if (decompression_error_) {
             logger().error("Error decompressing file " + payload_path + ": " +
@@ -123,25 +203,47 @@ private:
         }
     }
 
-    void open_as_read() {
-        ChunkPipeline(reader_, &output_).run([&](unsigned char* data, std::size_t size) {
-            watch_.advance(size);
-            opener_.update(data, size, data);
-            if (fingerprint_) fingerprint_->update(data, size);
-        });
-    }
-
-    void open_and_decompress() {
-        ChunkPipeline(reader_, nullptr).run([&](unsigned char* data, std::size_t size) {
-            watch_.advance(size);
-            opener_.update(data, size, data);
+    // Opened data onward: to the decompressor when there is one, else to the output.
+    void deliver(const unsigned char* data, std::size_t size) {
+        if (decoder_ || decompression_error_) {
             if (decompression_error_) return;
             try {
                 decoder_->write(data, size);
             } catch (const CodecError& e) {
                 decompression_error_ = e.what();
             }
+            return;
+        }
+        if (fingerprint_) fingerprint_->update(data, size);
+        output_.write(data, size);
+    }
+
+    // Format 1 without compression: opened in place and written by the pipeline.
+    void open_as_read() {
+        ChunkPipeline(reader_, &output_).run([&](unsigned char* data, std::size_t size) {
+            watch_.advance(size);
+            gcm_opener_->update(data, size, data);
+            if (fingerprint_) fingerprint_->update(data, size);
         });
+        gcm_opener_->finish();
+    }
+
+    void open_and_decompress() {
+        ChunkPipeline(reader_, nullptr).run([&](unsigned char* data, std::size_t size) {
+            watch_.advance(size);
+            gcm_opener_->update(data, size, data);
+            deliver(data, size);
+        });
+        gcm_opener_->finish();
+    }
+
+    // Format 2: every chunk is authenticated before any of it goes on.
+    void open_chunks() {
+        ChunkPipeline(reader_, nullptr).run([&](unsigned char* data, std::size_t size) {
+            watch_.advance(size);
+            chunk_opener_->update(data, size);
+        });
+        chunk_opener_->finish();
     }
 
     void finish_decompression() {
@@ -154,13 +256,26 @@ private:
     }
 
     FileReader& reader_;
-    PayloadOpener& opener_;
+    PayloadOpener* gcm_opener_;
     StagedFile& output_;
     StreamWatch& watch_;
-    std::optional<Sha256> fingerprint_;
+    std::optional<ContentFingerprint> fingerprint_;
     std::unique_ptr<StreamDecoder> decoder_;
     std::optional<std::string> decompression_error_;
+    std::optional<ChunkOpener> chunk_opener_;
 };
+
+// The keys of a format 2 pair, once its header MAC shows that the sidecar is as it was sealed:
+// a mismatch is the same authentication failure as a payload that does not open.
+Format2Keys authenticated_format2_keys(const SidecarView& sidecar, const SecretBytes& master_key) {
+    const SecretBytes nonce = sidecar.iv.decode();
+    const SecretBytes mac = sidecar.tag.decode();
+    Format2Keys keys = derive_format2_keys(master_key, nonce.data(), nonce.size());
+    const auto expected = hmac_sha256(keys.header, sidecar.header_mac_text);
+    if (!equal_in_constant_time(expected.data(), mac.data(), mac.size()))
+        throw AuthenticationError();
+    return keys;
+}
 
 // Decrypts one payload into the mirrored output folder; answers its fingerprint when the sidecar
 // holds one to compare with.
@@ -175,14 +290,24 @@ std::optional<std::string> decrypt_one(const BatchParams& params, const std::str
     inputs.check_not_an_input(output_path);
     FileReader reader(payload_path);
     StreamWatch watch(reporter, reader.size());
-    PayloadOpener opener(sidecar, key);
+    std::optional<PayloadOpener> gcm_opener;
+    std::optional<Format2Keys> keys;
+    if (sidecar.format == 2) {
+        keys = authenticated_format2_keys(sidecar, key);
+    } else {
+        if (reader.size() > params.format1_limit)
+            throw too_large_for_format1(file_name_of(payload_path));
+        gcm_opener.emplace(sidecar, key);
+    }
 
     CreatedFolders folders(output_folder);
     stale.remove_for(output_path);
     // Private until it is complete and authenticated: unverified plaintext is nobody else's.
     StagedFile output(output_path, 0600);
     std::optional<std::string> fingerprint =
-        PayloadStreaming(sidecar, reader, opener, output, watch).run(payload_path);
+        PayloadStreaming(sidecar, reader, gcm_opener ? &*gcm_opener : nullptr,
+                         keys ? &*keys : nullptr, output, watch)
+            .run(payload_path);
 
     output.sync();
     std::error_code ignored;
@@ -256,8 +381,10 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
     // The password text is passed whatever the key source: a key-file job opens password pairs
     // with the key file's path. Derivations run ahead on every core.
     const SecretString& password = params.password_or_key_file;
+    MasterKeyCache master_keys;
     OrderedPrefetcher<PreparedPayload> prepared_payloads(
-        payloads.size(), [&](std::size_t i) { return prepare(payloads[i], password.view()); },
+        payloads.size(),
+        [&](std::size_t i) { return prepare(payloads[i], password.view(), master_keys); },
         password.empty() ? 0 : derivation_workers(), kKeysAhead);
 
     return run_per_file(
@@ -271,9 +398,15 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
             if (!prepared.sidecar) throw JobFailure(prepared.sidecar_error);
             const SidecarView& sidecar = *prepared.sidecar;
             sidecar.require_nonce_and_tag();
+            if (sidecar.format == 2) check_format2_sidecar(sidecar, name);
+            std::optional<SecretBytes> derived = prepared.derived_key;
+            if (!derived && sidecar.format == 2 && sidecar.key_source == KeySource::Password &&
+                !password.empty()) {
+                derived = master_keys.get(password.view(), sidecar);
+            }
             const SecretBytes key =
                 open_key(sidecar, password.view(), material ? &*material : nullptr,
-                         prepared.derived_key ? &*prepared.derived_key : nullptr);
+                         derived ? &*derived : nullptr);
             const std::optional<std::string> fingerprint =
                 decrypt_one(params, payload_path, sidecar, key, listed.inputs, stale, reporter);
             return check_fingerprint(name, sidecar, fingerprint, reporter);

@@ -6,6 +6,7 @@
 #include "engine/batch.h"
 #include "engine/batch_loop.h"
 #include "engine/chunk_pipeline.h"
+#include "engine/chunked_aead.h"
 #include "engine/codecs.h"
 #include "engine/compression.h"
 #include "engine/job_guards.h"
@@ -17,6 +18,7 @@
 #include "engine/stream_watch.h"
 #include "foundation/localization.h"
 #include "foundation/logger.h"
+#include "support/base64.h"
 #include "support/file_io.h"
 #include "support/ordered_prefetcher.h"
 
@@ -31,23 +33,6 @@ KeyMaterial load_encryption_key(const std::string& key_file_path) {
         return accept_for_encryption(load_key_from_file(key_file_path));
     } catch (const std::exception& e) {
         throw KeyFileError(e.what());
-    }
-}
-
-// Reads the written payload back and checks its tag, so an original is only ever removed when
-// its pair is known to open.
-void verify_written_payload(const fs::path& payload_path, const SecretBytes& key,
-                            const PayloadSealer& sealer, const StreamWatch& watch) {
-    PayloadOpener opener(key, sealer.nonce(), sealer.tag());
-    FileReader reader(payload_path);
-    ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
-        watch.check_cancelled();
-        opener.update(data, size, data);
-    });
-    try {
-        opener.finish();
-    } catch (const AuthenticationError&) {
-        throw JobFailure("The written payload did not verify; the original file was kept.");
     }
 }
 
@@ -108,19 +93,138 @@ PairPaths pair_paths_for(const BatchParams& params, const std::string& file_path
     return paths;
 }
 
+// How one file's data (its content, or its compressed stream) is sealed into its payload, in
+// either format, and what its sidecar gets for it.
+class PayloadSealing {
+public:
+    virtual ~PayloadSealing() = default;
+    // Format 1 seals in place, each byte into one byte, so a pipeline can write the result.
+    virtual bool seals_in_place() const = 0;
+    virtual void seal_in_place(unsigned char* data, std::size_t size) = 0;
+    virtual void seal_and_write(const unsigned char* data, std::size_t size) = 0;
+    virtual ContentFingerprint new_fingerprint() const = 0;
+    // Ends the payload and completes the sidecar's fields for it.
+    virtual void finish(SidecarFields& fields) = 0;
+    // Reads the written payload back and checks every tag, so an original is only ever removed
+    // when its pair is known to open.
+    virtual void verify_written(const fs::path& payload_path, const StreamWatch& watch) = 0;
+
+protected:
+    [[noreturn]] static void refuse_unverified() {
+        throw JobFailure("The written payload did not verify; the original file was kept.");
+    }
+};
+
+// One GCM message per file.
+class Format1Sealing : public PayloadSealing {
+public:
+    Format1Sealing(const SealKey& key, StagedFile& payload, std::uint64_t limit, std::string name)
+        : key_(key), sealer_(key), payload_(payload), limit_(limit), name_(std::move(name)) {}
+
+    bool seals_in_place() const override { return true; }
+    void seal_in_place(unsigned char* data, std::size_t size) override {
+        sealer_.update(data, size, data);
+    }
+    // The compressed stream: its length shows only as it comes, so it is held to the limit here.
+    void seal_and_write(const unsigned char* data, std::size_t size) override {
+        sealed_total_ += size;
+        if (sealed_total_ > limit_) throw too_large_for_format1(name_);
+        if (sealed_.size() < size) sealed_.resize(size);
+        sealer_.update(data, size, sealed_.data());
+        payload_.write(sealed_.data(), size);
+    }
+    ContentFingerprint new_fingerprint() const override { return ContentFingerprint(); }
+    void finish(SidecarFields& fields) override {
+        fields.iv = sealer_.iv();
+        fields.tag = sealer_.finish();
+    }
+    void verify_written(const fs::path& payload_path, const StreamWatch& watch) override {
+        PayloadOpener opener(key_.key, sealer_.nonce(), sealer_.tag());
+        FileReader reader(payload_path);
+        ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
+            watch.check_cancelled();
+            opener.update(data, size, data);
+        });
+        try {
+            opener.finish();
+        } catch (const AuthenticationError&) {
+            refuse_unverified();
+        }
+    }
+
+private:
+    const SealKey& key_;
+    PayloadSealer sealer_;
+    StagedFile& payload_;
+    std::uint64_t limit_;
+    std::string name_;
+    std::uint64_t sealed_total_ = 0;
+    std::vector<unsigned char> sealed_;
+};
+
+// Chunks sealed on every core under keys of the file's own, and a MAC over the sidecar.
+class Format2Sealing : public PayloadSealing {
+public:
+    Format2Sealing(const SealKey& key, StagedFile& payload)
+        : nonce_(random_bytes(kFormat2FileNonceSize)),
+          keys_(derive_format2_keys(key.key, nonce_.data(), nonce_.size())),
+          chunks_(keys_.payload, kFormat2ChunkSize,
+                  [&payload](const unsigned char* data, std::size_t size) {
+                      payload.write(data, size);
+                  }) {}
+
+    bool seals_in_place() const override { return false; }
+    void seal_in_place(unsigned char* data, std::size_t size) override {
+        chunks_.update(data, size);
+    }
+    void seal_and_write(const unsigned char* data, std::size_t size) override {
+        chunks_.update(data, size);
+    }
+    ContentFingerprint new_fingerprint() const override {
+        return ContentFingerprint(keys_.fingerprint);
+    }
+    void finish(SidecarFields& fields) override {
+        chunks_.finish();
+        fields.format = 2;
+        fields.chunk_size = kFormat2ChunkSize;
+        fields.iv = base64_encode(nonce_);
+        const auto mac = hmac_sha256(keys_.header, header_mac_text(fields));
+        fields.tag = base64_encode(mac.data(), mac.size());
+    }
+    void verify_written(const fs::path& payload_path, const StreamWatch& watch) override {
+        ChunkOpener opener(keys_.payload, kFormat2ChunkSize,
+                           [](const unsigned char*, std::size_t) {});
+        FileReader reader(payload_path);
+        try {
+            ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
+                watch.check_cancelled();
+                opener.update(data, size);
+            });
+            opener.finish();
+        } catch (const AuthenticationError&) {
+            refuse_unverified();
+        }
+    }
+
+private:
+    Bytes nonce_;
+    Format2Keys keys_;
+    ChunkSealer chunks_;
+};
+
 // The streaming of one file: read, fingerprinted when asked, compressed when asked, sealed and
 // written to the staged payload.
 class FileSealing {
 public:
     FileSealing(const BatchParams& params, const std::string& file_path, FileReader& reader,
-                StagedFile& payload, PayloadSealer& sealer, StreamWatch& watch)
+                StagedFile& payload, PayloadSealing& sealing, StreamWatch& watch)
         : params_(params),
           file_path_(file_path),
           reader_(reader),
           payload_(payload),
-          sealer_(sealer),
+          sealing_(sealing),
           watch_(watch) {
-        if (params.perform_checksum) fingerprint_.emplace();
+        if (params.perform_checksum) fingerprint_.emplace(sealing.new_fingerprint());
     }
 
     // Answers the file's fingerprint when one was asked for.
@@ -138,10 +242,11 @@ public:
 
 private:
     void seal_as_read() {
-        ChunkPipeline(reader_, &payload_).run([&](unsigned char* data, std::size_t size) {
+        StagedFile* output = sealing_.seals_in_place() ? &payload_ : nullptr;
+        ChunkPipeline(reader_, output).run([&](unsigned char* data, std::size_t size) {
             watch_.advance(size);
             if (fingerprint_) fingerprint_->update(data, size);
-            sealer_.update(data, size, data);
+            sealing_.seal_in_place(data, size);
         });
     }
 
@@ -151,7 +256,7 @@ private:
         try {
             encoder = make_encoder(params_.compression_algo, params_.compression_level,
                                    [this](const unsigned char* data, std::size_t size) {
-                                       seal_and_write(data, size);
+                                       sealing_.seal_and_write(data, size);
                                    });
             // The file's bytes count once compressed: the xz encoder takes tens of MiB at once
             // and then works on them for seconds, which counting the bytes read would show as a
@@ -173,36 +278,27 @@ private:
         }
     }
 
-    void seal_and_write(const unsigned char* data, std::size_t size) {
-        if (sealed_.size() < size) sealed_.resize(size);
-        sealer_.update(data, size, sealed_.data());
-        payload_.write(sealed_.data(), size);
-    }
-
     const BatchParams& params_;
     const std::string& file_path_;
     FileReader& reader_;
     StagedFile& payload_;
-    PayloadSealer& sealer_;
+    PayloadSealing& sealing_;
     StreamWatch& watch_;
-    std::optional<Sha256> fingerprint_;
-    std::vector<unsigned char> sealed_;
+    std::optional<ContentFingerprint> fingerprint_;
 };
 
-// Ends the sealing and fills the sidecar with its nonce and tag.
-SidecarFields finish_sidecar_fields(const BatchParams& params, const SealKey& key,
-                                    PayloadSealer& sealer, bool compressed,
-                                    std::optional<std::string> checksum) {
+// The sidecar's fields that do not depend on the sealing.
+SidecarFields sidecar_fields(const BatchParams& params, const SealKey& key, bool compressed,
+                             std::optional<std::string> checksum) {
     SidecarFields fields;
     fields.algorithm = params.algo_name;
     fields.salt_or_wrapped_key = key.salt_or_wrapped_key;
-    fields.iv = sealer.iv();
-    fields.tag = sealer.finish();
     if (compressed) fields.compression = params.compression_algo;
     fields.original_checksum = std::move(checksum);
     const bool key_file = params.key_source == "file";
     fields.key_source = key_file ? KeySource::KeyFile : KeySource::Password;
     if (key_file) fields.key_path = std::string(params.password_or_key_file.view());
+    if (!key_file && params.file_format == 2) fields.kdf = Argon2Settings{};
     return fields;
 }
 
@@ -233,24 +329,36 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     inputs.check_not_an_input(paths.sidecar);
     const InputLock lock(file_path);
     FileReader reader(file_path);
+    // Data that is not compressed is as long as the file: one too large is refused before any
+    // byte of its pair is written.
+    if (params.file_format == 1 && params.compression_algo == NO_COMPRESSION &&
+        reader.size() > params.format1_limit) {
+        throw too_large_for_format1(file_name_of(file_path));
+    }
     prepare_pair_folder(paths, stale);
 
     StreamWatch watch(reporter, reader.size());
     StagedFile payload(paths.payload);
-    PayloadSealer sealer(key);
-    FileSealing sealing(params, file_path, reader, payload, sealer, watch);
-    std::optional<std::string> checksum = sealing.run();
+    std::unique_ptr<PayloadSealing> sealing;
+    if (params.file_format == 2) {
+        sealing = std::make_unique<Format2Sealing>(key, payload);
+    } else {
+        sealing = std::make_unique<Format1Sealing>(key, payload, params.format1_limit,
+                                                   file_name_of(file_path));
+    }
+    FileSealing streaming(params, file_path, reader, payload, *sealing, watch);
+    std::optional<std::string> checksum = streaming.run();
     // A cancellation told with the file's last bytes is taken before its pair is committed.
     watch.check_cancelled();
     if (checksum) {
         logger().info("Generated checksum for " + file_name_of(file_path) + ": " + *checksum);
     }
 
-    commit_pair(
-        payload, paths,
-        finish_sidecar_fields(params, key, sealer, sealing.compresses(), std::move(checksum)));
+    SidecarFields fields = sidecar_fields(params, key, streaming.compresses(), std::move(checksum));
+    sealing->finish(fields);
+    commit_pair(payload, paths, fields);
     if (params.delete_original) {
-        verify_written_payload(paths.payload, key.key, sealer, watch);
+        sealing->verify_written(paths.payload, watch);
         remove_original(params, file_path, reporter);
     }
 }
@@ -303,19 +411,24 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
     if (use_key_file)
         material = load_encryption_key(std::string(params.password_or_key_file.view()));
 
-    // Password keys take a PBKDF2 run each: derive the next files' keys on the other cores while
-    // the current file streams.
+    // Format 1 password keys take a PBKDF2 run each: derive the next files' keys on the other cores
+    // while the current file streams. Format 2 password files share one key of the job, derived
+    // with the first file.
     const SecretString password = use_key_file ? SecretString() : params.password_or_key_file;
+    const bool one_job_key = !use_key_file && params.file_format == 2;
+    std::optional<SealKey> job_key;
     OrderedPrefetcher<SealKey> keys(
         files.size(),
         [&](std::size_t) {
             return use_key_file ? file_seal_key(*material) : password_seal_key(password.view());
         },
-        use_key_file ? 0 : derivation_workers(), kKeysAhead);
+        use_key_file || one_job_key ? 0 : derivation_workers(), kKeysAhead);
 
     return run_per_file(files, reporter, "encrypted",
                         [&](std::size_t index, const std::string& file_path) {
-                            const SealKey key = keys.take(index);
+                            if (one_job_key && !job_key)
+                                job_key = format2_password_key(password.view(), Argon2Settings{});
+                            const SealKey key = one_job_key ? *job_key : keys.take(index);
                             encrypt_one(params, file_path, key, inputs, stale, reporter);
                             return FileVerdict::Succeeded;
                         });

@@ -16,6 +16,10 @@
 
 namespace orvane {
 
+JobFailure too_large_for_format1(const std::string& name) {
+    return JobFailure(name + " is too large for format 1 (over 64 GiB); encrypt it with format 2.");
+}
+
 namespace fs = std::filesystem;
 
 namespace {

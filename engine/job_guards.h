@@ -13,6 +13,9 @@ struct JobFailure : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The failure of a file whose data is too large for one format 1 payload.
+JobFailure too_large_for_format1(const std::string& name);
+
 // An advisory exclusive lock (flock) on one input file for as long as the job works on it, so two
 // jobs never process the same file at once: the second fails that file instead of mixing its
 // pair with the first one's or removing an original whose pair it did not verify.

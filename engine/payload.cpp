@@ -24,6 +24,17 @@ SealKey password_seal_key(std::string_view password) {
     return SealKey{derive_password_key(password, salt.data(), salt.size()), base64_encode(salt)};
 }
 
+SealKey format2_password_key(std::string_view password, const Argon2Settings& settings) {
+    const Bytes salt = random_bytes(kFormat2SaltSize);
+    return SealKey{argon2id_master_key(password, salt.data(), salt.size(), settings),
+                   base64_encode(salt)};
+}
+
+SecretBytes format2_master_key(std::string_view password, const SidecarView& sidecar) {
+    const SecretBytes salt = sidecar.salt_or_wrapped_key.decode();
+    return argon2id_master_key(password, salt.data(), salt.size(), sidecar.kdf.value());
+}
+
 SealKey file_seal_key(const KeyMaterial& material) {
     if (material.kind == KeyMaterial::Kind::RsaPublic) {
         SecretBytes file_key = random_secret(kFileKeySize);
@@ -52,6 +63,7 @@ SecretBytes password_key(const SidecarView& sidecar, std::string_view password,
                          const SecretBytes* derived) {
     if (password.empty()) throw PayloadError("Password not provided for decryption.");
     if (derived) return *derived;
+    if (sidecar.format == 2) return format2_master_key(password, sidecar);
     const SecretBytes salt = sidecar.salt_or_wrapped_key.decode();
     return derive_password_key(password, salt.data(), salt.size());
 }

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/crypto.h"
+#include "engine/format2_keys.h"
 #include "engine/key_material.h"
 #include "engine/sidecar.h"
 
@@ -24,6 +26,34 @@ struct SealKey {
 SealKey password_seal_key(std::string_view password);
 // Key source "file": a fresh file key wrapped for an RSA public key, or the symmetric bytes.
 SealKey file_seal_key(const KeyMaterial& material);
+
+// Format 2, key source "password": a fresh salt and the master key Argon2id derives from it. One
+// job seals all its password files under one such key.
+SealKey format2_password_key(std::string_view password, const Argon2Settings& settings);
+
+// The master key of a format 2 password pair, from the sidecar's salt and settings.
+SecretBytes format2_master_key(std::string_view password, const SidecarView& sidecar);
+
+// A file's fingerprint: SHA-256 of its content in format 1, HMAC-SHA256 under the fingerprint key
+// in format 2 (only a key holder can then test a guess about the content).
+class ContentFingerprint {
+public:
+    ContentFingerprint() : sha256_(std::in_place) {}
+    explicit ContentFingerprint(const SecretBytes& fingerprint_key)
+        : hmac_(std::make_unique<HmacSha256>(fingerprint_key)) {}
+    void update(const unsigned char* data, std::size_t size) {
+        if (hmac_) {
+            hmac_->update(data, size);
+        } else {
+            sha256_->update(data, size);
+        }
+    }
+    std::string hex_digest() { return hmac_ ? hmac_->hex_digest() : sha256_->hex_digest(); }
+
+private:
+    std::optional<Sha256> sha256_;
+    std::unique_ptr<HmacSha256> hmac_;
+};
 
 // Streams data into a payload under a fresh nonce.
 class PayloadSealer {

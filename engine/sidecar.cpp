@@ -11,6 +11,9 @@ namespace orvane {
 
 namespace {
 
+// Ordered, so that an object inside a sidecar (`kdf`) keeps the order of its members as read.
+using Json = nlohmann::ordered_json;
+
 constexpr const char* kPasswordSource = "password";
 constexpr const char* kKeyFileSource = "file";
 
@@ -25,8 +28,8 @@ std::string shorten_for_message(std::string_view text) {
     return std::string(text.substr(0, kMaxEchoedCharacters)) + "...";
 }
 
-nlohmann::ordered_json optional_text(const std::optional<std::string>& value) {
-    return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+Json optional_text(const std::optional<std::string>& value) {
+    return value ? Json(*value) : Json(nullptr);
 }
 
 const char* key_source_text(KeySource source) {
@@ -64,12 +67,12 @@ void check_nesting(const std::string& text) {
     throw std::runtime_error("The metadata file is larger than 1 MiB; it is not a sidecar.");
 }
 
-nlohmann::json parse_json_object(const std::string& text) {
+Json parse_json_object(const std::string& text) {
     if (text.size() > kMaxSidecarBytes) refuse_size();
     check_nesting(text);
-    nlohmann::json parsed;
+    Json parsed;
     try {
-        parsed = nlohmann::json::parse(text);
+        parsed = Json::parse(text);
     } catch (const nlohmann::json::exception& e) {
         throw std::runtime_error(shorten_for_message(e.what()));
     }
@@ -90,12 +93,12 @@ std::string read_sidecar_bytes(const std::filesystem::path& path) {
     return read_whole_file(path);
 }
 
-std::string text_or_empty(const nlohmann::json& sidecar, const char* name) {
+std::string text_or_empty(const Json& sidecar, const char* name) {
     const auto it = sidecar.find(name);
     return it != sidecar.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-KeySource key_source_of(const nlohmann::json& sidecar) {
+KeySource key_source_of(const Json& sidecar) {
     const auto it = sidecar.find("key_source");
     if (it == sidecar.end()) return KeySource::Password;
     if (it->is_string() && it->get<std::string>() == kPasswordSource) return KeySource::Password;
@@ -105,7 +108,7 @@ KeySource key_source_of(const nlohmann::json& sidecar) {
 
 // A reader supports only names; any other value that is neither null nor false-like still asks
 // for decompression, and the job then names it in its failure.
-std::optional<std::string> requested_decompression(const nlohmann::json& sidecar) {
+std::optional<std::string> requested_decompression(const Json& sidecar) {
     const auto it = sidecar.find("compression");
     if (it == sidecar.end() || it->is_null()) return std::nullopt;
     if (it->is_string()) {
@@ -118,12 +121,91 @@ std::optional<std::string> requested_decompression(const nlohmann::json& sidecar
     return shorten_for_message(it->dump());
 }
 
+// The members a format 2 header MAC covers, in the order they are covered.
+constexpr const char* kMembersUnderMac[] = {
+    "algorithm",  "salt",   "iv",  "compression", "original_checksum",
+    "key_source", "format", "kdf", "chunk_size"};
+
+// Compact, with DEL and every character outside ASCII as a \u escape: the text an independent
+// reader gets from the usual JSON writers in their ASCII mode.
+std::string compact_ascii_json(const Json& value) {
+    return value.dump(-1, ' ', true, Json::error_handler_t::replace);
+}
+
+std::string mac_text_of(const Json& sidecar) {
+    Json covered = Json::object();
+    for (const char* name : kMembersUnderMac) {
+        const auto it = sidecar.find(name);
+        covered[name] = it == sidecar.end() ? Json(nullptr) : *it;
+    }
+    return compact_ascii_json(covered);
+}
+
+// Absent means 1; anything but 1 or 2 is refused.
+int format_of(const Json& sidecar) {
+    const auto it = sidecar.find("format");
+    if (it == sidecar.end()) return 1;
+    if (it->is_number_integer() && (*it == 1 || *it == 2)) return it->get<int>();
+    throw PayloadError("Unsupported file format " + shorten_for_message(it->dump()) + ".");
+}
+
+std::optional<std::uint64_t> whole_number(const Json& object, const char* name) {
+    const auto it = object.find(name);
+    if (it == object.end() || !it->is_number_unsigned()) return std::nullopt;
+    return it->get<std::uint64_t>();
+}
+
+std::optional<Argon2Settings> kdf_of(const Json& sidecar) {
+    const auto it = sidecar.find("kdf");
+    if (it == sidecar.end() || !it->is_object()) return std::nullopt;
+    const auto name = it->find("name");
+    if (name == it->end() || *name != "argon2id") return std::nullopt;
+    const auto memory = whole_number(*it, "memory_kib");
+    const auto iterations = whole_number(*it, "iterations");
+    const auto parallelism = whole_number(*it, "parallelism");
+    constexpr std::uint64_t kMax = UINT32_MAX;
+    if (!memory || !iterations || !parallelism || *memory > kMax || *iterations > kMax ||
+        *parallelism > kMax) {
+        return std::nullopt;
+    }
+    return Argon2Settings{static_cast<std::uint32_t>(*memory),
+                          static_cast<std::uint32_t>(*iterations),
+                          static_cast<std::uint32_t>(*parallelism)};
+}
+
+Json kdf_json(const Argon2Settings& settings) {
+    Json kdf = Json::object();
+    kdf["name"] = "argon2id";
+    kdf["memory_kib"] = settings.memory_kib;
+    kdf["iterations"] = settings.iterations;
+    kdf["parallelism"] = settings.parallelism;
+    return kdf;
+}
+
+Json sidecar_object(const SidecarFields& fields) {
+    Json object = Json::object();
+    object["algorithm"] = fields.algorithm;
+    object["salt"] = optional_text(fields.salt_or_wrapped_key);
+    object["iv"] = fields.iv;
+    object["tag"] = fields.tag;
+    object["compression"] = optional_text(fields.compression);
+    object["original_checksum"] = optional_text(fields.original_checksum);
+    object["key_source"] = key_source_text(fields.key_source);
+    object["key_path"] = optional_text(fields.key_path);
+    if (fields.format == 2) {
+        object["format"] = 2;
+        object["kdf"] = fields.kdf ? kdf_json(*fields.kdf) : Json(nullptr);
+        object["chunk_size"] = fields.chunk_size;
+    }
+    return object;
+}
+
 }  // namespace
 
 // Fills the typed view; the one place that knows the members' names and reading rules.
 class SidecarReader {
 public:
-    static SidecarView view_of(const nlohmann::json& sidecar) {
+    static SidecarView view_of(const Json& sidecar) {
         SidecarView view;
         view.key_source = key_source_of(sidecar);
         view.salt_or_wrapped_key = base64_member(sidecar, "salt");
@@ -134,11 +216,17 @@ public:
         if (!checksum.empty()) view.original_checksum = checksum;
         view.algorithm = text_or_empty(sidecar, "algorithm");
         view.key_path = text_or_empty(sidecar, "key_path");
+        view.format = format_of(sidecar);
+        if (view.format == 2) {
+            view.kdf = kdf_of(sidecar);
+            view.chunk_size = whole_number(sidecar, "chunk_size").value_or(0);
+            view.header_mac_text = mac_text_of(sidecar);
+        }
         return view;
     }
 
 private:
-    static Base64Member base64_member(const nlohmann::json& sidecar, const char* name) {
+    static Base64Member base64_member(const Json& sidecar, const char* name) {
         Base64Member member;
         member.name_ = name;
         const auto it = sidecar.find(name);
@@ -157,16 +245,11 @@ private:
 };
 
 std::string sidecar_text(const SidecarFields& fields) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    object["algorithm"] = fields.algorithm;
-    object["salt"] = optional_text(fields.salt_or_wrapped_key);
-    object["iv"] = fields.iv;
-    object["tag"] = fields.tag;
-    object["compression"] = optional_text(fields.compression);
-    object["original_checksum"] = optional_text(fields.original_checksum);
-    object["key_source"] = key_source_text(fields.key_source);
-    object["key_path"] = optional_text(fields.key_path);
-    return to_ascii_json_text(object);
+    return to_ascii_json_text(sidecar_object(fields));
+}
+
+std::string header_mac_text(const SidecarFields& fields) {
+    return mac_text_of(sidecar_object(fields));
 }
 
 SecretBytes Base64Member::decode() const {
@@ -184,6 +267,13 @@ void SidecarView::require_nonce_and_tag() const {
     for (const Base64Member* member : {&iv, &tag}) {
         if (!member->present()) throw PayloadError(std::string("'") + member->name() + "'");
     }
+}
+
+void SidecarView::check_format2_ranges(const std::string& payload_name) const {
+    if (key_source == KeySource::Password && (!kdf || !kdf->in_range()))
+        throw PayloadError("Key derivation settings out of range in " + payload_name + ".");
+    if (chunk_size < kFormat2MinChunkSize || chunk_size > kFormat2MaxChunkSize)
+        throw PayloadError("Chunk size out of range in " + payload_name + ".");
 }
 
 SidecarView parse_sidecar_text(const std::string& text) {

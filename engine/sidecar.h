@@ -1,10 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "engine/format2_keys.h"
 #include "support/secret.h"
 
 namespace orvane {
@@ -38,10 +40,18 @@ struct SidecarFields {
     std::optional<std::string> original_checksum;
     KeySource key_source = KeySource::Password;  // Password or KeyFile
     std::optional<std::string> key_path;
+    // 1 or 2. Only format 2 writes the members below, after the eight of format 1.
+    int format = 1;
+    std::optional<Argon2Settings> kdf;  // password pairs of format 2
+    std::uint64_t chunk_size = kFormat2ChunkSize;
 };
 
-// The sidecar as written: eight members in fixed order, four-blank indentation, pure ASCII.
+// The sidecar as written: eight members (eleven in format 2) in fixed order, four-blank
+// indentation, pure ASCII.
 std::string sidecar_text(const SidecarFields& fields);
+
+// The text a format 2 header MAC covers, for the sidecar these fields write (their `tag` aside).
+std::string header_mac_text(const SidecarFields& fields);
 
 // A member that must hold Base64 text, kept as it was found: it is decoded when a step of the job
 // needs it, so its faults are reported where the job meets them.
@@ -80,12 +90,25 @@ struct SidecarView {
     std::string algorithm;
     std::string key_path;
 
+    // 1 when the member is absent; the reader refuses any value but 1 and 2.
+    int format = 1;
+    // Format 2 only, as read: the key derivation settings (nothing when `kdf` is not an object of
+    // whole numbers named "argon2id") and the chunk size (0 when it is not a whole number).
+    std::optional<Argon2Settings> kdf;
+    std::uint64_t chunk_size = 0;
+    // Format 2 only: the compact JSON text of the members under the header MAC, as read.
+    std::string header_mac_text;
+
     // Throws PayloadError("'iv'") or ("'tag'") when either member is absent.
     void require_nonce_and_tag() const;
+    // Format 2: throws PayloadError when the key derivation settings (of a password pair) or the
+    // chunk size are out of the range a reader accepts; `payload_name` goes into the message.
+    void check_format2_ranges(const std::string& payload_name) const;
 };
 
 // Parses sidecar text; throws std::runtime_error with the JSON reader's description (shortened),
-// when the text is too large or too deeply nested, or when the top level is not an object.
+// when the text is too large or too deeply nested, or when the top level is not an object, and
+// PayloadError("Unsupported file format {value}.") for a `format` other than 1 or 2.
 SidecarView parse_sidecar_text(const std::string& text);
 
 // Reads the sidecar at `path`; nothing when nothing is there. Throws std::runtime_error when what

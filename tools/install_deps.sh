@@ -4,9 +4,10 @@ set -euo pipefail
 packages=(
     cmake g++ make pkg-config
     libssl-dev openssl zlib1g-dev libbz2-dev liblzma-dev
-    nlohmann-json3-dev libzxcvbn-dev libgtest-dev
+    nlohmann-json3-dev libzxcvbn-dev libargon2-dev libgtest-dev
     qt6-base-dev qt6-svg-dev libfontconfig-dev libgl-dev xvfb xauth
     gzip bzip2 xz-utils strace clang-format git
+    python3 python3-cryptography python3-argon2
 )
 # Building and checking the Debian package needs a few more.
 if [ "${1:-}" = "--packaging" ]; then

@@ -38,7 +38,8 @@ Values encrypt_values(const Values& given) {
         {"input", std::string("in")},      {"output", std::string("out")},
         {"algorithm", std::string("AES")}, {"compression", std::string("No Compression")},
         {"compression_level", -1LL},       {"checksum", false},
-        {"delete_original", false},        {"shred_passes", 0LL}};
+        {"delete_original", false},        {"shred_passes", 0LL},
+        {"format", std::string("1")}};
     for (const auto& [name, value] : given) {
         values[name] = value;
     }
@@ -86,6 +87,10 @@ TEST(CommandLine, AcceptsTheseCommandLines) {
          encrypt_values({{"password", std::string("pw")},
                          {"compression", std::string("LZMA")},
                          {"compression_level", 7LL}})},
+        {"the format to write",
+         {"encrypt", "-i", "in", "-o", "out", "-a", "AES", "--password", "pw", "--format", "2"},
+         "encrypt",
+         encrypt_values({{"password", std::string("pw")}, {"format", std::string("2")}})},
         {"a password that starts with a dash and holds a blank is a value",
          {"encrypt", "-i", "in", "-o", "out", "-a", "AES", "--password", "-my secret"},
          "encrypt",
@@ -229,8 +234,8 @@ TEST(CommandLine, ErrorShowsTheCommandsFullUsageWrappedUnderTheProgramName) {
     EXPECT_EQ(outcome.err,
               "usage: orvane encrypt [-h] -i INPUT -o OUTPUT -a ALGORITHM\n"
               "                      [-c {Gzip,Bzip2,LZMA,No Compression}]\n"
-              "                      [-l COMPRESSION_LEVEL] [--checksum] [--delete-original]\n"
-              "                      [--shred-passes SHRED_PASSES]\n"
+              "                      [-l COMPRESSION_LEVEL] [--checksum] [--format {1,2}]\n"
+              "                      [--delete-original] [--shred-passes SHRED_PASSES]\n"
               "                      (--password PASSWORD | --key-file KEY_FILE)\n"
               "orvane encrypt: error: argument -c/--compression: invalid choice: 'zip' (choose "
               "from 'Gzip', 'Bzip2', 'LZMA', 'No Compression')\n");
@@ -249,6 +254,7 @@ TEST(CommandLine, CommandHelpGoesToStandardOutputWithStatusZero) {
              "                        Compression algorithm\n",
              "                        Compression level (-1 for default, 1-9)\n",
              "  --checksum            Generate SHA-256 checksum for integrity check\n",
+             "  --format {1,2}        File format (2 for any file size and sealed metadata)\n",
              "  --delete-original     Delete original file after encryption\n",
              "                        Number of passes for secure file shredding (0 for\n"
              "                        regular delete)\n",

@@ -183,6 +183,10 @@ TEST(BatchJobs, CancellationInsideAFileLeavesNothingHalfWritten) {
     EXPECT_EQ(full.bytes.back(),
               std::make_pair(std::uint64_t(big.size()), std::uint64_t(big.size())));
     EXPECT_TRUE(std::is_sorted(full.bytes.begin(), full.bytes.end()));
+    BatchParams format2 = key_file_job(dir / "in", dir / "pairs2", key);
+    format2.file_format = 2;
+    RecordingReporter full2;
+    ASSERT_EQ(summary_of(run_batch_encryption(format2, full2)), "1 ok");
 
     struct Case {
         const char* what;
@@ -193,9 +197,14 @@ TEST(BatchJobs, CancellationInsideAFileLeavesNothingHalfWritten) {
     BatchParams encrypt_delete = key_file_job(dir / "in", dir / "enc", key);
     encrypt_delete.delete_original = true;
     encrypt_delete.secure_shredding_passes = 1;
+    BatchParams encrypt_format2 = encrypt_delete;
+    encrypt_format2.output_path = (dir / "enc2").string();
+    encrypt_format2.file_format = 2;
     const Case cases[] = {
         {"encrypt", true, encrypt_delete, dir / "enc"},
         {"decrypt", false, key_file_job(dir / "pairs", dir / "dec", key), dir / "dec"},
+        {"encrypt format 2", true, encrypt_format2, dir / "enc2"},
+        {"decrypt format 2", false, key_file_job(dir / "pairs2", dir / "dec2", key), dir / "dec2"},
     };
     for (const auto& c : cases) {
         RecordingReporter reporter;
