@@ -26,6 +26,7 @@ struct BatchParams {
     bool perform_checksum = false;
     bool delete_original = false;
     int secure_shredding_passes = 0;
+    int file_format = 1;
 };
 
 // Key source "password" with the password when one is given and not empty; otherwise "file"
