@@ -32,8 +32,8 @@ struct BatchParams {
     // The format an encryption writes: 1 (one GCM message per file) or 2 (chunked, with sealed
     // metadata). Decryption reads the format of each pair from its sidecar.
     int file_format = 1;
-    // The most data one format 1 payload may seal; a parameter only so tests can reach the limit
-    // with small files.
+    // The most data one format 1 payload may seal: what one GCM message can hold. A job may be
+    // given less.
     std::uint64_t format1_limit = kGcmMessageLimit;
 };
 

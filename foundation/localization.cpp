@@ -117,6 +117,7 @@ constexpr BuiltInEntry ENGLISH_ENTRIES[] = {
     {"lzma", "LZMA"},
     {"secure_shredding_passes", "Secure Shredding Passes (0 for none):"},
     {"file_integrity_check", "File Integrity Check (SHA-256)"},
+    {"use_format_2", "Use format 2 (any file size, sealed metadata)"},
     {"filter_by_level", "Filter by Level:"},
     {"search_logs", "Search Logs..."},
     {"export_logs", "Export Logs"},

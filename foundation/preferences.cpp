@@ -85,6 +85,13 @@ bool PreferencesView::confirm_on_exit() const {
     return value && value->is_boolean() ? value->get<bool>() : DEFAULT_CONFIRM_ON_EXIT;
 }
 
+int PreferencesView::file_format() const {
+    const AppSettings* value = member("file_format");
+    return value && value->is_number_integer() && value->get<long long>() == 2
+               ? 2
+               : DEFAULT_FILE_FORMAT;
+}
+
 AppSettings Preferences::defaults() {
     AppSettings settings = AppSettings::object();
     settings["theme"] = DEFAULT_THEME;
@@ -128,6 +135,8 @@ void Preferences::set_log_settings(long long max_size_mb, bool rotation) {
 }
 
 void Preferences::set_confirm_on_exit(bool confirm) { writable_["confirm_on_exit"] = confirm; }
+
+void Preferences::set_file_format(int format) { writable_["file_format"] = format == 2 ? 2 : 1; }
 
 void Preferences::set_log_panel_sizes(int page_area, int log_panel) {
     writable_["log_panel_sizes"] = AppSettings::array({page_area, log_panel});

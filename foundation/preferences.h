@@ -22,6 +22,7 @@ inline constexpr long long DEFAULT_MAX_LOG_SIZE_MB = 5;
 inline constexpr long long MIN_MAX_LOG_SIZE_MB = 1;
 inline constexpr bool DEFAULT_LOG_ROTATION = true;
 inline constexpr bool DEFAULT_CONFIRM_ON_EXIT = false;
+inline constexpr int DEFAULT_FILE_FORMAT = 1;
 
 // A typed view of the settings object: every reader of a preference goes through it, so the
 // fallbacks and limits live here alone. A member that is missing, or whose value is not of the
@@ -50,6 +51,8 @@ public:
     // "" are off.
     bool enable_log_rotation() const;
     bool confirm_on_exit() const;
+    // The file format the Encrypt page writes: 1 or 2; anything else reads as 1.
+    int file_format() const;
     // The page area's and the log panel's heights as the user left them; nothing unless the member
     // holds two whole numbers from 1 to 100000 (pixels a screen could show).
     std::optional<std::array<int, 2>> log_panel_sizes() const;
@@ -78,6 +81,8 @@ public:
     void set_default_encryption_algorithm(const std::string& name);
     // Held to 0 or more.
     void set_default_shredding_passes(long long passes);
+    // 2 is stored as 2, anything else as 1.
+    void set_file_format(int format);
     // Both together, the size held to 1 or more.
     void set_log_settings(long long max_size_mb, bool rotation);
     void set_confirm_on_exit(bool confirm);

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/compression.h"
+#include "foundation/preferences.h"
 #include "gui/labelled_field.h"
 #include "gui/password_strength_meter.h"
 #include "gui/qt_text.h"
@@ -66,6 +67,8 @@ void EncryptTab::build_option_rows(int& row) {
     compression_level_label = label_for(compression_level_entry, "compression_level");
     checksum_checkbox = new QCheckBox(ui_text("file_integrity_check"), this);
     delete_original_checkbox = new QCheckBox(ui_text("delete_original_after_encrypt"), this);
+    format_2_checkbox = new QCheckBox(ui_text("use_format_2"), this);
+    format_2_checkbox->setChecked(PreferencesView(app_settings).file_format() == 2);
     secure_shredding_passes_entry = new QLineEdit(QStringLiteral("0"), this);
     secure_shredding_passes_label =
         label_for(secure_shredding_passes_entry, "secure_shredding_passes");
@@ -78,11 +81,18 @@ void EncryptTab::build_option_rows(int& row) {
     layout->addWidget(compression_level_entry, row++, 3);
     layout->addWidget(checksum_checkbox, row, 0, 1, 2);
     layout->addWidget(delete_original_checkbox, row++, 2, 1, 2);
+    layout->addWidget(format_2_checkbox, row++, 0, 1, 2);
     layout->addWidget(secure_shredding_passes_label, row, 0);
     layout->addWidget(secure_shredding_passes_entry, row++, 1);
 
     connect(delete_original_checkbox, &QCheckBox::stateChanged, this,
             &EncryptTab::toggle_shredding_options);
+    connect(format_2_checkbox, &QCheckBox::toggled, this, &EncryptTab::remember_file_format);
+}
+
+void EncryptTab::remember_file_format(bool format_2) {
+    Preferences(app_settings).set_file_format(format_2 ? 2 : 1);
+    if (main_window) main_window->schedule_settings_save(QStringLiteral("file_format"));
 }
 
 void EncryptTab::retranslate_ui() {
@@ -107,6 +117,7 @@ void EncryptTab::read_options(BatchParams& params) const {
     params.compression_algo = std_text(compression_algo_dropdown->currentData().toString());
     params.compression_level = digits_value(compression_level_entry->text(), -1);
     params.perform_checksum = checksum_checkbox->isChecked();
+    params.file_format = format_2_checkbox->isChecked() ? 2 : 1;
     params.delete_original = delete_original_checkbox->isChecked();
     params.secure_shredding_passes =
         params.delete_original ? digits_value(secure_shredding_passes_entry->text(), 0) : 0;

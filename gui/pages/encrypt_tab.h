@@ -22,6 +22,8 @@ public:
 
     void retranslate_ui() override;
     void toggle_shredding_options(int state);
+    // The check box is remembered in the settings file as `file_format`.
+    void remember_file_format(bool format_2);
 
     PasswordStrengthMeter* password_strength_meter = nullptr;
     QLabel* confirm_password_label = nullptr;
@@ -33,6 +35,8 @@ public:
     QLineEdit* compression_level_entry = nullptr;
     QCheckBox* checksum_checkbox = nullptr;
     QCheckBox* delete_original_checkbox = nullptr;
+    // Format 2: any file size, metadata sealed under the key.
+    QCheckBox* format_2_checkbox = nullptr;
     QLabel* secure_shredding_passes_label = nullptr;
     QLineEdit* secure_shredding_passes_entry = nullptr;
 

@@ -75,6 +75,26 @@ TEST(Preferences, EachReaderFallsBackWhenItsMemberIsMissingOrOfAnotherType) {
                 {"Segoe UI", 5, "", std::nullopt, "0", 5, "5", false, false});
 }
 
+TEST(Preferences, TheFileFormatIsTwoOnlyWhenTwoIsStored) {
+    const std::pair<const char*, int> cases[] = {
+        {"{}", 1},
+        {R"({"file_format": 1})", 1},
+        {R"({"file_format": 2})", 2},
+        {R"({"file_format": 3})", 1},
+        {R"({"file_format": "2"})", 1},
+        {R"({"file_format": 2.5})", 1},
+        {R"({"file_format": null})", 1},
+    };
+    for (const auto& [stored, format] : cases) {
+        EXPECT_EQ(PreferencesView(AppSettings::parse(stored)).file_format(), format) << stored;
+    }
+    AppSettings settings = AppSettings::object();
+    for (const auto& [asked, stored] : {std::pair{2, 2}, {7, 1}, {1, 1}}) {
+        Preferences(settings).set_file_format(asked);
+        EXPECT_EQ(settings["file_format"], stored) << asked;
+    }
+}
+
 TEST(Preferences, WritersHoldValuesToTheirLimitsAndKeepMemberOrder) {
     AppSettings settings = AppSettings::parse(R"({"unknown": 1, "font": "Arial"})");
     Preferences preferences(settings);

@@ -289,6 +289,30 @@ TEST_F(CryptoPages, TheJobGetsTheEnginesNamesWhateverTheBoxesShow) {
     }
 }
 
+TEST_F(CryptoPages, TheFormatBoxStartsFromTheSettingsFileAndIsKeptThere) {
+    // Hand-edited nonsense reads as format 1.
+    for (const char* stored : {R"({"file_format": 3})", R"({"file_format": "2"})", "{}"}) {
+        write_settings_text(stored);
+        open_window();
+        EXPECT_FALSE(encrypt_page().format_2_checkbox->isChecked()) << stored;
+        EXPECT_EQ(encrypt_page().read_fields().file_format, 1) << stored;
+        window.reset();
+    }
+
+    write_settings_text(R"({"file_format": 2})");
+    open_window();
+    EncryptTab& enc = encrypt_page();
+    EXPECT_EQ(enc.format_2_checkbox->text(), "Use format 2 (any file size, sealed metadata)");
+    EXPECT_TRUE(enc.format_2_checkbox->isChecked());
+    EXPECT_EQ(enc.read_fields().file_format, 2);
+
+    enc.format_2_checkbox->click();
+    EXPECT_EQ(enc.read_fields().file_format, 1);
+    EXPECT_TRUE(QTest::qWaitFor([] {
+        return AppSettings::parse(read_file(settings_file())).value("file_format", 0) == 1;
+    }));
+}
+
 TEST_F(CryptoPages, InvalidFieldsAreRefusedWithTheFirstProblemAndNothingStarts) {
     open_window();
     fs::create_directories(dir / "in");
