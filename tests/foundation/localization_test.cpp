@@ -278,6 +278,7 @@ TEST(EnglishTable, HoldsTheLookedUpKeysInOrder) {
         "lzma",
         "secure_shredding_passes",
         "file_integrity_check",
+        "use_format_2",
         "filter_by_level",
         "search_logs",
         "export_logs",

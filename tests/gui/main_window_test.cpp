@@ -384,15 +384,16 @@ TEST_F(MainWindow, AMovedLogPanelIsStoredOnceTheMovesSettleAndRestoredAtTheNextS
         QSplitterHandle* handle = splitter->handle(1);
         const QPoint grip = handle->geometry().center();  // in the splitter
         const QList<int> before = splitter->sizes();
-        // The handle follows the pointer: a drag of 60 pixels in steps of 10.
+        // The handle follows the pointer: a drag of 40 pixels in steps of 10, well within what
+        // the Encrypt page's rows leave free above the log panel.
         QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, handle->rect().center());
-        for (int step = 1; step <= 6; ++step) {
+        for (int step = 1; step <= 4; ++step) {
             QTest::mouseMove(handle, handle->mapFromParent(grip - QPoint(0, 10 * step)));
         }
         QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier,
-                            handle->mapFromParent(grip - QPoint(0, 60)));
+                            handle->mapFromParent(grip - QPoint(0, 40)));
         const QList<int> moved = window->log_splitter->sizes();
-        EXPECT_EQ(moved, (QList<int>{before[0] - 60, before[1] + 60}));
+        EXPECT_EQ(moved, (QList<int>{before[0] - 40, before[1] + 40}));
         const AppSettings expected = AppSettings::array({moved[0], moved[1]});
         EXPECT_EQ(window->app_settings["log_panel_sizes"], expected);
         // Every step changed the member; the file is written once, after the moves.
