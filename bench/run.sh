@@ -4,8 +4,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 # Sections to run: every one by default, or those named as arguments (big, memory, password,
-# small-files, compression, log-panel, window, window-start, cancel).
-sections="${*:-big memory password small-files compression log-panel window window-start cancel}"
+# small-files, compression, format2, log-panel, window, window-start, cancel).
+sections="${*:-big memory password small-files compression format2 log-panel window window-start cancel}"
 wants() { [[ " $sections " == *" $1 "* ]]; }
 uses_age() { wants big || wants small-files; }
 "$here/tools/install_deps.sh"
@@ -84,6 +84,45 @@ report "1GiB key-file decrypt / age decrypt" "$(awk -v a="$dec_ours" -v b="$dec_
 report "1GiB key-file encrypt / machine floor" "$(awk -v a="$enc_ours" -v b="$floor" 'BEGIN{print a/b}')" 1.5
 report "1GiB key-file decrypt / machine floor" "$(awk -v a="$dec_ours" -v b="$floor" 'BEGIN{print a/b}')" 1.5
 rm -rf enc dec big.bin
+fi
+
+# ---- format 2 against format 1 ----------------------------------------------------------------
+# 1 GiB with a key file, interleaved, best of three per side; the peak memory of format 2 with a
+# key file and with a password (Argon2id alone takes 64 MiB of it); 200 files of 4 KiB with a
+# password, where format 2 derives one key for the whole job.
+if wants format2; then
+head -c 1073741824 /dev/urandom >big.bin
+keep_min() { awk -v a="$1" -v b="$2" 'BEGIN{print (b=="" || a<b) ? a : b}'; }
+keep_max() { awk -v a="$1" -v b="$2" 'BEGIN{print (b=="" || a>b) ? a : b}'; }
+enc1="" dec1="" enc2="" dec2="" rss_key="" rss_password=""
+for _ in 1 2 3; do
+    rm -rf e1 e2 d1 d2 ep dp
+    enc1=$(keep_min "$(timed "$orvane" encrypt -i big.bin -o e1 -a AES --key-file sym.key)" "$enc1")
+    enc2=$(keep_min "$(timed "$orvane" encrypt -i big.bin -o e2 -a AES --key-file sym.key --format 2)" "$enc2")
+    rss_key=$(keep_max "$(cat "$work/rss")" "$rss_key")
+    dec1=$(keep_min "$(timed "$orvane" decrypt -i e1 -o d1 --key-file sym.key)" "$dec1")
+    dec2=$(keep_min "$(timed "$orvane" decrypt -i e2 -o d2 --key-file sym.key)" "$dec2")
+    rss_key=$(keep_max "$(cat "$work/rss")" "$rss_key")
+    cmp -s big.bin d2/big.bin || { echo "format 2 decrypted file differs" >&2; exit 1; }
+    timed "$orvane" encrypt -i big.bin -o ep -a AES --password benchmark --format 2 >/dev/null
+    rss_password=$(keep_max "$(cat "$work/rss")" "$rss_password")
+    timed "$orvane" decrypt -i ep -o dp --password benchmark >/dev/null
+    rss_password=$(keep_max "$(cat "$work/rss")" "$rss_password")
+done
+report "1GiB key-file encrypt: format 2 time / format 1" "$(awk -v a="$enc2" -v b="$enc1" 'BEGIN{print a/b}')" 0.625
+report "1GiB key-file decrypt: format 2 time / format 1" "$(awk -v a="$dec2" -v b="$dec1" 'BEGIN{print a/b}')" 0.625
+report "1GiB format 2 key-file peak resident memory" "$(awk -v k="$rss_key" 'BEGIN{print k/1024}')" 24 " MiB"
+report "1GiB format 2 password peak memory above 64 MiB" \
+    "$(awk -v k="$rss_password" 'BEGIN{print k/1024 - 64}')" 24 " MiB"
+rm -rf e1 e2 d1 d2 ep dp big.bin
+
+mkdir small2
+for i in $(seq 1 200); do head -c 4096 /dev/urandom >"small2/f$i"; done
+small_enc=$(best_of timed "$orvane" encrypt -i small2 -o small2-enc -a AES --password benchmark --format 2)
+small_dec=$(best_of timed "$orvane" decrypt -i small2-enc -o small2-dec --password benchmark)
+report "200x4KiB password encrypt, format 2" "$small_enc" 1.5 " s"
+report "200x4KiB password decrypt, format 2" "$small_dec" 1.5 " s"
+rm -rf small2 small2-enc small2-dec
 fi
 
 # ---- peak resident memory of a 1 GiB key-file encrypt and decrypt -----------------------------
