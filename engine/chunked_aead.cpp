@@ -80,7 +80,6 @@ void ChunkSealer::seal_held_chunks(bool last_included) {
     });
     next_index_ += count;
     sink_(sealed_.data(), sealed_.size());
-    written_ += sealed_.size();
     held_.clear();
 }
 

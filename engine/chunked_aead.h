@@ -55,14 +55,11 @@ public:
     void update(const unsigned char* data, std::size_t size);
     // Seals the last chunk (empty only when no byte came at all).
     void finish();
-    // Bytes handed to the sink so far.
-    std::uint64_t written() const { return written_; }
 
 private:
     void seal_held_chunks(bool last_included);
 
     Bytes sealed_;
-    std::uint64_t written_ = 0;
 };
 
 // The other way: ciphertext in, authenticated plaintext out, chunk by chunk. A chunk is only

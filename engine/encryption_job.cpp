@@ -174,8 +174,9 @@ public:
                   }) {}
 
     bool seals_in_place() const override { return false; }
+    // Chunks grow by their tags, so sealing never happens in place: the sealer writes.
     void seal_in_place(unsigned char* data, std::size_t size) override {
-        chunks_.update(data, size);
+        seal_and_write(data, size);
     }
     void seal_and_write(const unsigned char* data, std::size_t size) override {
         chunks_.update(data, size);
