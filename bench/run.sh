@@ -30,11 +30,13 @@ cd "$work"
 export XDG_DATA_HOME="$work/data"
 head -c 32 /dev/urandom | base64 -w0 >sym.key
 
-# Wall seconds of a command (stdout discarded); the peak resident KiB lands in $work/rss.
+# Wall seconds of a command (stdout discarded); the peak resident KiB lands in $work/rss and the
+# cores it kept busy on average (user and system time over wall time) in $work/cores.
 timed() {
-    /usr/bin/time -f '%e %M' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
+    /usr/bin/time -f '%e %M %U %S' -o "$work/time" "$@" >/dev/null 2>"$work/stderr" || {
         cat "$work/stderr" >&2; return 1; }
     awk '{print $2}' "$work/time" >"$work/rss"
+    awk '{print ($1 > 0 ? ($3 + $4) / $1 : 0)}' "$work/time" >"$work/cores"
     awk '{print $1}' "$work/time"
 }
 best_of() {  # best of $RUNS runs (3 by default): the figure least disturbed by the rest of the machine
@@ -94,10 +96,13 @@ if wants format2; then
 head -c 1073741824 /dev/urandom >big.bin
 keep_min() { awk -v a="$1" -v b="$2" 'BEGIN{print (b=="" || a<b) ? a : b}'; }
 keep_max() { awk -v a="$1" -v b="$2" 'BEGIN{print (b=="" || a>b) ? a : b}'; }
-enc1="" dec1="" enc2="" dec2="" rss_key="" rss_password=""
+enc1="" dec1="" enc2="" dec2="" rss_key="" rss_password="" cores1=""
 for _ in 1 2 3; do
     rm -rf e1 e2 d1 d2 ep dp
-    enc1=$(keep_min "$(timed "$orvane" encrypt -i big.bin -o e1 -a AES --key-file sym.key)" "$enc1")
+    t=$(timed "$orvane" encrypt -i big.bin -o e1 -a AES --key-file sym.key)
+    if [ -z "$enc1" ] || awk -v a="$t" -v b="$enc1" 'BEGIN{exit !(a<b)}'; then
+        enc1=$t cores1=$(cat "$work/cores")  # the cores of the fastest run
+    fi
     enc2=$(keep_min "$(timed "$orvane" encrypt -i big.bin -o e2 -a AES --key-file sym.key --format 2)" "$enc2")
     rss_key=$(keep_max "$(cat "$work/rss")" "$rss_key")
     dec1=$(keep_min "$(timed "$orvane" decrypt -i e1 -o d1 --key-file sym.key)" "$dec1")
@@ -111,6 +116,11 @@ for _ in 1 2 3; do
 done
 report "1GiB key-file encrypt: format 2 time / format 1" "$(awk -v a="$enc2" -v b="$enc1" 'BEGIN{print a/b}')" 0.625
 report "1GiB key-file decrypt: format 2 time / format 1" "$(awk -v a="$dec2" -v b="$dec1" 'BEGIN{print a/b}')" 0.625
+# Format 1 already keeps a reader, a sealer and a writer busy at once. When that fills most of the
+# cores (the page copies of reading and writing cost as much as the sealing), no way of sealing
+# can go much faster: the two ratios above cannot fall below this figure over the core count.
+printf '%-44s %8.2f of %s (for reading the two ratios above)\n' \
+    "1GiB key-file encrypt, format 1: cores busy" "$cores1" "$(nproc)"
 report "1GiB format 2 key-file peak resident memory" "$(awk -v k="$rss_key" 'BEGIN{print k/1024}')" 24 " MiB"
 report "1GiB format 2 password peak memory above 64 MiB" \
     "$(awk -v k="$rss_password" 'BEGIN{print k/1024 - 64}')" 24 " MiB"

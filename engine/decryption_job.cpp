@@ -238,10 +238,13 @@ private:
     }
 
     // Format 2: every chunk is authenticated before any of it goes on.
+    // Read straight into the chunks the opener works on; opened chunks are delivered in order
+    // from the opener's writing thread.
     void open_chunks() {
-        ChunkPipeline(reader_, nullptr).run([&](unsigned char* data, std::size_t size) {
-            watch_.advance(size);
-            chunk_opener_->update(data, size);
+        chunk_opener_->update_from([&](unsigned char* buffer, std::size_t room) {
+            const std::size_t size = reader_.read(buffer, room);
+            if (size > 0) watch_.advance(size);
+            return size;
         });
         chunk_opener_->finish();
     }

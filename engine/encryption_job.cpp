@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -97,10 +98,13 @@ PairPaths pair_paths_for(const BatchParams& params, const std::string& file_path
 // either format, and what its sidecar gets for it.
 class PayloadSealing {
 public:
+    // Sees each piece of the file as it is read, before it is sealed.
+    using ReadObserver = std::function<void(const unsigned char* data, std::size_t size)>;
+
     virtual ~PayloadSealing() = default;
-    // Format 1 seals in place, each byte into one byte, so a pipeline can write the result.
-    virtual bool seals_in_place() const = 0;
-    virtual void seal_in_place(unsigned char* data, std::size_t size) = 0;
+    // The file itself, read to its end.
+    virtual void seal_as_read(FileReader& reader, const ReadObserver& seen) = 0;
+    // The compressed stream, piece by piece.
     virtual void seal_and_write(const unsigned char* data, std::size_t size) = 0;
     virtual ContentFingerprint new_fingerprint() const = 0;
     // Ends the payload and completes the sidecar's fields for it.
@@ -121,9 +125,12 @@ public:
     Format1Sealing(const SealKey& key, StagedFile& payload, std::uint64_t limit, std::string name)
         : key_(key), sealer_(key), payload_(payload), limit_(limit), name_(std::move(name)) {}
 
-    bool seals_in_place() const override { return true; }
-    void seal_in_place(unsigned char* data, std::size_t size) override {
-        sealer_.update(data, size, data);
+    // Each byte seals into one byte, in place, while a pipeline reads ahead and writes behind.
+    void seal_as_read(FileReader& reader, const ReadObserver& seen) override {
+        ChunkPipeline(reader, &payload_).run([&](unsigned char* data, std::size_t size) {
+            seen(data, size);
+            sealer_.update(data, size, data);
+        });
     }
     // The compressed stream: its length shows only as it comes, so it is held to the limit here.
     void seal_and_write(const unsigned char* data, std::size_t size) override {
@@ -173,10 +180,13 @@ public:
                       payload.write(data, size);
                   }) {}
 
-    bool seals_in_place() const override { return false; }
-    // Chunks grow by their tags, so sealing never happens in place: the sealer writes.
-    void seal_in_place(unsigned char* data, std::size_t size) override {
-        seal_and_write(data, size);
+    // The file is read straight into the chunks the sealer works on.
+    void seal_as_read(FileReader& reader, const ReadObserver& seen) override {
+        chunks_.update_from([&](unsigned char* buffer, std::size_t room) {
+            const std::size_t size = reader.read(buffer, room);
+            if (size > 0) seen(buffer, size);
+            return size;
+        });
     }
     void seal_and_write(const unsigned char* data, std::size_t size) override {
         chunks_.update(data, size);
@@ -197,9 +207,9 @@ public:
                            [](const unsigned char*, std::size_t) {});
         FileReader reader(payload_path);
         try {
-            ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
+            opener.update_from([&](unsigned char* buffer, std::size_t room) {
                 watch.check_cancelled();
-                opener.update(data, size);
+                return reader.read(buffer, room);
             });
             opener.finish();
         } catch (const AuthenticationError&) {
@@ -218,11 +228,10 @@ private:
 class FileSealing {
 public:
     FileSealing(const BatchParams& params, const std::string& file_path, FileReader& reader,
-                StagedFile& payload, PayloadSealing& sealing, StreamWatch& watch)
+                PayloadSealing& sealing, StreamWatch& watch)
         : params_(params),
           file_path_(file_path),
           reader_(reader),
-          payload_(payload),
           sealing_(sealing),
           watch_(watch) {
         if (params.perform_checksum) fingerprint_.emplace(sealing.new_fingerprint());
@@ -243,11 +252,9 @@ public:
 
 private:
     void seal_as_read() {
-        StagedFile* output = sealing_.seals_in_place() ? &payload_ : nullptr;
-        ChunkPipeline(reader_, output).run([&](unsigned char* data, std::size_t size) {
+        sealing_.seal_as_read(reader_, [&](const unsigned char* data, std::size_t size) {
             watch_.advance(size);
             if (fingerprint_) fingerprint_->update(data, size);
-            sealing_.seal_in_place(data, size);
         });
     }
 
@@ -282,7 +289,6 @@ private:
     const BatchParams& params_;
     const std::string& file_path_;
     FileReader& reader_;
-    StagedFile& payload_;
     PayloadSealing& sealing_;
     StreamWatch& watch_;
     std::optional<ContentFingerprint> fingerprint_;
@@ -347,7 +353,7 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
         sealing = std::make_unique<Format1Sealing>(key, payload, params.format1_limit,
                                                    file_name_of(file_path));
     }
-    FileSealing streaming(params, file_path, reader, payload, *sealing, watch);
+    FileSealing streaming(params, file_path, reader, *sealing, watch);
     std::optional<std::string> checksum = streaming.run();
     // A cancellation told with the file's last bytes is taken before its pair is committed.
     watch.check_cancelled();

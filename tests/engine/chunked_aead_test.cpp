@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 #include "engine/crypto.h"
 #include "engine/format2_keys.h"
@@ -124,6 +125,66 @@ TEST(ChunkedAead, EveryCutSwapOrAdditionFailsAsAltered) {
             EXPECT_THROW(open(bytes, workers), AuthenticationError) << what;
         }
     }
+}
+
+// The sink runs on a thread of its own once a stream spans several chunks: its failure must reach
+// the producer, and a stream abandoned halfway must stop its threads rather than hang.
+TEST(ChunkedAead, FailuresOfTheSinkReachTheProducerAndAbandonedStreamsStop) {
+    const SecretBytes key = test_key();
+    const Bytes data = pattern(40 * kChunk);
+    for (unsigned workers : {1u, 3u}) {
+        int writes = 0;
+        ChunkSealer failing(
+            key, kChunk,
+            [&](const unsigned char*, std::size_t) {
+                if (++writes == 3) throw std::runtime_error("disk full");
+            },
+            workers);
+        EXPECT_THROW(
+            {
+                failing.update(data.data(), data.size());
+                failing.finish();
+            },
+            std::runtime_error);
+        EXPECT_EQ(writes, 3) << "nothing goes to a sink after it failed";
+
+        std::size_t written = 0;
+        {
+            ChunkSealer abandoned(
+                key, kChunk, [&](const unsigned char*, std::size_t n) { written += n; }, workers);
+            abandoned.update(data.data(), data.size());
+        }
+        EXPECT_LT(written, data.size());
+    }
+}
+
+// A source read straight into the chunks gives what the same bytes copied in give.
+TEST(ChunkedAead, ReadingFromASourceSealsAndOpensAsCopyingDoes) {
+    const SecretBytes key = test_key();
+    const Bytes data = pattern(5 * kChunk + 3);
+    auto source_of = [](const Bytes& bytes) {
+        return [&bytes, at = std::size_t{0}](unsigned char* buffer, std::size_t room) mutable {
+            const std::size_t n = std::min({room, bytes.size() - at, std::size_t{1500}});
+            std::copy_n(bytes.begin() + at, n, buffer);
+            at += n;
+            return n;
+        };
+    };
+    Bytes payload;
+    ChunkSealer sealer(
+        key, kChunk,
+        [&](const unsigned char* p, std::size_t n) { payload.insert(payload.end(), p, p + n); }, 2);
+    sealer.update_from(source_of(data));
+    sealer.finish();
+    EXPECT_EQ(payload, seal(data, 2));
+
+    Bytes opened;
+    ChunkOpener opener(
+        key, kChunk,
+        [&](const unsigned char* p, std::size_t n) { opened.insert(opened.end(), p, p + n); }, 2);
+    opener.update_from(source_of(payload));
+    opener.finish();
+    EXPECT_EQ(opened, data);
 }
 
 TEST(Format2Keys, ThreePurposeKeysDifferAndDependOnTheNonce) {
