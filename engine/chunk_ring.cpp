@@ -77,8 +77,7 @@ void ChunkRing::commit(std::size_t filled) {
 ChunkRing::Record& ChunkRing::acquire(std::uint64_t index) {
     {
         std::unique_lock lock(mutex_);
-        producer_wakes_.wait(lock,
-                             [&] { return failure_ || index < written_ + records_.size(); });
+        producer_wakes_.wait(lock, [&] { return failure_ || index < written_ + records_.size(); });
     }
     rethrow_failure();
     Record& next = record(index);
@@ -129,8 +128,7 @@ void ChunkRing::work_all() {
         std::uint64_t index = 0;
         {
             std::unique_lock lock(mutex_);
-            worker_wakes_.wait(lock,
-                               [&] { return failure_ || stopping_ || taken_ < published_; });
+            worker_wakes_.wait(lock, [&] { return failure_ || stopping_ || taken_ < published_; });
             if (failure_ || stopping_) return;
             index = taken_++;
         }

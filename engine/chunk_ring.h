@@ -84,10 +84,10 @@ private:
     std::condition_variable producer_wakes_;  // a record was written
     std::condition_variable worker_wakes_;    // a record was published
     std::condition_variable writer_wakes_;    // a record was worked
-    std::uint64_t filling_ = 0;    // the record the producer fills
-    std::uint64_t published_ = 0;  // records handed to the workers
-    std::uint64_t taken_ = 0;      // records a worker has begun
-    std::uint64_t written_ = 0;    // records the sink has had
+    std::uint64_t filling_ = 0;               // the record the producer fills
+    std::uint64_t published_ = 0;             // records handed to the workers
+    std::uint64_t taken_ = 0;                 // records a worker has begun
+    std::uint64_t written_ = 0;               // records the sink has had
     bool finished_ = false;
     bool stopping_ = false;
     std::exception_ptr failure_;

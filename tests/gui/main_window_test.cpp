@@ -144,10 +144,13 @@ TEST_F(MainWindow, SidebarToggleNarrowsItToNothingAndBack) {
     EXPECT_TRUE(window->is_sidebar_open);
     ASSERT_TRUE(QTest::qWaitFor([&] { return sidebar->width() == 250; }, 3000)) << sidebar->width();
 
-    // A toggle halfway ends the running animation and turns back from the width reached.
+    // A toggle halfway ends the running animation and turns back from the width reached. The
+    // animation is held at its middle rather than waited for: on a busy machine a wait of any
+    // length may find it not yet started or already over.
     window->toggle_sidebar();
-    QTest::qWait(120);
     const QPointer<QPropertyAnimation> closing = window->animation;
+    closing->pause();
+    closing->setCurrentTime(150);
     window->toggle_sidebar();
     EXPECT_TRUE(closing.isNull() || closing->state() == QAbstractAnimation::Stopped);
     const int reached = window->animation->startValue().toInt();
