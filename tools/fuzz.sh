@@ -18,8 +18,10 @@ fuzz_dir="$here/tests/fuzz"
 "$here/tools/install_deps.sh" --fuzz
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+# -O1 with line tables only, as fuzzing builds usually are: quick to build, stack traces still
+# name the lines.
 cmake -S "$here" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-    -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DORVANE_FUZZ=ON -DORVANE_BUILD_TESTS=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" --parallel "${FUZZ_JOBS:-2}" --target fuzz_targets >/dev/null
 
 targets=("$@")
@@ -27,6 +29,9 @@ if [ "${#targets[@]}" -eq 0 ]; then
     for corpus in "$fuzz_dir"/corpus/*/; do targets+=("$(basename "$corpus")"); done
 fi
 
+# The targets write their files into a scratch folder of the temporary folder: in memory where
+# there is one, so forcing files to the device costs nothing.
+if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then export TMPDIR=/dev/shm; fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
 printf '%-26s %12s %10s %8s  %s\n' target runs exec/s edges result
