@@ -1,5 +1,6 @@
 #include "app/process_start.h"
 
+#include <sys/prctl.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -11,8 +12,11 @@
 namespace orvane {
 
 int prepare_process() {
+    // Before any password or key is read: no core file, and no dump or ptrace attach by another
+    // process of the same user that could read the process's memory.
     const rlimit none{0, 0};
     setrlimit(RLIMIT_CORE, &none);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     try {
         create_app_folders(app_paths());
     } catch (const std::exception& e) {

@@ -4,10 +4,18 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 # Sections to run: every one by default, or those named as arguments (big, memory, password,
-# small-files, compression, format2, log-panel, window, window-start, cancel).
+# small-files, compression, format2, log-panel, window, window-start, cancel). `fuzz` runs only
+# when named: every fuzz target for FUZZ_SECONDS each (600 by default), its table first.
 sections="${*:-big memory password small-files compression format2 log-panel window window-start cancel}"
 wants() { [[ " $sections " == *" $1 "* ]]; }
 uses_age() { wants big || wants small-files; }
+
+# ---- every reader fuzzed at length: target, runs, exec/s, edges, result -------------------------
+if wants fuzz; then
+    "$here/tools/fuzz.sh" "${FUZZ_SECONDS:-600}"
+    sections="${sections//fuzz/}"
+    [ -n "${sections// /}" ] || exit 0
+fi
 "$here/tools/install_deps.sh"
 need=()
 if uses_age; then command -v age >/dev/null || need+=(age); fi

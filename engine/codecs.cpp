@@ -493,12 +493,16 @@ private:
     Lifecycle life_{"LZMA"};
 };
 
+constexpr std::uint64_t kLzmaDecoderMemoryLimit = std::uint64_t{256} << 20;
+
 class LzmaDecoder final : public StreamDecoder, private LzmaCodec {
 public:
     explicit LzmaDecoder(ChunkSink sink) : LzmaCodec(std::move(sink)) {
         // LZMA_CONCATENATED: read every xz stream in the input, and refuse data after a
-        // LZMA-alone stream instead of ignoring it.
-        const lzma_ret rc = lzma_auto_decoder(&s_, UINT64_MAX, LZMA_CONCATENATED);
+        // LZMA-alone stream instead of ignoring it. The memory limit refuses a header that asks
+        // for a dictionary of gigabytes before anything is allocated; every preset of xz and
+        // lzma decodes in 65 MiB.
+        const lzma_ret rc = lzma_auto_decoder(&s_, kLzmaDecoderMemoryLimit, LZMA_CONCATENATED);
         if (rc != LZMA_OK) throw CodecError(lzma_failure(rc));
     }
 

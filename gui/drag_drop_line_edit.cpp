@@ -2,9 +2,11 @@
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFileInfo>
 #include <QMimeData>
 #include <QUrl>
+
+#include "foundation/opened_path.h"
+#include "gui/qt_text.h"
 
 namespace orvane {
 
@@ -37,7 +39,7 @@ void DragDropLineEdit::dropEvent(QDropEvent* event) {
     const QString path = urls.first().toLocalFile();
     setText(path);
     event->acceptProposedAction();
-    if (QFileInfo(path).isDir()) {
+    if (opened_path_kind(std_text(path)) == OpenedPathKind::Folder) {
         emit folderDropped(path);
     } else {
         emit fileDropped(path);

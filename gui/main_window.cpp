@@ -15,6 +15,7 @@
 
 #include "foundation/logger.h"
 #include "foundation/logging_setup.h"
+#include "foundation/opened_path.h"
 #include "foundation/preferences.h"
 #include "foundation/settings_file.h"
 #include "gui/dialogs.h"
@@ -286,16 +287,14 @@ void MainWindow::show_page(const PageSlotBase& slot) {
 
 void MainWindow::open_path(const std::filesystem::path& path) {
     const QString text = qt_text(path.string());
-    std::error_code error;
-    const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) {
+    const OpenedPathKind kind = opened_path_kind(path);
+    if (kind == OpenedPathKind::Missing) {
         const QString message = "Cannot open " + text + ": no such file or folder.";
         logger().warning(std_text(message));
         log(message, "warning");
         return;
     }
-    const bool encrypted =
-        !std::filesystem::is_directory(status) && text.endsWith(QStringLiteral(".enc"));
+    const bool encrypted = kind == OpenedPathKind::EncryptedFile;
     logger().info("Opening " + path.string() + " on the " + (encrypted ? "Decrypt" : "Encrypt") +
                   " page.");
     CryptoPage* page = nullptr;
@@ -306,7 +305,7 @@ void MainWindow::open_path(const std::filesystem::path& path) {
         page = encrypt_tab.get();
         show_page(encrypt_tab);
     }
-    if (std::filesystem::is_directory(status)) {
+    if (kind == OpenedPathKind::Folder) {
         page->on_folder_dropped(text);
     } else {
         page->on_file_dropped(text);

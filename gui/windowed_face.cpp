@@ -153,21 +153,6 @@ void set_application_font(const QString& family) {
     QApplication::setFont(font);
 }
 
-std::optional<std::filesystem::path> path_to_open(const std::vector<std::string>& arguments) {
-    if (arguments.size() != 1) return std::nullopt;
-    const std::string& argument = arguments.front();
-    if (argument.empty() || argument.front() == '-') return std::nullopt;
-    std::error_code error;
-    const bool exists = std::filesystem::exists(argument, error);
-    if (!exists && argument.find_first_of("/.") == std::string::npos) return std::nullopt;
-    std::filesystem::path path = std::filesystem::absolute(argument, error);
-    if (error) path = argument;
-    path = path.lexically_normal();
-    // "folder/" names the folder itself.
-    if (!path.has_filename() && path != path.root_path()) path = path.parent_path();
-    return path;
-}
-
 int run_windowed_face(int& argc, char** argv) {
     const FontConfigurationWarmUp font_configuration;
     QApplication app(argc, argv);

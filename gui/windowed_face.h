@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/constants.h"
+#include "foundation/opened_path.h"  // path_to_open
 
 namespace orvane {
 
@@ -16,13 +17,6 @@ QString read_startup_font(const std::filesystem::path& settings_file = app_paths
 
 // Sets the application font to `family` at the system's default size.
 void set_application_font(const QString& family);
-
-// Which of the window's arguments (after the program's name, Qt's own options taken out) names a
-// file or folder to open: a single argument not starting with '-' that exists, or that does not
-// exist but looks like a path (it holds a '/' or a '.'). A lone bare word that is no file, such
-// as a mistyped command word, opens the window as before and is not taken for a path. Relative
-// paths are made absolute against the working folder.
-std::optional<std::filesystem::path> path_to_open(const std::vector<std::string>& arguments);
 
 // Runs the window: application object, start-up font, logo check, main window, event loop.
 // A file or folder named on the command line (path_to_open) is opened in it. Answers the event

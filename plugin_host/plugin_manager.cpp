@@ -126,9 +126,11 @@ std::vector<std::pair<std::string, bool>> PluginManager::get_plugin_states() {
 std::vector<std::string> PluginManager::get_available_plugins() {
     const AppSettings& enabled = record_loaded_plugins();
     std::vector<std::string> available;
-    for (const auto& [name, value] : enabled.items()) {
+    for (const auto& item : enabled.items()) {
+        const std::string& name = item.key();
         const bool loaded = std::any_of(encryption_plugins_.begin(), encryption_plugins_.end(),
                                         [&](const auto& entry) { return entry.first == name; });
+        const auto& value = item.value();
         if (loaded && value.is_boolean() && value.template get<bool>()) available.push_back(name);
     }
     return available;

@@ -13,6 +13,10 @@ packages=(
 if [ "${1:-}" = "--packaging" ]; then
     packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream bash-completion man-db)
 fi
+# The fuzz targets (tools/fuzz.sh) build with clang and its libFuzzer runtime.
+if [ "${1:-}" = "--fuzz" ]; then
+    packages+=(clang libclang-rt-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "engine/password_strength.h"
 #include "support/base64.h"
@@ -83,6 +87,7 @@ public:
         return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     const std::string& screen() const { return screen_; }
+    pid_t pid() const { return pid_; }
 
 private:
     // 1: read something; 0: nothing within the time; -1: the program has gone (EIO).
@@ -141,6 +146,59 @@ TEST(Terminal, EncryptAsksForThePasswordTwiceAndRefusesAMismatch) {
         EXPECT_EQ(session.screen().find("Confirm password: "), std::string::npos);
     }
     EXPECT_EQ(read_file(dir / "back" / "a.txt"), "at a terminal");
+}
+
+// What /proc tells of a running program's core dumps: its core size limit (soft and hard, from
+// "limits") and whether it is dumpable. The files of a process that is not dumpable belong to
+// root whatever user runs it, so this is read as an ordinary user.
+struct DumpState {
+    std::string core_limit;
+    bool dumpable = true;
+};
+
+DumpState dump_state_of(pid_t pid) {
+    const fs::path proc = "/proc/" + std::to_string(pid);
+    DumpState state;
+    std::ifstream limits(proc / "limits");
+    for (std::string line; std::getline(limits, line);) {
+        if (line.rfind("Max core file size", 0) == 0) state.core_limit = line.substr(26, 42);
+    }
+    struct stat status_file {};
+    if (stat((proc / "status").c_str(), &status_file) == 0) {
+        state.dumpable = status_file.st_uid == getuid();
+    }
+    return state;
+}
+
+// Both programs give up core dumps before a password or key can be in their memory: the command
+// line waiting for a password, and the window once it is up.
+TEST(Terminal, NeitherProgramCanDumpItsMemory) {
+    if (testing::rerun_as_unprivileged_user()) return;
+    TempDir dir;
+    write_file(dir / "in" / "a.txt", "secret");
+    const auto expect_no_dumps = [](pid_t pid) {
+        const DumpState state = dump_state_of(pid);
+        EXPECT_FALSE(state.dumpable);
+        std::istringstream words(state.core_limit);
+        std::string soft, hard;
+        words >> soft >> hard;
+        EXPECT_EQ(soft, "0") << state.core_limit;
+        EXPECT_EQ(hard, "0") << state.core_limit;
+    };
+    {
+        TerminalSession session(
+            {"encrypt", "-i", "in", "-o", "out", "-a", "AES", "--password", "-"}, dir.path(),
+            dir / "data");
+        ASSERT_TRUE(session.wait_for("Password: ")) << session.screen();
+        expect_no_dumps(session.pid());
+    }
+    {
+        // `orvane` without a command word becomes the window in the same process.
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        TerminalSession session({}, dir.path(), dir / "data");
+        ASSERT_TRUE(session.wait_for("Log rotation enabled")) << session.screen();
+        expect_no_dumps(session.pid());
+    }
 }
 
 // The line a person at a terminal sees for a Poor password: its bits rounded down.

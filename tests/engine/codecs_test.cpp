@@ -323,6 +323,18 @@ TEST(Codecs, DamagedTruncatedOrForeignInputFails) {
     }
 }
 
+// A LZMA-alone header asking for a 4 GiB dictionary is refused before the dictionary is
+// allocated, rather than taking that memory.
+TEST(Codecs, LzmaHeaderAskingForAHugeDictionaryIsRefused) {
+    const std::string header = std::string("\x5d\xff\xff\xff\xff") + std::string(8, '\xff');
+    try {
+        decode("LZMA", header + std::string(32, '\0'));
+        FAIL() << "decoded";
+    } catch (const CodecError& e) {
+        EXPECT_STREQ(e.what(), "LZMA: memory limit reached");
+    }
+}
+
 TEST(Codecs, StreamsManyMegabytesInSmallPiecesWithBoundedOutputPieces) {
     const std::string data = sample_content(6 << 20) + testing::random_content(2 << 20);
     for (const char* algorithm : ALGORITHMS) {

@@ -1,0 +1,32 @@
+#include "foundation/opened_path.h"
+
+#include <system_error>
+
+namespace orvane {
+
+std::optional<std::filesystem::path> path_to_open(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 1) return std::nullopt;
+    const std::string& argument = arguments.front();
+    if (argument.empty() || argument.front() == '-') return std::nullopt;
+    std::error_code error;
+    const bool exists = std::filesystem::exists(argument, error);
+    if (!exists && argument.find_first_of("/.") == std::string::npos) return std::nullopt;
+    std::filesystem::path path = std::filesystem::absolute(argument, error);
+    if (error) path = argument;
+    path = path.lexically_normal();
+    // "folder/" names the folder itself.
+    if (!path.has_filename() && path != path.root_path()) path = path.parent_path();
+    return path;
+}
+
+OpenedPathKind opened_path_kind(const std::filesystem::path& path) {
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!std::filesystem::exists(status)) return OpenedPathKind::Missing;
+    if (std::filesystem::is_directory(status)) return OpenedPathKind::Folder;
+    const std::string& text = path.native();
+    const bool encrypted = text.size() >= 4 && text.compare(text.size() - 4, 4, ".enc") == 0;
+    return encrypted ? OpenedPathKind::EncryptedFile : OpenedPathKind::File;
+}
+
+}  // namespace orvane

@@ -1,0 +1,31 @@
+// The sidecar reader, both formats: any text gives a view or an exception, and every member a
+// job decodes either decodes or throws.
+
+#include "engine/sidecar.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <string>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace orvane;
+    SidecarView view;
+    try {
+        view = parse_sidecar_text(std::string(reinterpret_cast<const char*>(data), size));
+    } catch (const std::exception&) {
+        return 0;
+    }
+    for (const Base64Member* member : {&view.salt_or_wrapped_key, &view.iv, &view.tag}) {
+        try {
+            (void)member->decode();
+        } catch (const std::exception&) {
+        }
+    }
+    try {
+        view.require_nonce_and_tag();
+        if (view.format == 2) view.check_format2_ranges("fuzzed.enc");
+    } catch (const std::exception&) {
+    }
+    return 0;
+}
