@@ -18,6 +18,10 @@ std::string number_text(const AppSettings* value, long long fallback) {
     return std::to_string(fallback);
 }
 
+std::string known_theme(const std::string& theme) {
+    return theme == DARK_THEME || theme == SYSTEM_THEME ? theme : DEFAULT_THEME;
+}
+
 bool is_truthy(const AppSettings& value) {
     if (value.is_boolean()) return value.get<bool>();
     if (value.is_number()) return value.get<double>() != 0;
@@ -36,6 +40,11 @@ const AppSettings* PreferencesView::member(const char* key) const {
 std::string PreferencesView::font() const {
     const AppSettings* value = member("font");
     return value && value->is_string() ? value->get<std::string>() : DEFAULT_FONT;
+}
+
+std::string PreferencesView::theme() const {
+    const AppSettings* value = member("theme");
+    return known_theme(value && value->is_string() ? value->get<std::string>() : DEFAULT_THEME);
 }
 
 int PreferencesView::animation_speed() const {
@@ -108,6 +117,8 @@ AppSettings Preferences::defaults() {
 }
 
 void Preferences::set_font(const std::string& family) { writable_["font"] = family; }
+
+void Preferences::set_theme(const std::string& theme) { writable_["theme"] = known_theme(theme); }
 
 void Preferences::set_animation_speed(int speed) {
     writable_["animation_speed"] = std::clamp(speed, MIN_ANIMATION_SPEED, MAX_ANIMATION_SPEED);

@@ -12,6 +12,9 @@ namespace orvane {
 // The value a preference has when its member is missing, and the limits a stored value is held
 // to. The settings of a first start are made of these too.
 inline constexpr const char* DEFAULT_THEME = "black_and_white";
+inline constexpr const char* DARK_THEME = "dark";
+// The desktop's look: dark while the desktop is dark.
+inline constexpr const char* SYSTEM_THEME = "system";
 inline constexpr const char* DEFAULT_FONT = "Segoe UI";
 inline constexpr long long DEFAULT_SHREDDING_PASSES = 0;
 inline constexpr long long MIN_SHREDDING_PASSES = 0;
@@ -33,6 +36,8 @@ public:
     explicit PreferencesView(const AppSettings& settings) : settings_(settings) {}
 
     std::string font() const;
+    // DEFAULT_THEME, DARK_THEME or SYSTEM_THEME; any other value reads as DEFAULT_THEME.
+    std::string theme() const;
     // Held to 1 to 10: a value outside shows at the nearer end.
     int animation_speed() const;
     // Empty when none is stored.
@@ -73,6 +78,8 @@ public:
     static AppSettings defaults();
 
     void set_font(const std::string& family);
+    // DARK_THEME and SYSTEM_THEME are stored as they are, anything else as DEFAULT_THEME.
+    void set_theme(const std::string& theme);
     // Held to 1 to 10.
     void set_animation_speed(int speed);
     // False, storing nothing, when that folder is stored already.

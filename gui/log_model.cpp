@@ -12,14 +12,6 @@ namespace orvane {
 
 namespace {
 
-// The text colour of a level cell; invalid for a level without one.
-QColor level_colour(const QString& level) {
-    if (level == "ERROR") return QColor(THEME_ERROR_RED);
-    if (level == "WARNING") return QColor(THEME_WARNING_ORANGE);
-    if (level == "INFO") return QColor(THEME_SUCCESS_GREEN);
-    return {};
-}
-
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 
 // Whether `text` contains `lower`, which is lower-cased ASCII, in any letter case.
@@ -171,11 +163,20 @@ QVariant LogModel::data(const QModelIndex& index, int role) const {
         }
     }
     if (role == Qt::ForegroundRole && index.column() == LEVEL_COLUMN) {
-        if (const QColor colour = level_colour(entries_.level(row)); colour.isValid()) {
+        if (const QColor colour = level_colour(look_, entries_.level(row)); colour.isValid()) {
             return QBrush(colour);
         }
     }
     return {};
+}
+
+void LogModel::set_look(Look look) {
+    if (look == look_) return;
+    look_ = look;
+    if (rows_ > 0) {
+        emit dataChanged(index(0, LEVEL_COLUMN), index(rows_ - 1, LEVEL_COLUMN),
+                         {Qt::ForegroundRole});
+    }
 }
 
 QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role) const {

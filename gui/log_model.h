@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "gui/theme.h"
+
 namespace orvane {
 
 // One entry of the log panel as text.
@@ -118,9 +120,10 @@ private:
     QHash<QString, quint32> level_ids_;  // by the level as posted, in any case
 };
 
-// The entries as a table of three columns: time, level (coloured for the levels the theme knows)
-// and message. Entries are kept at once but become rows in batches (`publish`), so that a burst
-// of entries costs the views one insertion instead of one per entry.
+// The entries as a table of three columns: time, level (coloured for the levels the theme knows,
+// in the colours of the look the panel is drawn in) and message. Entries are kept at once but
+// become rows in batches (`publish`), so that a burst of entries costs the views one insertion
+// instead of one per entry.
 class LogModel : public QAbstractTableModel {
     Q_OBJECT
 
@@ -133,6 +136,8 @@ public:
     void append(const QString& timestamp, const QString& level, const QString& message);
     // Makes every entry kept since the last call a row, in one insertion.
     void publish();
+    // The look whose colours the level cells take.
+    void set_look(Look look);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -144,6 +149,7 @@ public:
 private:
     LogEntries entries_;
     int rows_ = 0;
+    Look look_ = Look::Light;
 };
 
 // The rows of a log model that pass the panel's level box and search text. Besides filtering it

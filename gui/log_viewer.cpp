@@ -15,6 +15,7 @@
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/qt_text.h"
+#include "gui/theme.h"
 #include "gui/ui_text.h"
 #include "support/atomic_file.h"
 
@@ -202,6 +203,7 @@ void LogViewer::restyle_table() {
     sheets.prepend(qApp->styleSheet());
     const QString rules = item_table_rules(sheets.join('\n'));
     if (rules != log_table->styleSheet()) log_table->setStyleSheet(rules);
+    log_model->set_look(look_of_widget(this));
 }
 
 void LogViewer::export_logs() {

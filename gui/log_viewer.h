@@ -59,7 +59,8 @@ private:
     void widen_columns();
     // Sets the time and level columns to the widest of their shown cells and their headers.
     void fit_columns();
-    // Gives the table the rules that the stylesheets around it give to item tables.
+    // Gives the table the rules that the stylesheets around it give to item tables, and its level
+    // cells the colours of the look around it.
     void restyle_table();
 
     bool rows_pending_ = false;

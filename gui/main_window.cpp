@@ -423,12 +423,12 @@ void MainWindow::apply_font(const QString& font_name) {
     // The stylesheet names a family for every widget, which would hide the application font.
     font_family_ = font_name;
     if (styleSheet().isEmpty()) return;  // apply_theme takes the family when it comes
-    if (QString sheet = stylesheet_for_font(font_family_); sheet != styleSheet()) {
-        setStyleSheet(sheet);
-    }
+    apply_theme();
 }
 
-void MainWindow::apply_theme() { setStyleSheet(stylesheet_for_font(font_family_)); }
+void MainWindow::apply_theme() {
+    window_theme_->apply(qt_text(PreferencesView(app_settings).theme()), font_family_);
+}
 
 void MainWindow::configure_logging() { orvane::configure_logging(app_settings); }
 

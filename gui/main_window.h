@@ -22,6 +22,7 @@
 #include "foundation/app_settings.h"
 #include "foundation/constants.h"
 #include "gui/page_host.h"
+#include "gui/theme.h"
 #include "keys/key_manager.h"
 #include "plugin_host/plugin_manager.h"
 
@@ -121,7 +122,8 @@ public:
     // stylesheet name that family. A family the machine lacks is substituted by the font matcher
     // without complaint.
     void apply_font(const QString& font_name) override;
-    void apply_theme();
+    // Sets the stylesheet of the stored theme, kept up with the desktop for "system".
+    void apply_theme() override;
     // (Re)installs the rotating log file from the settings.
     void configure_logging() override;
     // Refills the algorithm lists of the Encrypt, Decrypt, Generate Keys and Settings pages.
@@ -223,6 +225,8 @@ private:
     bool hidden_pages_scheduled_ = false;
     // The family the stylesheet names.
     QString font_family_;
+    // Owned by the window as its child.
+    WindowTheme* window_theme_ = new WindowTheme(this);
     std::unique_ptr<SettingsWriter> settings_writer_;
     QTimer settings_save_timer_;
     QStringList unsaved_settings_;

@@ -24,6 +24,8 @@ public:
     virtual void schedule_settings_save(const QString& stored) = 0;
     // The Font setting changed: the window takes the family.
     virtual void apply_font(const QString& font_name) = 0;
+    // The Theme setting changed: the window takes the look.
+    virtual void apply_theme() = 0;
     // A log setting changed: the log file is installed anew.
     virtual void configure_logging() = 0;
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <string>
+#include <utility>
 
 #include "foundation/preferences.h"
 #include "gui/dialogs.h"
@@ -21,6 +22,13 @@ namespace {
 
 const QStringList FONTS = {DEFAULT_FONT, "Arial",       "Verdana",
                            "Tahoma",     "Courier New", "SF Pro Display"};
+
+// The Theme box's entries: the catalogue key of the shown name, and the value stored.
+constexpr std::pair<const char*, const char*> THEMES[] = {
+    {"theme_light", DEFAULT_THEME},
+    {"theme_dark", DARK_THEME},
+    {"theme_system", SYSTEM_THEME},
+};
 
 // The path of the first dropped URL when it names a local file or folder; empty otherwise.
 QString dropped_local_path(const QMimeData* data) {
@@ -44,10 +52,14 @@ SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings, PageHos
       confirm_on_exit_checkbox(new QCheckBox(ui_text("confirm_on_exit"), this)),
       log_settings_group_label(new QLabel(ui_text("log_file_settings"), this)),
       max_log_size_entry(new QLineEdit(QString::number(DEFAULT_MAX_LOG_SIZE_MB), this)),
-      enable_log_rotation_checkbox(new QCheckBox(ui_text("enable_log_rotation"), this)) {
+      enable_log_rotation_checkbox(new QCheckBox(ui_text("enable_log_rotation"), this)),
+      theme_dropdown(new QComboBox(this)) {
     language_dropdown->addItem("English", QStringLiteral("en"));
     language_dropdown->setEnabled(false);
     for (const QString& family : FONTS) font_dropdown->addItem(family, family);
+    for (const auto& [key, theme] : THEMES) {
+        theme_dropdown->addItem(ui_text(key), QString::fromLatin1(theme));
+    }
     animation_speed_slider->setRange(MIN_ANIMATION_SPEED, MAX_ANIMATION_SPEED);
     animation_speed_slider->setTickPosition(QSlider::TicksBelow);
     animation_speed_slider->setTickInterval(1);
@@ -68,10 +80,13 @@ SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings, PageHos
     layout->addWidget(log_settings_group_label, 7, 0, 1, 3);
     max_log_size_label = add_labelled_row(layout, 8, max_log_size_entry, "max_log_size_mb");
     layout->addWidget(enable_log_rotation_checkbox, 9, 0, 1, 2);
-    layout->setRowStretch(10, 1);
+    theme_label = add_labelled_row(layout, 10, theme_dropdown, "theme_selection");
+    layout->setRowStretch(11, 1);
 
     connect(font_dropdown, &QComboBox::currentIndexChanged, this,
             [this] { change_font(font_dropdown->currentData().toString()); });
+    connect(theme_dropdown, &QComboBox::currentIndexChanged, this,
+            [this] { change_theme(theme_dropdown->currentData().toString()); });
     connect(animation_speed_slider, &QSlider::valueChanged, this,
             &SettingsTab::change_animation_speed);
     connect(browse_button, &QPushButton::clicked, this, &SettingsTab::browse_default_output_folder);
@@ -134,6 +149,7 @@ void SettingsTab::load_settings_to_ui() {
         font_dropdown->setCurrentIndex(index);
     }
     animation_speed_slider->setValue(stored.animation_speed());
+    theme_dropdown->setCurrentIndex(theme_dropdown->findData(qt_text(stored.theme())));
     max_log_size_entry->setText(qt_text(stored.max_log_size_text()));
     enable_log_rotation_checkbox->setChecked(stored.enable_log_rotation());
     default_output_folder_entry->setText(qt_text(stored.default_output_folder()));
@@ -161,6 +177,13 @@ void SettingsTab::change_font(const QString& font_name) {
     Preferences(app_settings).set_font(std_text(font_name));
     if (main_window) main_window->apply_font(font_name);
     save("font");
+}
+
+void SettingsTab::change_theme(const QString& theme) {
+    if (holding_back_) return;
+    Preferences(app_settings).set_theme(std_text(theme));
+    if (main_window) main_window->apply_theme();
+    save("theme");
 }
 
 void SettingsTab::change_animation_speed(int value) {

@@ -31,6 +31,8 @@ public:
     void load_settings_to_ui();
 
     void change_font(const QString& font_name);
+    // Stores the theme ("black_and_white", "dark" or "system") and restyles the window at once.
+    void change_theme(const QString& theme);
     void change_animation_speed(int value);
     void browse_default_output_folder();
     // Stores the folder typed into the field; runs when its editing finishes.
@@ -63,6 +65,8 @@ public:
     QLabel* max_log_size_label;
     QLineEdit* max_log_size_entry;
     QCheckBox* enable_log_rotation_checkbox;
+    QLabel* theme_label;
+    QComboBox* theme_dropdown;
 
 protected:
     // Takes a dropped local file or folder into the output folder field; refuses any other drop.

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace orvane {
 namespace {
@@ -93,6 +94,30 @@ TEST(Preferences, TheFileFormatIsTwoOnlyWhenTwoIsStored) {
         Preferences(settings).set_file_format(asked);
         EXPECT_EQ(settings["file_format"], stored) << asked;
     }
+}
+
+TEST(Preferences, TheThemeIsOneOfThreeAndAnythingElseIsTheDefault) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{}", "black_and_white"},
+        {R"({"theme": "black_and_white"})", "black_and_white"},
+        {R"({"theme": "dark"})", "dark"},
+        {R"({"theme": "system"})", "system"},
+        {R"({"theme": "Dark"})", "black_and_white"},
+        {R"({"theme": "neon"})", "black_and_white"},
+        {R"({"theme": ""})", "black_and_white"},
+        {R"({"theme": 2})", "black_and_white"},
+        {R"({"theme": null})", "black_and_white"},
+    };
+    for (const auto& [stored, theme] : cases) {
+        EXPECT_EQ(PreferencesView(AppSettings::parse(stored)).theme(), theme) << stored;
+    }
+    AppSettings settings = AppSettings::parse(R"({"theme": "neon", "font": "Arial"})");
+    for (const auto& [asked, stored] :
+         {std::pair{"dark", "dark"}, {"system", "system"}, {"sepia", "black_and_white"}}) {
+        Preferences(settings).set_theme(asked);
+        EXPECT_EQ(settings["theme"], stored) << asked;
+    }
+    EXPECT_EQ(settings.dump(), R"({"theme":"black_and_white","font":"Arial"})");
 }
 
 TEST(Preferences, WritersHoldValuesToTheirLimitsAndKeepMemberOrder) {

@@ -148,9 +148,10 @@ TEST_F(LogPanel, TimeAndLevelColumnsFitTheirShownCells) {
 TEST_F(LogPanel, EntriesCarryTimeUpperCasedLevelAndColour) {
     post_samples();
     const QRegularExpression time(R"(^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d$)");
-    const std::pair<QString, QString> levels[] = {{"INFO", "#a3be8c"},  {"WARNING", "#d08770"},
-                                                  {"ERROR", "#d04141"}, {"INFO", "#a3be8c"},
-                                                  {"DEBUG", ""},        {"WARNING", "#d08770"}};
+    // The light look's colours, dark enough to read on the table's white.
+    const std::pair<QString, QString> levels[] = {{"INFO", "#4f7a34"},  {"WARNING", "#a8552f"},
+                                                  {"ERROR", "#d04141"}, {"INFO", "#4f7a34"},
+                                                  {"DEBUG", ""},        {"WARNING", "#a8552f"}};
     const QAbstractItemModel* table = panel.log_table->model();
     ASSERT_EQ(table->rowCount(), 6);
     for (int row = 0; row < 6; ++row) {

@@ -10,7 +10,9 @@
 #include <memory>
 
 #include "foundation/logger.h"
+#include "gui/log_viewer.h"
 #include "gui/pages/plugins_tab.h"
+#include "gui/theme.h"
 #include "gui_fixture.h"
 #include "page_helpers.h"
 
@@ -241,6 +243,76 @@ TEST_F(Settings, EachChangeIsStoredAtOnceAndWrittenSoon) {
     EXPECT_EQ(page->font_dropdown->currentText(), "Courier New");
     EXPECT_EQ(QApplication::font().family(), "Courier New");
     EXPECT_TRUE(page->confirm_on_exit_checkbox->isChecked());
+}
+
+TEST_F(Settings, TheThemeRowChoosesTheLookAtOnceAndTheNextStartKeepsIt) {
+    open();
+    QComboBox* box = page->theme_dropdown;
+    EXPECT_EQ(items_of(box), (std::vector<std::string>{"Light", "Dark", "Follow System"}));
+    EXPECT_EQ(page->theme_label->text(), "Theme:");
+    EXPECT_EQ(box->accessibleName(), "Theme");
+    // The last row of the page, its label in the first column.
+    int row = 0, column = 0, label_row = 0, label_column = 0, span = 0;
+    page->layout->getItemPosition(page->layout->indexOf(box), &row, &column, &span, &span);
+    page->layout->getItemPosition(page->layout->indexOf(page->theme_label), &label_row,
+                                  &label_column, &span, &span);
+    EXPECT_EQ(std::pair(label_row, label_column), std::pair(row, 0));
+    EXPECT_EQ(column, 1);
+    for (int i = 0; i < page->layout->count(); ++i) {
+        int other = 0;
+        page->layout->getItemPosition(i, &other, &column, &span, &span);
+        EXPECT_LE(other, row);
+    }
+    EXPECT_EQ(box->currentText(), "Light");
+    EXPECT_EQ(window->styleSheet(), BLACK_AND_WHITE_STYLESHEET);
+
+    // Chosen: the window and its log panel turn dark at once, and the choice is written.
+    window->log("Failed", "error");
+    QApplication::processEvents();
+    const auto error_colour = [&] {
+        return window->log_viewer->log_model->index(0, 1)
+            .data(Qt::ForegroundRole)
+            .value<QBrush>()
+            .color();
+    };
+    EXPECT_EQ(error_colour(), level_colour(Look::Light, "ERROR"));
+    box->setCurrentText("Dark");
+    EXPECT_EQ(window->styleSheet(), stylesheet_of(Look::Dark));
+    EXPECT_EQ(error_colour(), level_colour(Look::Dark, "ERROR"));
+    written_soon("theme", "dark");
+    // Another font keeps the look.
+    page->font_dropdown->setCurrentText("Tahoma");
+    EXPECT_EQ(window->styleSheet(), stylesheet_for_font(Look::Dark, "Tahoma"));
+
+    // Following the system: light while the desktop is, dark once it turns dark.
+    box->setCurrentText("Follow System");
+    EXPECT_EQ(window->styleSheet(), stylesheet_for_font(Look::Light, "Tahoma"));
+    written_soon("theme", "system");
+    const QPalette desktop = QApplication::palette();
+    QPalette dark_desktop = desktop;
+    dark_desktop.setColor(QPalette::Window, QColor("#1E1E1E"));
+    dark_desktop.setColor(QPalette::WindowText, QColor("#F0F0F0"));
+    QApplication::setPalette(dark_desktop);
+    EXPECT_EQ(window->styleSheet(), stylesheet_for_font(Look::Dark, "Tahoma"));
+    EXPECT_EQ(error_colour(), level_colour(Look::Dark, "ERROR"));
+    QApplication::setPalette(desktop);
+    EXPECT_EQ(window->styleSheet(), stylesheet_for_font(Look::Light, "Tahoma"));
+
+    // The next start begins with the stored theme.
+    box->setCurrentText("Dark");
+    window->close();
+    open();
+    EXPECT_EQ(page->theme_dropdown->currentText(), "Dark");
+    EXPECT_EQ(window->styleSheet(), stylesheet_for_font(Look::Dark, "Tahoma"));
+
+    // A value edited by hand reads as the light look and stays in the file until changed.
+    const std::string stored = R"({"theme": "Neon"})";
+    write_settings_text(stored);
+    open();
+    EXPECT_EQ(page->theme_dropdown->currentText(), "Light");
+    EXPECT_EQ(window->styleSheet(), BLACK_AND_WHITE_STYLESHEET);
+    EXPECT_EQ(window->app_settings["theme"], "Neon");
+    EXPECT_EQ(read_file(settings_file()), stored);
 }
 
 TEST_F(Settings, TypingIsWrittenInFewWritesAndTheLastValueBeforeClosing) {

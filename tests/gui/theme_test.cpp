@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QByteArray>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,8 +20,11 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 #include <QTableWidget>
+#include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -28,6 +32,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "gui/log_viewer.h"
 
 namespace orvane {
 namespace {
@@ -138,6 +144,7 @@ std::vector<std::string> complaints_styling(const QString& sheet) {
 
 TEST(Theme, TheStylesheetParsesWithoutAComplaint) {
     EXPECT_EQ(complaints_styling(BLACK_AND_WHITE_STYLESHEET), std::vector<std::string>{});
+    EXPECT_EQ(complaints_styling(stylesheet_of(Look::Dark)), std::vector<std::string>{});
     EXPECT_EQ(complaints_styling(stylesheet_for_font(QString::fromUtf8("Noto Sans 日本語"))),
               std::vector<std::string>{});
     // The check hears a broken sheet.
@@ -207,8 +214,10 @@ bool draws_something(const QImage& image) {
 TEST(Theme, EveryImageTheStylesheetNamesIsAResourceThatRenders) {
     const QRegularExpression url(R"(url\(([^)]*)\))");
     QStringList paths;
-    for (auto it = url.globalMatch(BLACK_AND_WHITE_STYLESHEET); it.hasNext();) {
-        paths.append(it.next().captured(1).trimmed());
+    for (const Look look : {Look::Light, Look::Dark}) {
+        for (auto it = url.globalMatch(stylesheet_of(look)); it.hasNext();) {
+            paths.append(it.next().captured(1).trimmed());
+        }
     }
     ASSERT_FALSE(paths.isEmpty());
     for (const QString& path : paths) {
@@ -289,17 +298,213 @@ TEST(Theme, TheStylesheetDrawsItsArrows) {
         const QRect area = c.arrow_area(widget.get()).intersected(image.rect());
         return std::pair{area.isEmpty() ? 0 : marks_in(image, area), image};
     };
+    for (const Look look : {Look::Light, Look::Dark}) {
+        const QString sheet = stylesheet_of(look);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.widget) + (look == Look::Dark ? ", dark" : ", light"));
+            // The dark look draws the same chevrons in a lighter grey.
+            const QString image =
+                look == Look::Dark ? QString(c.image).replace(".svg", "_dark.svg") : c.image;
+            ASSERT_TRUE(sheet.contains(image));
+            const auto [themed_marks, themed] = drawn(c, sheet);
+            const auto [blank_marks, blank] =
+                drawn(c, QString(sheet).replace(image, ":/theme/none.svg"));
+            ASSERT_FALSE(themed.isNull());
+            EXPECT_NE(themed, blank);
+            // A chevron of 24 pixels leaves a few dozen marks at least.
+            EXPECT_GE(themed_marks, 20);
+            EXPECT_GE(themed_marks, blank_marks + 20) << blank_marks << " marks without the image";
+        }
+    }
+}
+
+TEST(Theme, TheLightLookKeepsTheColoursItAlwaysHad) {
+    // A rule of each colour the light look uses, as the window has always been drawn.
+    const std::pair<std::string, std::string> kept[] = {
+        {"QWidget",
+         "background-color: #F8F9FA; color: #212529; font-family: 'Segoe UI', Arial, "
+         "sans-serif; font-size: 10.5pt; border: none;"},
+        {"QPushButton",
+         "background-color: qlineargradient(x1: 0, y1: 0, x2: 0, y2: 1, stop: 0 #FFFFFF, stop: 1 "
+         "#F0F0F0); color: #212529; border: 1px solid #DEE2E6; padding: 10px 20px; "
+         "border-radius: 10px; font-weight: bold;"},
+        {"QPushButton:disabled",
+         "background-color: #F8F9FA; color: #ADB5BD; border: 1px solid #E9ECEF;"},
+        {"QComboBox::down-arrow",
+         "image: url(:/theme/combobox_arrow.svg); width: 24px; height: 24px; padding-right: 5px;"},
+        {"QCheckBox::indicator:checked", "background-color: #495057; border: 1px solid #495057;"},
+        {"QTableWidget::item:selected", "background-color: #DEE2E6; color: #212529;"},
+        {"QStatusBar", "background-color: #E9ECEF; color: #495057; border-top: 1px solid #DEE2E6;"},
+        {"QToolButton#WhatsNewToggle:hover", "background-color: #E0E0E0;"},
+        {"#SidebarToggleButton:hover", "background-color: #6c757d;"},
+        {"#SidebarButton:checked", "background-color: #ADB5BD; color: white;"},
+        {"#SidebarButton:selected", "background-color: #495057; color: white;"},
+    };
+    const auto rules = rules_of(BLACK_AND_WHITE_STYLESHEET);
+    EXPECT_EQ(rules.size(), 56u);
+    for (const auto& rule : kept) {
+        EXPECT_NE(std::find(rules.begin(), rules.end(), rule), rules.end()) << rule.first;
+    }
+    EXPECT_EQ(stylesheet_of(Look::Light), BLACK_AND_WHITE_STYLESHEET);
+    EXPECT_EQ(stylesheet_for_font(Look::Light, "Arial"), stylesheet_for_font("Arial"));
+}
+
+TEST(Theme, BothLooksFillEveryNameOfTheOneSheet) {
+    QFile file(":/theme/style.qss");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString named = QString::fromUtf8(file.readAll());
+    const QRegularExpression name(R"(@([a-z_]+))");
+    int names = 0;
+    for (auto it = name.globalMatch(named); it.hasNext(); ++names) {
+        const QString used = it.next().captured(1);
+        EXPECT_FALSE(palette_value(Look::Light, used).isEmpty()) << used.toStdString();
+        EXPECT_FALSE(palette_value(Look::Dark, used).isEmpty()) << used.toStdString();
+    }
+    EXPECT_GT(names, 50);
+
+    // The same rules and properties in the same order; only the values differ.
+    const auto light = rules_of(stylesheet_of(Look::Light));
+    const auto dark = rules_of(stylesheet_of(Look::Dark));
+    ASSERT_EQ(dark.size(), light.size());
+    int changed = 0;
+    for (std::size_t i = 0; i < light.size(); ++i) {
+        EXPECT_EQ(dark[i].first, light[i].first);
+        const auto light_declarations = declarations_of(light[i].second);
+        const auto dark_declarations = declarations_of(dark[i].second);
+        ASSERT_EQ(dark_declarations.size(), light_declarations.size()) << light[i].first;
+        for (std::size_t k = 0; k < light_declarations.size(); ++k) {
+            EXPECT_EQ(dark_declarations[k].first, light_declarations[k].first);
+            if (dark_declarations[k].second != light_declarations[k].second) ++changed;
+        }
+    }
+    EXPECT_GT(changed, 50);
+    for (const Look look : {Look::Light, Look::Dark}) {
+        EXPECT_FALSE(stylesheet_of(look).contains('@'));
+    }
+    // The dark look is dark: light text on dark grounds.
+    EXPECT_LT(QColor(palette_value(Look::Dark, "window")).lightness(), 64);
+    EXPECT_LT(QColor(palette_value(Look::Dark, "surface")).lightness(), 64);
+    EXPECT_GT(QColor(palette_value(Look::Dark, "text")).lightness(), 200);
+}
+
+// WCAG's relative luminance of an sRGB colour, and the contrast ratio of two colours.
+double luminance(const QColor& colour) {
+    const auto linear = [](double c) {
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b) {
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The most common colour of an image: the background it is drawn on.
+QColor most_common_colour(const QImage& image) {
+    std::map<QRgb, int> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) ++colours[image.pixel(x, y)];
+    }
+    return QColor(
+        std::max_element(colours.begin(), colours.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first);
+}
+
+// The pixels of `area` within a small distance of `colour`.
+int pixels_near(const QImage& image, const QRect& area, const QColor& colour) {
+    int near = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel(image.pixel(x, y));
+            if (std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                    std::abs(pixel.blue() - colour.blue()) <=
+                24) {
+                ++near;
+            }
+        }
+    }
+    return near;
+}
+
+TEST(Theme, EveryLogLevelStandsOutFromTheLogTableInBothLooks) {
+    // The measure itself: black on white is 21 : 1, a colour on itself 1 : 1.
+    EXPECT_NEAR(contrast(Qt::black, Qt::white), 21.0, 1e-9);
+    EXPECT_NEAR(contrast(QColor("#777777"), QColor("#777777")), 1.0, 1e-9);
+    EXPECT_NEAR(contrast(QColor("#767676"), Qt::white), 4.54, 0.01);
+
+    for (const auto& [theme, look] :
+         {std::pair{"black_and_white", Look::Light}, std::pair{"dark", Look::Dark}}) {
+        SCOPED_TRACE(theme);
+        QWidget window;
+        auto* panel = new LogViewer();
+        (new QVBoxLayout(&window))->addWidget(panel);
+        (new WindowTheme(&window))->apply(theme, "Segoe UI");
+        window.resize(900, 400);
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QString levels[] = {"INFO", "WARNING", "ERROR"};
+        for (const QString& level : levels) panel->append_log("An entry", level);
+        QApplication::processEvents();
+
+        // The table's ground as drawn: mostly empty rows below three entries.
+        QTableView* table = panel->log_table;
+        const QImage drawn = table->viewport()->grab().toImage();
+        const QColor ground = most_common_colour(drawn);
+        EXPECT_EQ(ground, QColor(palette_value(look, "surface")));
+        for (int row = 0; row < 3; ++row) {
+            SCOPED_TRACE(levels[row].toStdString());
+            const QModelIndex cell = table->model()->index(row, 1);
+            const QColor colour = cell.data(Qt::ForegroundRole).value<QBrush>().color();
+            EXPECT_EQ(colour, level_colour(look, levels[row]));
+            EXPECT_GE(contrast(colour, ground), 4.5) << colour.name().toStdString();
+            // The cell's text is drawn in that colour.
+            EXPECT_GE(pixels_near(drawn, table->visualRect(cell), colour), 10);
+        }
+    }
+}
+
+TEST(Theme, FollowingTheSystemSwitchesWithTheDesktopsPalette) {
+    const QPalette desktop = QApplication::palette();
+    ASSERT_FALSE(desktop_is_dark());
+    QPalette dark_desktop = desktop;
+    dark_desktop.setColor(QPalette::Window, QColor("#202124"));
+    dark_desktop.setColor(QPalette::WindowText, QColor("#E8EAED"));
+    struct Case {
+        const char* theme;
+        Look on_light_desktop;
+        Look on_dark_desktop;
+    };
+    const Case cases[] = {
+        {"system", Look::Light, Look::Dark},
+        {"dark", Look::Dark, Look::Dark},
+        {"black_and_white", Look::Light, Look::Light},
+        {"neon", Look::Light, Look::Light},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.widget);
-        ASSERT_TRUE(BLACK_AND_WHITE_STYLESHEET.contains(c.image));
-        const auto [themed_marks, themed] = drawn(c, BLACK_AND_WHITE_STYLESHEET);
-        const auto [blank_marks, blank] =
-            drawn(c, QString(BLACK_AND_WHITE_STYLESHEET).replace(c.image, ":/theme/none.svg"));
-        ASSERT_FALSE(themed.isNull());
-        EXPECT_NE(themed, blank);
-        // A chevron of 24 pixels leaves a few dozen marks at least.
-        EXPECT_GE(themed_marks, 20);
-        EXPECT_GE(themed_marks, blank_marks + 20) << blank_marks << " marks without the image";
+        SCOPED_TRACE(c.theme);
+        QWidget window;
+        auto* panel = new LogViewer(&window);
+        panel->append_log("Failed", "error");
+        QApplication::processEvents();
+        const auto expect_look = [&](Look look) {
+            EXPECT_EQ(window.styleSheet(), stylesheet_for_font(look, "Verdana"));
+            EXPECT_EQ(look_of_widget(panel), look);
+            EXPECT_EQ(panel->log_table->model()->index(0, 1).data(Qt::ForegroundRole),
+                      QBrush(level_colour(look, "ERROR")));
+        };
+        auto* theme = new WindowTheme(&window);
+        theme->apply(c.theme, "Verdana");
+        expect_look(c.on_light_desktop);
+        QApplication::setPalette(dark_desktop);
+        EXPECT_TRUE(desktop_is_dark());
+        expect_look(c.on_dark_desktop);
+        QApplication::setPalette(desktop);
+        EXPECT_FALSE(desktop_is_dark());
+        expect_look(c.on_light_desktop);
     }
 }
 
