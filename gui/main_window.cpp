@@ -284,32 +284,36 @@ void MainWindow::show_page(const PageSlotBase& slot) {
     }
 }
 
-void MainWindow::open_path(const std::filesystem::path& path) {
+void MainWindow::open_path(const std::filesystem::path& path, OpenOn page) {
     const QString text = qt_text(path.string());
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
-    if (!std::filesystem::exists(status)) {
-        const QString message = "Cannot open " + text + ": no such file or folder.";
-        logger().warning(std_text(message));
-        log(message, "warning");
-        return;
+    if (page == OpenOn::ByKind) {
+        if (!std::filesystem::exists(status)) {
+            const QString message = "Cannot open " + text + ": no such file or folder.";
+            logger().warning(std_text(message));
+            log(message, "warning");
+            return;
+        }
+        const bool encrypted =
+            !std::filesystem::is_directory(status) && text.endsWith(QStringLiteral(".enc"));
+        page = encrypted ? OpenOn::Decrypt : OpenOn::Encrypt;
     }
-    const bool encrypted =
-        !std::filesystem::is_directory(status) && text.endsWith(QStringLiteral(".enc"));
-    logger().info("Opening " + path.string() + " on the " + (encrypted ? "Decrypt" : "Encrypt") +
+    const bool decrypt = page == OpenOn::Decrypt;
+    logger().info("Opening " + path.string() + " on the " + (decrypt ? "Decrypt" : "Encrypt") +
                   " page.");
-    CryptoPage* page = nullptr;
-    if (encrypted) {
-        page = decrypt_tab.get();
+    CryptoPage* target = nullptr;
+    if (decrypt) {
+        target = decrypt_tab.get();
         show_page(decrypt_tab);
     } else {
-        page = encrypt_tab.get();
+        target = encrypt_tab.get();
         show_page(encrypt_tab);
     }
     if (std::filesystem::is_directory(status)) {
-        page->on_folder_dropped(text);
+        target->on_folder_dropped(text);
     } else {
-        page->on_file_dropped(text);
+        target->on_file_dropped(text);
     }
 }
 

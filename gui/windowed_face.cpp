@@ -141,6 +141,16 @@ private:
     std::thread thread_;
 };
 
+std::filesystem::path absolute_path(const std::string& argument) {
+    std::error_code error;
+    std::filesystem::path path = std::filesystem::absolute(argument, error);
+    if (error) path = argument;
+    path = path.lexically_normal();
+    // "folder/" names the folder itself.
+    if (!path.has_filename() && path != path.root_path()) path = path.parent_path();
+    return path;
+}
+
 }  // namespace
 
 QString read_startup_font(const std::filesystem::path& settings_file) {
@@ -153,19 +163,21 @@ void set_application_font(const QString& family) {
     QApplication::setFont(font);
 }
 
-std::optional<std::filesystem::path> path_to_open(const std::vector<std::string>& arguments) {
+std::optional<PathToOpen> path_to_open(const std::vector<std::string>& arguments) {
+    if (arguments.size() == 2 && !arguments[1].empty()) {
+        const std::string& page = arguments[0];
+        if (page == "--encrypt" || page == "--decrypt") {
+            return PathToOpen{absolute_path(arguments[1]),
+                              page == "--encrypt" ? OpenOn::Encrypt : OpenOn::Decrypt};
+        }
+    }
     if (arguments.size() != 1) return std::nullopt;
     const std::string& argument = arguments.front();
     if (argument.empty() || argument.front() == '-') return std::nullopt;
     std::error_code error;
     const bool exists = std::filesystem::exists(argument, error);
     if (!exists && argument.find_first_of("/.") == std::string::npos) return std::nullopt;
-    std::filesystem::path path = std::filesystem::absolute(argument, error);
-    if (error) path = argument;
-    path = path.lexically_normal();
-    // "folder/" names the folder itself.
-    if (!path.has_filename() && path != path.root_path()) path = path.parent_path();
-    return path;
+    return PathToOpen{absolute_path(argument), OpenOn::ByKind};
 }
 
 int run_windowed_face(int& argc, char** argv) {
@@ -182,8 +194,8 @@ int run_windowed_face(int& argc, char** argv) {
     MainWindow window;
     close_on_signal.watch(window);
     // QApplication has taken its own options out of the list.
-    if (const auto path = path_to_open(std::vector<std::string>(argv + 1, argv + argc))) {
-        window.open_path(*path);
+    if (const auto open = path_to_open(std::vector<std::string>(argv + 1, argv + argc))) {
+        window.open_path(open->path, open->page);
     }
     window.show();
     return close_on_signal.exit_status(app.exec());
