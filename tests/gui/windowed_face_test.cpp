@@ -98,17 +98,25 @@ TEST(PathToOpen, TakesAPageAndItsPathOrOneExistingOrPathLikeArgumentAndLeavesWor
     }
 }
 
-TEST(WindowStart, ANamedPageAndItsPathReachTheWindowPastQtAndTheHandOver) {
-    const TempDir home;
-    const TempDir cwd;
-    QProcess window;
+// Starts `orvane` with the arguments on the offscreen platform, with `home` as the per-user data
+// folder and `cwd` as the working folder.
+void start_window(QProcess& window, const TempDir& home, const TempDir& cwd,
+                  const QStringList& arguments) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_DATA_HOME", QString::fromStdString(home.path().string()));
     environment.insert("QT_QPA_PLATFORM", "offscreen");
     window.setProcessEnvironment(environment);
     window.setWorkingDirectory(QString::fromStdString(cwd.path().string()));
+    window.setProcessChannelMode(QProcess::SeparateChannels);
+    window.start(ORVANE_BINARY, arguments);
+}
+
+TEST(WindowStart, ANamedPageAndItsPathReachTheWindowPastQtAndTheHandOver) {
+    const TempDir home;
+    const TempDir cwd;
+    QProcess window;
     // `orvane` hands its arguments on to the window's program unchanged.
-    window.start(ORVANE_BINARY, {"--decrypt", "sub/missing.enc"});
+    start_window(window, home, cwd, {"--decrypt", "sub/missing.enc"});
     ASSERT_TRUE(window.waitForStarted(30000));
     const std::string expected =
         "INFO - Opening " + (cwd / "sub" / "missing.enc").string() + " on the Decrypt page.";
@@ -147,13 +155,7 @@ TEST(WindowOnSignal, ClosesAsIfConfirmedSavesTheSettingsAndExitsWithTheSignalsSt
         write_file(settings, stored);
 
         QProcess window;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_DATA_HOME", QString::fromStdString(home.path().string()));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        window.setProcessEnvironment(environment);
-        window.setWorkingDirectory(QString::fromStdString(cwd.path().string()));
-        window.setProcessChannelMode(QProcess::SeparateChannels);
-        window.start(ORVANE_BINARY, {});
+        start_window(window, home, cwd, {});
         ASSERT_TRUE(window.waitForStarted(30000));
         // The plugins load while the window is built, after the handlers are in place.
         QByteArray out;
