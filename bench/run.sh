@@ -20,6 +20,7 @@ fi
 need=()
 if uses_age; then command -v age >/dev/null || need+=(age); fi
 [ -x /usr/bin/time ] || need+=(time)
+if wants window-start; then command -v dbus-run-session >/dev/null || need+=(dbus-daemon); fi
 if [ "${#need[@]}" -gt 0 ]; then
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${need[@]}" >&2
 fi
@@ -261,26 +262,44 @@ awk '/^job-seconds /{printf "    the job took %.1f s\n", $2}' window.out
 fi
 
 # ---- the window's start: exec to the main window mapped, against a bare Qt window -------------
-# On a private Xvfb server, each program started RUNS times (10 by default), interleaved; the poller
-# looks for the mapped window every 10 ms. The figure is the median of each side.
+# As a desktop starts it: on a private Xvfb server with a session bus of its own (dbus-run-session),
+# the suite by the desktop entry's own command (its Exec line, the field code dropped, pointing at
+# this build's window program) and by the `orvane` command, each program started RUNS times (10 by
+# default), interleaved; the poller looks for the mapped window every 10 ms. The figures are the
+# medians of each side.
 if wants window-start; then
 cmake --build "$here/build" --parallel "$(nproc)" --target bench_bare_window bench_window_start >/dev/null
 mkdir -p start-cwd
-start_times() {  # program: one line of milliseconds per run, from a fresh per-user folder
+entry_command=()
+for word in $(sed -n 's/^Exec=//p' "$here/packaging/orvane.desktop" | head -n 1); do
+    case $word in
+        %[fFuU]) ;;
+        */orvane_window) entry_command+=("$here/build/orvane_window") ;;
+        *) entry_command+=("$word") ;;
+    esac
+done
+[ "${entry_command[0]:-}" = "$here/build/orvane_window" ] ||
+    { echo "the desktop entry does not start orvane_window: ${entry_command[*]}" >&2; exit 1; }
+start_times() {  # program [argument...]: one line of milliseconds per run, from a fresh per-user folder
     (cd start-cwd && XDG_DATA_HOME="$work/start-data" xvfb-run -a -s "-screen 0 1280x1024x24" \
-        "$here/build/bench_window_start" "Orvane Encryptor Suite" 1 "$1" 2>/dev/null)
+        dbus-run-session -- "$here/build/bench_window_start" "Orvane Encryptor Suite" 1 "$@" 2>/dev/null)
 }
-bare_runs=() window_runs=()
+bare_runs=() entry_runs=() orvane_runs=()
 for _ in $(seq 1 "${RUNS:-10}"); do
     bare_runs+=("$(start_times "$here/build/bench_bare_window")")
-    window_runs+=("$(start_times "$orvane")")
+    entry_runs+=("$(start_times "${entry_command[@]}")")
+    orvane_runs+=("$(start_times "$orvane")")
 done
 median_of() { printf '%s\n' "$@" | sort -n | awk '{v[NR]=$1} END{print v[int((NR+1)/2)]}'; }
 bare_ms=$(median_of "${bare_runs[@]}")
-window_ms=$(median_of "${window_runs[@]}")
-printf "    window start: %.0f ms for the window, %.0f ms for a bare Qt window (median of %d)\n" \
-    "$window_ms" "$bare_ms" "${#bare_runs[@]}"
-report "window start / bare Qt window start" "$(awk -v a="$window_ms" -v b="$bare_ms" 'BEGIN{print a/b}')" 1.5
+entry_ms=$(median_of "${entry_runs[@]}")
+orvane_ms=$(median_of "${orvane_runs[@]}")
+printf "    window start: %.0f ms by the desktop entry (%s), %.0f ms by orvane, %.0f ms for a bare Qt window (median of %d)\n" \
+    "$entry_ms" "${entry_command[*]#"$here/build/"}" "$orvane_ms" "$bare_ms" "${#bare_runs[@]}"
+report "window start by the desktop entry / bare Qt window" \
+    "$(awk -v a="$entry_ms" -v b="$bare_ms" 'BEGIN{print a/b}')" 1.5
+awk -v a="$orvane_ms" -v b="$bare_ms" \
+    'BEGIN{printf "    window start by the orvane command / bare Qt window: %.3f\n", a/b}'
 fi
 
 # ---- cancellation: SIGINT part-way through a 1 GiB file, to the command's return ---------------

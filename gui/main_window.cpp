@@ -285,30 +285,33 @@ void MainWindow::show_page(const PageSlotBase& slot) {
     }
 }
 
-void MainWindow::open_path(const std::filesystem::path& path) {
+void MainWindow::open_path(const std::filesystem::path& path, OpenOn page) {
     const QString text = qt_text(path.string());
     const OpenedPathKind kind = opened_path_kind(path);
-    if (kind == OpenedPathKind::Missing) {
-        const QString message = "Cannot open " + text + ": no such file or folder.";
-        logger().warning(std_text(message));
-        log(message, "warning");
-        return;
+    if (page == OpenOn::ByKind) {
+        if (kind == OpenedPathKind::Missing) {
+            const QString message = "Cannot open " + text + ": no such file or folder.";
+            logger().warning(std_text(message));
+            log(message, "warning");
+            return;
+        }
+        page = kind == OpenedPathKind::EncryptedFile ? OpenOn::Decrypt : OpenOn::Encrypt;
     }
-    const bool encrypted = kind == OpenedPathKind::EncryptedFile;
-    logger().info("Opening " + path.string() + " on the " + (encrypted ? "Decrypt" : "Encrypt") +
+    const bool decrypt = page == OpenOn::Decrypt;
+    logger().info("Opening " + path.string() + " on the " + (decrypt ? "Decrypt" : "Encrypt") +
                   " page.");
-    CryptoPage* page = nullptr;
-    if (encrypted) {
-        page = decrypt_tab.get();
+    CryptoPage* target = nullptr;
+    if (decrypt) {
+        target = decrypt_tab.get();
         show_page(decrypt_tab);
     } else {
-        page = encrypt_tab.get();
+        target = encrypt_tab.get();
         show_page(encrypt_tab);
     }
     if (kind == OpenedPathKind::Folder) {
-        page->on_folder_dropped(text);
+        target->on_folder_dropped(text);
     } else {
-        page->on_file_dropped(text);
+        target->on_file_dropped(text);
     }
 }
 

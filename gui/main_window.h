@@ -21,6 +21,7 @@
 
 #include "foundation/app_settings.h"
 #include "foundation/constants.h"
+#include "foundation/opened_path.h"
 #include "gui/page_host.h"
 #include "gui/theme.h"
 #include "keys/key_manager.h"
@@ -146,10 +147,11 @@ public:
     // Shows the page of `slot`, as its sidebar button does.
     void show_page(const PageSlotBase& slot);
     // Opens a file or folder given from outside (the file manager, the command line) as if it
-    // had been dropped on a page's input field: an encrypted file (".enc") on the Decrypt page,
-    // which reads its sidecar, anything else on the Encrypt page. A path that does not exist is
-    // told as a WARNING in the log and the log panel, and changes nothing.
-    void open_path(const std::filesystem::path& path);
+    // had been dropped on a page's input field. By its kind: an encrypted file (".enc") on the
+    // Decrypt page, which reads its sidecar, anything else on the Encrypt page; a path that does
+    // not exist is then told as a WARNING in the log and the log panel, and changes nothing. On a
+    // named page the path fills the field whether it exists or not, and the job's checks judge it.
+    void open_path(const std::filesystem::path& path, OpenOn page = OpenOn::ByKind);
     // Opens or closes the sidebar with a 300 ms animation of its width.
     void toggle_sidebar();
     // Closes as a confirmed close does, without asking (a signal from the session or `kill`):

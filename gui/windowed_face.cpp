@@ -167,8 +167,8 @@ int run_windowed_face(int& argc, char** argv) {
     MainWindow window;
     close_on_signal.watch(window);
     // QApplication has taken its own options out of the list.
-    if (const auto path = path_to_open(std::vector<std::string>(argv + 1, argv + argc))) {
-        window.open_path(*path);
+    if (const auto open = path_to_open(std::vector<std::string>(argv + 1, argv + argc))) {
+        window.open_path(open->path, open->page);
     }
     window.show();
     return close_on_signal.exit_status(app.exec());

@@ -24,9 +24,28 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E create_symlink ${ORVANE_LAUNCHER_TAR
                         ${CMAKE_BINARY_DIR}/packaging/orvane)
 install(FILES ${CMAKE_BINARY_DIR}/packaging/orvane DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Desktop entry, icons in the hicolor theme, AppStream metadata.
-install(FILES packaging/orvane.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications RENAME ${ORVANE_APP_ID}.desktop)
+# Desktop entry, file manager actions, the encrypted file's type, icons in the hicolor theme,
+# AppStream metadata. The entries start the window's program itself, so a start from the menu or a
+# file manager skips the hand-over from `orvane`; their sources name it where the package puts it,
+# rewritten here for another prefix.
+set(ORVANE_WINDOW_PROGRAM "${CMAKE_INSTALL_PREFIX}/${ORVANE_LIB_DIR}/orvane_window")
+function(orvane_desktop_file source destination name)
+    file(READ ${CMAKE_SOURCE_DIR}/packaging/${source} text)
+    string(REPLACE "/usr/lib/orvane/orvane_window" "${ORVANE_WINDOW_PROGRAM}" text "${text}")
+    file(WRITE ${CMAKE_BINARY_DIR}/packaging/${name} "${text}")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS packaging/${source})
+    install(FILES ${CMAKE_BINARY_DIR}/packaging/${name} DESTINATION ${destination})
+endfunction()
+orvane_desktop_file(orvane.desktop ${CMAKE_INSTALL_DATADIR}/applications ${ORVANE_APP_ID}.desktop)
+orvane_desktop_file(orvane-encrypt.desktop ${CMAKE_INSTALL_DATADIR}/kio/servicemenus
+                    orvane-encrypt.desktop)
+orvane_desktop_file(orvane-decrypt.desktop ${CMAKE_INSTALL_DATADIR}/kio/servicemenus
+                    orvane-decrypt.desktop)
+install(FILES packaging/orvane-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME orvane.xml)
+install(FILES assets/orvane_encrypted_file.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes
+        RENAME application-x-orvane-encrypted.svg)
 install(FILES assets/orvane_icon.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME orvane.svg)
 install(FILES ${CMAKE_BINARY_DIR}/icon.png

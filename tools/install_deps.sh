@@ -9,9 +9,11 @@ packages=(
     gzip bzip2 xz-utils strace clang-format git
     python3 python3-cryptography python3-argon2
 )
-# Building and checking the Debian package needs a few more.
+# Building and checking the Debian package needs a few more (outside a desktop session xdg-mime
+# reads a file's type by its name through `mimetype`, from libfile-mimeinfo-perl).
 if [ "${1:-}" = "--packaging" ]; then
-    packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream bash-completion man-db)
+    packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream bash-completion man-db
+        shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils)
 fi
 # The fuzz targets (tools/fuzz.sh) build with clang and its libFuzzer runtime.
 if [ "${1:-}" = "--fuzz" ]; then

@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Input input(data, size);
     std::vector<std::string> arguments;
     while (!input.empty() && arguments.size() < 4) arguments.emplace_back(input.until('\0'));
-    if (const auto path = path_to_open(arguments)) (void)opened_path_kind(*path);
+    if (const auto open = path_to_open(arguments)) (void)opened_path_kind(open->path);
     for (const std::string& dropped : arguments) (void)opened_path_kind(dropped);
     return 0;
 }

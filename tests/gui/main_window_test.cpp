@@ -420,20 +420,29 @@ TEST_F(MainWindow, AMovedLogPanelIsStoredOnceTheMovesSettleAndRestoredAtTheNextS
     EXPECT_NEAR(panel_share(*window), share, 0.02);
 }
 
+// What a file manager hands the window: a folder, a plain file, and an encrypted file whose sidecar
+// names Fernet and a key file.
+struct PathsToOpen {
+    PathsToOpen() {
+        fs::create_directories(folder);
+        testing::write_file(plain, "notes");
+        testing::write_file(payload, "payload");
+        testing::write_file(dir / "data.txt.enc.meta",
+                            R"({"algorithm": "Fernet", "key_source": "file", "key_path": ")" +
+                                key.string() + R"("})");
+    }
+    const testing::TempDir dir;
+    const fs::path folder = dir / "My Folder";
+    const fs::path plain = dir / "notes.txt";
+    const fs::path payload = dir / "data.txt.enc";
+    const fs::path key = dir / "k.key";
+};
+
 TEST_F(MainWindow, OpenedPathsLandOnThePageThatTakesThem) {
     LogCapture capture;
     auto window = open_window({ORVANE_PLUGIN_BUILD_DIR});
-    const testing::TempDir dir;
-    const fs::path folder = dir / "My Folder";
-    fs::create_directories(folder);
-    const fs::path plain = dir / "notes.txt";
-    testing::write_file(plain, "notes");
-    const fs::path payload = dir / "data.txt.enc";
-    testing::write_file(payload, "payload");
-    const fs::path key = dir / "k.key";
-    testing::write_file(
-        dir / "data.txt.enc.meta",
-        R"({"algorithm": "Fernet", "key_source": "file", "key_path": ")" + key.string() + R"("})");
+    const PathsToOpen paths;
+    const auto& [dir, folder, plain, payload, key] = paths;
     const fs::path missing = dir / "gone.txt.enc";
 
     struct Case {
@@ -470,6 +479,46 @@ TEST_F(MainWindow, OpenedPathsLandOnThePageThatTakesThem) {
     QApplication::processEvents();
     const auto entries = testing::panel_entries(*window);
     EXPECT_NE(std::find(entries.begin(), entries.end(), "WARNING " + warning), entries.end());
+}
+
+TEST_F(MainWindow, APathForANamedPageFillsThatPagesFieldWhateverItNames) {
+    auto window = open_window({ORVANE_PLUGIN_BUILD_DIR});
+    const PathsToOpen paths;
+    const auto& [dir, folder, plain, payload, key] = paths;
+
+    struct Case {
+        fs::path path;
+        OpenOn page;
+        int index;  // of the page shown afterwards
+    };
+    const Case cases[] = {
+        // Missing: the field is filled all the same, for the job's checks to judge.
+        {dir / "gone.txt.enc", OpenOn::Decrypt, 1},
+        {dir / "gone", OpenOn::Encrypt, 0},
+        // The page named wins over the kind of the path.
+        {payload, OpenOn::Encrypt, 0},
+        {folder, OpenOn::Decrypt, 1},
+        {plain, OpenOn::Decrypt, 1},
+        {payload, OpenOn::Decrypt, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        LogCapture capture;
+        window->open_path(c.path, c.page);
+        EXPECT_EQ(window->tab_widget->currentIndex(), c.index);
+        EXPECT_EQ(checked_buttons(*window), only(c.index));
+        CryptoPage* const page = c.page == OpenOn::Decrypt
+                                     ? static_cast<CryptoPage*>(window->decrypt_tab.get())
+                                     : window->encrypt_tab.get();
+        EXPECT_EQ(page->input_path_entry->text().toStdString(), c.path.string());
+        const auto records = capture.records();
+        EXPECT_EQ(std::count_if(records.begin(), records.end(),
+                                [](const std::string& r) { return r.rfind("WARNING", 0) == 0; }),
+                  0);
+    }
+    // The last one read its sidecar as a dropped file does.
+    EXPECT_EQ(window->decrypt_tab->algo_dropdown->currentText(), "Fernet");
+    EXPECT_EQ(window->decrypt_tab->key_file_path_entry->text().toStdString(), key.string());
 }
 
 TEST_F(MainWindow, AChangeWaitingForItsWriteIsInTheFileOnceTheWindowHasGone) {

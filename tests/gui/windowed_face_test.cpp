@@ -52,14 +52,15 @@ TEST_F(StartupFont, ComesFromTheSettingsFileOrFallsBackToSegoeUi) {
     }
 }
 
-TEST(PathToOpen, TakesOneExistingOrPathLikeArgumentAndLeavesWordsAlone) {
+TEST(PathToOpen, TakesAPageAndItsPathOrOneExistingOrPathLikeArgumentAndLeavesWordsAlone) {
     const TempDir dir;
     write_file(dir / "notes", "a file without a dot");
     fs::create_directories(dir / "folder");
     const fs::path here = fs::current_path();
+    const auto by_kind = [](const fs::path& path) { return PathToOpen{path, OpenOn::ByKind}; };
     struct Case {
         std::vector<std::string> arguments;
-        std::optional<fs::path> expected;
+        std::optional<PathToOpen> expected;
     };
     const Case cases[] = {
         {{}, std::nullopt},
@@ -71,18 +72,66 @@ TEST(PathToOpen, TakesOneExistingOrPathLikeArgumentAndLeavesWordsAlone) {
         {{""}, std::nullopt},
         // Only a lone argument is a path.
         {{(dir / "notes").string(), (dir / "folder").string()}, std::nullopt},
-        {{(dir / "notes").string()}, dir / "notes"},
-        {{(dir / "folder").string() + "/"}, dir / "folder"},
-        {{(dir / "folder" / ".." / "notes").string()}, dir / "notes"},
+        {{(dir / "notes").string()}, by_kind(dir / "notes")},
+        {{(dir / "folder").string() + "/"}, by_kind(dir / "folder")},
+        {{(dir / "folder" / ".." / "notes").string()}, by_kind(dir / "notes")},
         // Missing, but shaped like a path: opened (and so reported) all the same.
-        {{"/nowhere/x.enc"}, fs::path("/nowhere/x.enc")},
-        {{"missing.txt"}, here / "missing.txt"},
-        {{"sub/missing"}, here / "sub" / "missing"},
+        {{"/nowhere/x.enc"}, by_kind("/nowhere/x.enc")},
+        {{"missing.txt"}, by_kind(here / "missing.txt")},
+        {{"sub/missing"}, by_kind(here / "sub" / "missing")},
+        // A named page takes the next argument as its path, whatever it looks like.
+        {{"--decrypt", "/nowhere/x.enc"}, PathToOpen{"/nowhere/x.enc", OpenOn::Decrypt}},
+        {{"--encrypt", (dir / "folder").string() + "/"},
+         PathToOpen{dir / "folder", OpenOn::Encrypt}},
+        {{"--encrypt", "word"}, PathToOpen{here / "word", OpenOn::Encrypt}},
+        {{"--decrypt", "-rf"}, PathToOpen{here / "-rf", OpenOn::Decrypt}},
+        {{"--decrypt"}, std::nullopt},
+        {{"--decrypt", ""}, std::nullopt},
+        {{"--decrypt", "a.enc", "b.enc"}, std::nullopt},
+        {{"--verify", "a.enc"}, std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.arguments.empty() ? "no argument" : c.arguments.front());
+        std::string trace;
+        for (const auto& argument : c.arguments) trace += "[" + argument + "]";
+        SCOPED_TRACE(trace);
         EXPECT_EQ(path_to_open(c.arguments), c.expected);
     }
+}
+
+// Starts `orvane` with the arguments on the offscreen platform, with `home` as the per-user data
+// folder and `cwd` as the working folder.
+void start_window(QProcess& window, const TempDir& home, const TempDir& cwd,
+                  const QStringList& arguments) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_DATA_HOME", QString::fromStdString(home.path().string()));
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    window.setProcessEnvironment(environment);
+    window.setWorkingDirectory(QString::fromStdString(cwd.path().string()));
+    window.setProcessChannelMode(QProcess::SeparateChannels);
+    window.start(ORVANE_BINARY, arguments);
+}
+
+TEST(WindowStart, ANamedPageAndItsPathReachTheWindowPastQtAndTheHandOver) {
+    const TempDir home;
+    const TempDir cwd;
+    QProcess window;
+    // `orvane` hands its arguments on to the window's program unchanged.
+    start_window(window, home, cwd, {"--decrypt", "sub/missing.enc"});
+    ASSERT_TRUE(window.waitForStarted(30000));
+    const std::string expected =
+        "INFO - Opening " + (cwd / "sub" / "missing.enc").string() + " on the Decrypt page.";
+    QByteArray out;
+    const bool opened = QTest::qWaitFor(
+        [&] {
+            out += window.readAllStandardOutput();
+            return out.contains(QByteArray::fromStdString(expected)) ||
+                   window.state() == QProcess::NotRunning;
+        },
+        60000);
+    window.terminate();
+    window.waitForFinished(60000);
+    EXPECT_TRUE(opened);
+    EXPECT_TRUE(out.contains(QByteArray::fromStdString(expected))) << out.toStdString();
 }
 
 TEST(WindowOnSignal, ClosesAsIfConfirmedSavesTheSettingsAndExitsWithTheSignalsStatus) {
@@ -106,13 +155,7 @@ TEST(WindowOnSignal, ClosesAsIfConfirmedSavesTheSettingsAndExitsWithTheSignalsSt
         write_file(settings, stored);
 
         QProcess window;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("XDG_DATA_HOME", QString::fromStdString(home.path().string()));
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        window.setProcessEnvironment(environment);
-        window.setWorkingDirectory(QString::fromStdString(cwd.path().string()));
-        window.setProcessChannelMode(QProcess::SeparateChannels);
-        window.start(ORVANE_BINARY, {});
+        start_window(window, home, cwd, {});
         ASSERT_TRUE(window.waitForStarted(30000));
         // The plugins load while the window is built, after the handlers are in place.
         QByteArray out;
