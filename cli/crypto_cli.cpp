@@ -181,7 +181,12 @@ int run_command_line(const std::vector<std::string>& arguments) {
     if (!outcome.args) return outcome.exit_status;
     // Set up before anything logs, so standard output carries the JSON lines alone.
     std::optional<JsonLinesStream> json;
-    if (outcome.args->flag("json")) json.emplace();
+    try {
+        if (outcome.args->flag("json")) json.emplace();
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
     CryptoCLI cli(std::move(*outcome.args), json ? &*json : nullptr);
     return cli.run();
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -232,6 +233,33 @@ TEST_F(Scripting, JsonSummarisesRunsThatNeverReachAFile) {
         EXPECT_EQ(result.status, 1) << result.err;
         EXPECT_EQ(lines_of(result.out), c.lines);
     }
+}
+
+// A signal while a large file streams: its line says it was cancelled, and the summary carries the
+// status the process ends with.
+TEST_F(Scripting, JsonTellsOfACancelledJob) {
+    write_file(cwd() / "in" / "a.txt", "first");
+    // The files of a folder come before its subfolders: the large one streams second.
+    write_file(cwd() / "in" / "sub" / "big.bin", "");
+    fs::resize_file(cwd() / "in" / "sub" / "big.bin", std::uintmax_t{2} << 30);
+    write_file(cwd() / "k.key", "a2tra2tra2tra2tra2tra2tra2tra2tra2tra2tra2s=");
+    testing::ProcessOptions stopping = options();
+    stopping.started_text = R"("status":"ok")";
+    stopping.stop_after = std::chrono::milliseconds(100);
+    const ProcessResult result = testing::run_orvane(
+        {"encrypt", "-i", "in", "-o", "out", "-a", "AES", "--key-file", "k.key", "--json"},
+        stopping);
+    EXPECT_EQ(result.status, 143) << result.err;
+    EXPECT_EQ(lines_of(result.out),
+              (std::vector<std::string>{
+                  R"({"path":"in/a.txt","output":"out/a.txt.enc","status":"ok","reason":null,)"
+                  R"("message":"Encrypted: a.txt","bytes":5})",
+                  R"({"path":"in/sub/big.bin","output":null,"status":"failed",)"
+                  R"("reason":"cancelled","message":"Operation cancelled by user.",)"
+                  R"("bytes":2147483648})",
+                  R"({"summary":{"succeeded":1,"failed":1,"skipped":0,"cancelled":true,)"
+                  R"("exit":143}})"}));
+    EXPECT_FALSE(fs::exists(cwd() / "out" / "sub" / "big.bin.enc"));
 }
 
 // The reason words are fixed for programs to rely on; the manual lists each of them.

@@ -20,12 +20,11 @@ using testing::TempDir;
 using testing::write_file;
 
 BatchParams job(const fs::path& input, const fs::path& output, const std::string& password) {
-    BatchParams params;
-    params.input_path = input.string();
-    params.output_path = output.string();
-    set_key_choice(params, SecretString(password), "");
-    params.algo_name = "AES-256-CBC";
-    return params;
+    return BatchParams{.input_path = input.string(),
+                       .output_path = output.string(),
+                       .key_source = "password",
+                       .password_or_key_file = SecretString(password),
+                       .algo_name = "AES"};
 }
 
 // Seals `in/a.txt` ("attack at dawn") into `enc/` under the password "right".
