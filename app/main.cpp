@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/process_start.h"
@@ -23,9 +24,17 @@ int start_window(char** argv) {
     return 1;
 }
 
+// The help lists the commands: the window has no help of its own, and the text shown where no
+// window can open points here.
+bool asks_for_help(int argc, char** argv) {
+    return argc == 2 &&
+           (std::string_view(argv[1]) == "-h" || std::string_view(argv[1]) == "--help");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (asks_for_help(argc, argv)) return orvane::run_command_line({argv[1]});
     if (argc < 2 || !orvane::is_command_word(argv[1])) return start_window(argv);
     if (const int status = orvane::prepare_process(); status != 0) return status;
     return orvane::run_command_line(std::vector<std::string>(argv + 1, argv + argc));

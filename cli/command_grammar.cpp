@@ -16,11 +16,32 @@ void add_input_output(ArgParser& command, const char* input_help, const char* ou
     command.add_option({.flags = {"-o", "--output"}, .help = output_help, .required = true});
 }
 
+// A password read from a file or a descriptor, for scripts: neither is ever on the command line.
+std::vector<std::string> add_password_sources(ArgParser& command) {
+    return {command.add_option({.flags = {"--password-file"},
+                                .help = "Read the password from the first line of this file",
+                                .metavar = "FILE"}),
+            command.add_option({.flags = {"--password-fd"},
+                                .kind = OptionKind::Integer,
+                                .help = "Read the password from this open file descriptor",
+                                .metavar = "N"})};
+}
+
 // Exactly one of a password and a key file says where the key comes from.
 void add_key_source(ArgParser& command, const char* password_help, const char* key_file_help) {
     const auto password = command.add_option({.flags = {"--password"}, .help = password_help});
+    std::vector<std::string> sources = add_password_sources(command);
     const auto key_file = command.add_option({.flags = {"--key-file"}, .help = key_file_help});
-    command.add_exclusive_group({password, key_file}, true);
+    sources.insert(sources.begin(), password);
+    sources.push_back(key_file);
+    command.add_exclusive_group(sources, true);
+}
+
+// Results for programs: one JSON object per file on standard output, then a summary.
+void add_json_output(ArgParser& command) {
+    command.add_option({.flags = {"--json"},
+                        .kind = OptionKind::Flag,
+                        .help = "Print one JSON object per file and a summary, nothing else"});
 }
 
 void add_encrypt_options(ArgParser& encrypt) {
@@ -51,18 +72,23 @@ void add_encrypt_options(ArgParser& encrypt) {
                         .help = "Number of passes for secure file shredding (0 for regular delete)",
                         .default_value = 0LL});
     add_key_source(encrypt, "Password for encryption", "Path to key file for encryption");
+    add_json_output(encrypt);
 }
 
 void add_decrypt_options(ArgParser& decrypt) {
     add_input_output(decrypt, "Input encrypted file or folder path", "Output folder path");
     add_key_source(decrypt, "Password for decryption", "Path to key file for decryption");
+    add_json_output(decrypt);
 }
 
 void add_gen_rsa_options(ArgParser& gen_rsa) {
     gen_rsa.add_option(
         {.flags = {"-o", "--output"}, .help = "Output folder for keys", .required = true});
-    gen_rsa.add_option(
+    const auto password = gen_rsa.add_option(
         {.flags = {"-p", "--password"}, .help = "Optional password to encrypt the private key"});
+    std::vector<std::string> sources = add_password_sources(gen_rsa);
+    sources.insert(sources.begin(), password);
+    gen_rsa.add_exclusive_group(sources, false);
 }
 
 struct CommandDeclaration {

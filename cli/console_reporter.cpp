@@ -21,8 +21,36 @@ void log_and_print(const std::string& text) {
     print_line(text);
 }
 
-ConsoleReporter::ConsoleReporter(JobKind kind)
-    : kind_(kind), progress_on_terminal_(::isatty(STDERR_FILENO) == 1) {}
+ConsoleReporter::ConsoleReporter(JobKind kind) : ConsoleReporter(kind, true) {}
+
+ConsoleReporter::ConsoleReporter(JobKind kind, bool print_lines)
+    : kind_(kind), print_lines_(print_lines), progress_on_terminal_(::isatty(STDERR_FILENO) == 1) {}
+
+void ConsoleReporter::show(const std::string& line) const {
+    if (print_lines_) print_line(line);
+}
+
+void ConsoleReporter::log_and_show(const std::string& line) const {
+    logger().info(line);
+    show(line);
+}
+
+std::string ConsoleReporter::succeeded_text(const std::string& name) const {
+    return text("cli_encrypted", "cli_decrypted", {{"name", name}});
+}
+
+std::string ConsoleReporter::failed_text(const std::string& name,
+                                         const std::string& failure) const {
+    return text("cli_encrypt_failed", "cli_decrypt_failed", {{"name", name}, {"text", failure}});
+}
+
+std::string ConsoleReporter::skipped_text(const std::string& name) const {
+    return loc().get_string("cli_metadata_not_found", {{"name", name}});
+}
+
+std::string ConsoleReporter::checksum_mismatch_text(const std::string& name) const {
+    return loc().get_string("cli_checksum_mismatch", {{"name", name}});
+}
 
 std::string ConsoleReporter::text(const char* encrypt_key, const char* decrypt_key,
                                   const CatalogueArgs& values) const {
@@ -32,51 +60,48 @@ std::string ConsoleReporter::text(const char* encrypt_key, const char* decrypt_k
 bool ConsoleReporter::is_cancelled() { return interrupt_signal() != 0; }
 
 void ConsoleReporter::on_no_files() {
-    log_and_print(text("cli_no_files_encrypt", "cli_no_files_decrypt"));
+    log_and_show(text("cli_no_files_encrypt", "cli_no_files_decrypt"));
 }
 
 void ConsoleReporter::on_batch_started(int total_files) {
-    log_and_print(
+    log_and_show(
         text("cli_starting_encryption", "cli_starting_decryption", {{"total_files", total_files}}));
 }
 
 void ConsoleReporter::on_file_started(int index, int total_files, const std::string& file_path) {
     current_name_ = file_name_of(file_path);
     time_left_.start_file();
-    log_and_print(loc().get_string(
+    log_and_show(loc().get_string(
         "cli_processing",
         {{"index", index}, {"total_files", total_files}, {"name", current_name_}}));
 }
 
 void ConsoleReporter::on_file_status(const std::string& status) {
     clear_progress_line();
-    log_and_print(status);
+    log_and_show(status);
 }
 
 void ConsoleReporter::on_checksum_verified(const std::string& name) {
-    print_line(loc().get_string("checksum_verified", {{"filename", name}}));
+    show(loc().get_string("checksum_verified", {{"filename", name}}));
 }
 
 void ConsoleReporter::on_checksum_mismatch(const std::string& name) {
-    print_line(loc().get_string("cli_checksum_mismatch", {{"name", name}}));
+    show(checksum_mismatch_text(name));
 }
 
 void ConsoleReporter::on_file_succeeded(const std::string& name) {
     clear_progress_line();
-    print_line(text("cli_encrypted", "cli_decrypted", {{"name", name}}));
+    show(succeeded_text(name));
 }
 
 void ConsoleReporter::on_file_failed(const std::string& name, const std::string& failure) {
     clear_progress_line();
-    const std::string line =
-        text("cli_encrypt_failed", "cli_decrypt_failed", {{"name", name}, {"text", failure}});
+    const std::string line = failed_text(name, failure);
     logger().error(line);
-    print_line(line);
+    show(line);
 }
 
-void ConsoleReporter::on_file_skipped(const std::string& name) {
-    print_line(loc().get_string("cli_metadata_not_found", {{"name", name}}));
-}
+void ConsoleReporter::on_file_skipped(const std::string& name) { show(skipped_text(name)); }
 
 std::string ConsoleReporter::authentication_failure_text() {
     return loc().get_string("cli_invalid_password_or_corrupt");
@@ -84,8 +109,8 @@ std::string ConsoleReporter::authentication_failure_text() {
 
 void ConsoleReporter::on_batch_finished(int successful_count, int total_files) {
     clear_progress_line();
-    log_and_print(text("cli_encryption_finished", "cli_decryption_finished",
-                       {{"successful_count", successful_count}, {"total_files", total_files}}));
+    log_and_show(text("cli_encryption_finished", "cli_decryption_finished",
+                      {{"successful_count", successful_count}, {"total_files", total_files}}));
 }
 
 void ConsoleReporter::on_file_bytes(std::uint64_t done, std::uint64_t total) {

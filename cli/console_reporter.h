@@ -33,13 +33,29 @@ public:
     void on_batch_finished(int successful_count, int total_files) override;
     void on_file_bytes(std::uint64_t done, std::uint64_t total) override;
 
+    // The lines a person sees for how a file ended.
+    std::string succeeded_text(const std::string& name) const;
+    std::string failed_text(const std::string& name, const std::string& failure) const;
+    std::string skipped_text(const std::string& name) const;
+    std::string checksum_mismatch_text(const std::string& name) const;
+
+protected:
+    // Keeps the log records and leaves standard output to the subclass: the printed lines are
+    // left out.
+    ConsoleReporter(JobKind kind, bool print_lines);
+
+    JobKind kind() const { return kind_; }
+
 private:
     // The catalogue text of this job's direction.
     std::string text(const char* encrypt_key, const char* decrypt_key,
                      const CatalogueArgs& values = {}) const;
     void clear_progress_line();
+    void show(const std::string& line) const;
+    void log_and_show(const std::string& line) const;
 
     const JobKind kind_;
+    const bool print_lines_ = true;
     const bool progress_on_terminal_;
     bool progress_shown_ = false;
     int shown_percent_ = -1;

@@ -9,6 +9,7 @@
 #include "cli/command_grammar.h"
 #include "cli/console_reporter.h"
 #include "cli/interrupt.h"
+#include "cli/json_reporter.h"
 #include "cli/password_input.h"
 #include "engine/batch.h"
 #include "engine/password_strength.h"
@@ -25,12 +26,13 @@ struct EmptyPassword : std::runtime_error {
 };
 
 // A password given as "-" is read from standard input; when encrypting at a terminal it is asked
-// for twice. An empty password is refused: it would lock files behind nothing.
+// for twice. An empty password, wherever it came from, is refused: it would lock files behind
+// nothing.
 void fill_key_choice(const ParsedArgs& args, BatchParams& params, bool confirm) {
-    const auto given = args.text("password");
-    SecretString password = given ? resolve_password_argument(*given, confirm) : SecretString();
-    if (given && password.empty()) throw EmptyPassword();
-    set_key_choice(params, std::move(password), args.text("key_file").value_or(""));
+    std::optional<SecretString> password = password_from_options(args, confirm);
+    if (password && password->empty()) throw EmptyPassword();
+    set_key_choice(params, password ? std::move(*password) : SecretString(),
+                   args.text("key_file").value_or(""));
 }
 
 // A person at a terminal hears that a password is quick to guess before it locks anything; a
@@ -54,6 +56,8 @@ int with_key_choice(Run&& run) {
     } catch (const PasswordMismatch& e) {
         std::fprintf(stderr, "%s\n", e.what());
     } catch (const EmptyPassword& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (const PasswordSourceError& e) {
         std::fprintf(stderr, "%s\n", e.what());
     }
     return 1;
@@ -80,8 +84,22 @@ int job_status(const BatchOutcome& outcome) {
 
 }  // namespace
 
-CryptoCLI::CryptoCLI(ParsedArgs parsed)
-    : args(std::move(parsed)), settings_(AppSettings::object()), plugin_manager(settings_) {}
+CryptoCLI::CryptoCLI(ParsedArgs parsed, JsonLinesStream* json)
+    : args(std::move(parsed)),
+      settings_(AppSettings::object()),
+      plugin_manager(settings_),
+      json_(json) {}
+
+int CryptoCLI::run_job(JobKind kind, const std::function<int(ConsoleReporter&)>& job) {
+    if (!json_) {
+        ConsoleReporter reporter(kind);
+        return with_key_choice([&] { return job(reporter); });
+    }
+    JsonReporter reporter(kind, *json_);
+    const int status = with_key_choice([&] { return job(reporter); });
+    reporter.finish(status);
+    return status;
+}
 
 int CryptoCLI::run() {
     if (args.action == ENCRYPT_COMMAND) return run_encrypt();
@@ -96,7 +114,7 @@ int CryptoCLI::run_encrypt() {
     BatchParams params;
     params.input_path = args.text("input").value_or("");
     params.output_path = args.text("output").value_or("");
-    return with_key_choice([&] {
+    return run_job(JobKind::Encryption, [&](ConsoleReporter& reporter) {
         fill_key_choice(args, params, true);
         warn_if_poor_password(params);
         params.algo_name = args.text("algorithm").value_or("");
@@ -106,7 +124,6 @@ int CryptoCLI::run_encrypt() {
         params.file_format = args.text("format") == "2" ? 2 : 1;
         params.delete_original = args.flag("delete_original");
         params.secure_shredding_passes = static_cast<int>(args.integer("shred_passes"));
-        ConsoleReporter reporter(JobKind::Encryption);
         install_interrupt_handlers();
         try {
             return job_status(run_batch_encryption(params, reporter));
@@ -120,9 +137,8 @@ int CryptoCLI::run_decrypt() {
     BatchParams params;
     params.input_path = args.text("input").value_or("");
     params.output_path = args.text("output").value_or("");
-    return with_key_choice([&] {
+    return run_job(JobKind::Decryption, [&](ConsoleReporter& reporter) {
         fill_key_choice(args, params, false);
-        ConsoleReporter reporter(JobKind::Decryption);
         install_interrupt_handlers();
         try {
             // A public key is not refused up front: each file says why it cannot be opened.
@@ -136,8 +152,11 @@ int CryptoCLI::run_decrypt() {
 
 int CryptoCLI::run_gen_rsa() {
     try {
-        const auto given = args.text("password");
-        const SecretString password = given ? resolve_password_argument(*given) : SecretString();
+        const std::optional<SecretString> given = password_from_options(args, false);
+        // A script that named a password file meant the key to be locked; an empty file must
+        // not leave it open.
+        if (given && given->empty() && !args.has("password")) throw EmptyPassword();
+        const SecretString password = given.value_or(SecretString());
         const RsaKeyFiles files =
             write_rsa_key_files(args.text("output").value_or(""), password.view());
         const std::vector<std::string> lines = files.report_lines();
@@ -160,7 +179,15 @@ int run_command_line(const std::vector<std::string>& arguments) {
     std::fwrite(outcome.err.data(), 1, outcome.err.size(), stderr);
     std::fflush(stdout);
     if (!outcome.args) return outcome.exit_status;
-    CryptoCLI cli(std::move(*outcome.args));
+    // Set up before anything logs, so standard output carries the JSON lines alone.
+    std::optional<JsonLinesStream> json;
+    try {
+        if (outcome.args->flag("json")) json.emplace();
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    CryptoCLI cli(std::move(*outcome.args), json ? &*json : nullptr);
     return cli.run();
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
+
 #include "cli/arg_parser.h"
+#include "cli/console_reporter.h"
 #include "foundation/app_settings.h"
 #include "keys/key_manager.h"
 #include "plugin_host/plugin_manager.h"
@@ -9,20 +12,27 @@ namespace orvane {
 
 // Runs one parsed command of the command line and answers the process's exit status:
 // 0 when the command did all it was asked, 1 when anything failed.
+class JsonLinesStream;
+
 class CryptoCLI {
 public:
-    explicit CryptoCLI(ParsedArgs args);
+    // With `json`, jobs report as JSON Lines there (--json).
+    explicit CryptoCLI(ParsedArgs args, JsonLinesStream* json = nullptr);
     int run();
 
 private:
     int run_encrypt();
     int run_decrypt();
     int run_gen_rsa();
+    // Runs a job with the reporter the command line asked for; with JSON Lines, a summary follows
+    // whatever happened, also when the job never started.
+    int run_job(JobKind kind, const std::function<int(ConsoleReporter&)>& job);
 
     ParsedArgs args;
     AppSettings settings_;
     PluginManager plugin_manager;
     KeyManager key_manager;
+    JsonLinesStream* json_ = nullptr;
 };
 
 // Parses the arguments after the program name and runs the command; returns the exit status

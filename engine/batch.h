@@ -41,6 +41,32 @@ struct BatchParams {
 // with the key file's path. The rule both faces use to fill the two key members.
 void set_key_choice(BatchParams& params, SecretString password, const std::string& key_file);
 
+// Why a file did not simply go through, as a fixed word a program can rely on; the text reported
+// beside it is for people and may change.
+enum class FileReason {
+    Error,                // none of the others
+    WrongKeyOrAltered,    // the key did not open it, or it was changed since it was sealed
+    WrongKeyType,         // the key given is of a kind this pair cannot be opened with
+    MissingSidecar,       // a payload without its sidecar, left alone
+    BadSidecar,           // a sidecar that cannot be read as one
+    Unreadable,           // an input (file or folder) that cannot be read
+    NotAFile,             // a FIFO, device or socket where a file was expected
+    NotFound,             // gone, or never there
+    PermissionDenied,     // the system refused access to a file the job writes or reads
+    Exists,               // something is already where the job writes
+    InUse,                // another job is working on the same file
+    WouldReplaceInput,    // the output would overwrite one of the job's own inputs
+    NameTooLong,          // the output name does not fit the output folder
+    NoSpace,              // the device or quota is full
+    TooLarge,             // too large for the format
+    CompressionFailed,    // the compressor failed
+    DecompressionFailed,  // the data did not decompress
+    VerifyFailed,         // the written payload did not verify; the original was kept
+    ShredFailed,          // the original could not be removed or shredded
+    ChecksumMismatch,     // decrypted, but its fingerprint did not match
+    Cancelled,            // the job was cancelled while the file was under way
+};
+
 // The job's channel to its face. Every call happens on the job's thread, in file order.
 class BatchReporter {
 public:
@@ -59,6 +85,11 @@ public:
     virtual void on_checksum_mismatch(const std::string& name) = 0;
     virtual void on_file_succeeded(const std::string& name) = 0;
     virtual void on_file_failed(const std::string& name, const std::string& text) = 0;
+    // Called just before on_file_failed with the failure's fixed word.
+    virtual void on_file_failure_reason(FileReason reason) { (void)reason; }
+    // The file a job wrote for the current file (a payload, a decrypted file), once it is in
+    // place under its final name.
+    virtual void on_file_output(const std::string& path) { (void)path; }
     virtual void on_file_skipped(const std::string& name) = 0;
     virtual std::string authentication_failure_text() = 0;
     virtual void on_progress(int percent) = 0;
@@ -121,6 +152,7 @@ std::optional<std::string> check_batch_params(const BatchParams& params);
 struct FailedFile {
     std::string name;
     std::string reason;
+    FileReason code = FileReason::Error;
 };
 
 // How a job ended, in counts and reasons; each face words it through its own catalogue texts.

@@ -1,13 +1,57 @@
 #include "engine/batch_loop.h"
 
+#include <cerrno>
+
 #include "engine/crypto.h"
+#include "engine/job_guards.h"
 #include "engine/job_paths.h"
+#include "engine/payload.h"
 #include "engine/stream_watch.h"
 #include "foundation/logger.h"
+#include "support/base64.h"
+#include "support/file_descriptor.h"
 
 namespace orvane {
 
 namespace {
+
+FileReason reason_of_errno(int error_number) {
+    switch (error_number) {
+        case ENOENT:
+            return FileReason::NotFound;
+        case EACCES:
+        case EPERM:
+        case EROFS:
+            return FileReason::PermissionDenied;
+        // Something of the wrong kind already stands where the job writes.
+        case EEXIST:
+        case ENOTEMPTY:
+        case EISDIR:
+        case ENOTDIR:
+            return FileReason::Exists;
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return FileReason::NoSpace;
+        case ENAMETOOLONG:
+            return FileReason::NameTooLong;
+        default:
+            return FileReason::Error;
+    }
+}
+
+// The fixed word of a failure, from where it arose: the thrower's type and what it carries.
+FileReason reason_of(const std::exception& failure) {
+    if (const auto* job = dynamic_cast<const JobFailure*>(&failure)) return job->reason;
+    if (const auto* file = dynamic_cast<const FileError*>(&failure)) {
+        return reason_of_errno(file->error_number());
+    }
+    if (dynamic_cast<const KeyTypeError*>(&failure)) return FileReason::WrongKeyType;
+    if (dynamic_cast<const PayloadError*>(&failure) || dynamic_cast<const Base64Error*>(&failure)) {
+        return FileReason::BadSidecar;
+    }
+    return FileReason::Error;
+}
 
 class PerFileLoop {
 public:
@@ -38,7 +82,8 @@ private:
         reporter_.on_file_started(static_cast<int>(index) + 1, outcome_.total_files, file.path);
         const std::string name = file_name_of(file.path);
         if (!file.problem.empty()) {
-            fail(name, file.problem);
+            fail(name, file.problem,
+                 file.unreadable_folder ? FileReason::Unreadable : FileReason::NotAFile);
         } else {
             try {
                 const FileVerdict verdict = step(index, file.path);
@@ -55,9 +100,9 @@ private:
             } catch (const JobCancelled&) {
                 return false;
             } catch (const AuthenticationError&) {
-                fail(name, reporter_.authentication_failure_text());
+                fail(name, reporter_.authentication_failure_text(), FileReason::WrongKeyOrAltered);
             } catch (const std::exception& e) {
-                fail(name, e.what());
+                fail(name, e.what(), reason_of(e));
             }
         }
         ++processed_;
@@ -75,9 +120,10 @@ private:
         reporter_.on_file_succeeded(name);
     }
 
-    void fail(const std::string& name, const std::string& reason) {
+    void fail(const std::string& name, const std::string& reason, FileReason code) {
+        reporter_.on_file_failure_reason(code);
         reporter_.on_file_failed(name, reason);
-        outcome_.failed.push_back({name, reason});
+        outcome_.failed.push_back({name, reason, code});
     }
 
     const std::vector<ListedInput>& files_;

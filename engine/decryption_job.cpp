@@ -184,7 +184,7 @@ public:
         if (decompression_error_) {
             logger().error("Error decompressing file " + payload_path + ": " +
                            *decompression_error_);
-            throw JobFailure("Decompression failed.");
+            throw JobFailure("Decompression failed.", FileReason::DecompressionFailed);
         }
         if (!fingerprint_) return std::nullopt;
         return fingerprint_->hex_digest();
@@ -280,6 +280,14 @@ Format2Keys authenticated_format2_keys(const SidecarView& sidecar, const SecretB
     return keys;
 }
 
+FileReader open_payload(const std::string& path) {
+    try {
+        return FileReader(path);
+    } catch (const FileError& e) {
+        throw_input_error(e.error_number(), path);
+    }
+}
+
 // Decrypts one payload into the mirrored output folder; answers its fingerprint when the sidecar
 // holds one to compare with.
 std::optional<std::string> decrypt_one(const BatchParams& params, const std::string& payload_path,
@@ -291,7 +299,7 @@ std::optional<std::string> decrypt_one(const BatchParams& params, const std::str
         mirrored_output_folder(params.input_path, payload_path, params.output_path);
     const fs::path output_path = output_folder / file_name_of(base);
     inputs.check_not_an_input(output_path);
-    FileReader reader(payload_path);
+    FileReader reader = open_payload(payload_path);
     StreamWatch watch(reporter, reader.size());
     std::optional<PayloadOpener> gcm_opener;
     std::optional<Format2Keys> keys;
@@ -318,6 +326,7 @@ std::optional<std::string> decrypt_one(const BatchParams& params, const std::str
     output.commit();
     sync_directory(output_folder);
     folders.keep();
+    reporter.on_file_output(output_path.string());
     return fingerprint;
 }
 
@@ -398,7 +407,7 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
                 logger().warning("Metadata file not found for " + name + ". Skipping.");
                 return FileVerdict::Skipped;
             }
-            if (!prepared.sidecar) throw JobFailure(prepared.sidecar_error);
+            if (!prepared.sidecar) throw JobFailure(prepared.sidecar_error, FileReason::BadSidecar);
             const SidecarView& sidecar = *prepared.sidecar;
             sidecar.require_nonce_and_tag();
             if (sidecar.format == 2) check_format2_sidecar(sidecar, name);

@@ -67,12 +67,14 @@ void remove_original(const BatchParams& params, const std::string& file_path,
         if (!shred_verified_file(aside, params.secure_shredding_passes, file_name_of(file_path),
                                  reporter)) {
             throw JobFailure("Secure shredding failed; what is left of the original is at '" +
-                             aside.string() + "'.");
+                                 aside.string() + "'.",
+                             FileReason::ShredFailed);
         }
     } else {
         std::error_code error;
         if (!fs::remove(file_path, error) || error) {
-            throw_file_error(error ? error.value() : ENOENT, file_path);
+            throw JobFailure(FileError(error ? error.value() : ENOENT, file_path).what(),
+                             FileReason::ShredFailed);
         }
     }
     reporter.on_file_status(loc().get_string(shred ? "shredding_complete" : "deletion_complete"));
@@ -115,7 +117,8 @@ public:
 
 protected:
     [[noreturn]] static void refuse_unverified() {
-        throw JobFailure("The written payload did not verify; the original file was kept.");
+        throw JobFailure("The written payload did not verify; the original file was kept.",
+                         FileReason::VerifyFailed);
     }
 };
 
@@ -282,7 +285,7 @@ private:
             watch_.reach(encoder->input_processed());
         } catch (const CodecError& e) {
             logger().error("Error compressing file " + file_path_ + ": " + e.what());
-            throw JobFailure("Compression failed.");
+            throw JobFailure("Compression failed.", FileReason::CompressionFailed);
         }
     }
 
@@ -364,6 +367,7 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     SidecarFields fields = sidecar_fields(params, key, streaming.compresses(), std::move(checksum));
     sealing->finish(fields);
     commit_pair(payload, paths, fields);
+    reporter.on_file_output(paths.payload.string());
     if (params.delete_original) {
         sealing->verify_written(paths.payload, watch);
         remove_original(params, file_path, reporter);

@@ -17,7 +17,8 @@
 namespace orvane {
 
 JobFailure too_large_for_format1(const std::string& name) {
-    return JobFailure(name + " is too large for format 1 (over 64 GiB); encrypt it with format 2.");
+    return JobFailure(name + " is too large for format 1 (over 64 GiB); encrypt it with format 2.",
+                      FileReason::TooLarge);
 }
 
 namespace fs = std::filesystem;
@@ -41,16 +42,24 @@ std::string random_suffix() {
 
 fs::file_time_type process_start_time() { return process_start; }
 
+void throw_input_error(int error_number, const std::string& path) {
+    if (error_number == EACCES || error_number == EPERM) {
+        throw JobFailure(FileError(error_number, path).what(), FileReason::Unreadable);
+    }
+    throw_file_error(error_number, path);
+}
+
 InputLock::InputLock(const std::string& path) {
     // Non-blocking open: whatever the path has become since the listing, opening it never hangs.
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd_ < 0) throw_file_error(errno, path);
+    if (fd_ < 0) throw_input_error(errno, path);
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(fd_);
         fd_ = -1;
         if (error == EWOULDBLOCK) {
-            throw JobFailure("The file is being processed by another job: '" + path + "'");
+            throw JobFailure("The file is being processed by another job: '" + path + "'",
+                             FileReason::InUse);
         }
         throw_file_error(error, path);
     }
@@ -70,8 +79,9 @@ std::string place_of(const fs::path& path) {
 void JobInputs::check_not_an_input(const fs::path& target) const {
     if (places_.count(place_of(target))) {
         throw JobFailure("Writing '" + target.string() +
-                         "' would replace a file that is itself an input of this job; nothing "
-                         "was written.");
+                             "' would replace a file that is itself an input of this job; nothing "
+                             "was written.",
+                         FileReason::WouldReplaceInput);
     }
 }
 
@@ -80,7 +90,8 @@ void check_name_fits(const fs::path& folder, const std::string& name) {
     if (limit <= 0) limit = NAME_MAX;
     if (name.size() > static_cast<std::size_t>(limit)) {
         throw JobFailure("The name '" + name + "' is too long for the output folder (at most " +
-                         std::to_string(limit) + " bytes); nothing was written.");
+                             std::to_string(limit) + " bytes); nothing was written.",
+                         FileReason::NameTooLong);
     }
 }
 

@@ -6,15 +6,23 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/batch.h"
+
 namespace orvane {
 
-// A failure of one file of a job, with the text the reporter shows.
+// A failure of one file of a job, with the text the reporter shows and its fixed word.
 struct JobFailure : std::runtime_error {
-    using std::runtime_error::runtime_error;
+    explicit JobFailure(const std::string& text, FileReason why = FileReason::Error)
+        : std::runtime_error(text), reason(why) {}
+    FileReason reason;
 };
 
 // The failure of a file whose data is too large for one format 1 payload.
 JobFailure too_large_for_format1(const std::string& name);
+
+// Throws the failure to open one of the job's inputs: a file the job may not open is unreadable,
+// any other error is a FileError.
+[[noreturn]] void throw_input_error(int error_number, const std::string& path);
 
 // An advisory exclusive lock (flock) on one input file for as long as the job works on it, so two
 // jobs never process the same file at once: the second fails that file instead of mixing its

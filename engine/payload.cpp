@@ -44,7 +44,7 @@ SealKey file_seal_key(const KeyMaterial& material) {
     }
     if (material.kind == KeyMaterial::Kind::Symmetric)
         return SealKey{material.symmetric, std::nullopt};
-    throw PayloadError("Unsupported key file type for encryption.");
+    throw KeyTypeError("Unsupported key file type for encryption.");
 }
 
 PayloadSealer::PayloadSealer(const SealKey& key)
@@ -61,7 +61,7 @@ namespace {
 
 SecretBytes password_key(const SidecarView& sidecar, std::string_view password,
                          const SecretBytes* derived) {
-    if (password.empty()) throw PayloadError("Password not provided for decryption.");
+    if (password.empty()) throw KeyTypeError("Password not provided for decryption.");
     if (derived) return *derived;
     if (sidecar.format == 2) return format2_master_key(password, sidecar);
     const SecretBytes salt = sidecar.salt_or_wrapped_key.decode();
@@ -71,13 +71,13 @@ SecretBytes password_key(const SidecarView& sidecar, std::string_view password,
 SecretBytes key_file_key(const SidecarView& sidecar, const KeyMaterial* material) {
     const bool missing = !material || (material->kind == KeyMaterial::Kind::Symmetric &&
                                        material->symmetric.empty());
-    if (missing) throw PayloadError("Key file not provided or invalid for decryption.");
+    if (missing) throw KeyTypeError("Key file not provided or invalid for decryption.");
     if (material->kind == KeyMaterial::Kind::RsaPrivate) {
         const Bytes wrapped = public_bytes(sidecar.salt_or_wrapped_key.decode());
         return rsa_oaep_sha256_decrypt(material->key.get(), wrapped.data(), wrapped.size());
     }
     if (material->kind == KeyMaterial::Kind::Symmetric) return material->symmetric;
-    throw PayloadError("Invalid key material type for decryption.");
+    throw KeyTypeError("Invalid key material type for decryption.");
 }
 
 }  // namespace

@@ -12,6 +12,12 @@
 
 namespace orvane {
 
+// A key of a kind the pair cannot be sealed or opened with (a password for a key-file pair, a
+// public key for decryption, ...).
+struct KeyTypeError : PayloadError {
+    using PayloadError::PayloadError;
+};
+
 // The key of a password pair: PBKDF2-HMAC-SHA256 over the sidecar's salt.
 SecretBytes derive_password_key(std::string_view password, const unsigned char* salt,
                                 std::size_t salt_size);

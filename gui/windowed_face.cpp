@@ -1,5 +1,6 @@
 #include "gui/windowed_face.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <fontconfig/fontconfig.h>
 #include <unistd.h>
@@ -11,8 +12,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -141,7 +144,74 @@ private:
     std::thread thread_;
 };
 
+// A symbol of the display client library that Qt's platform would load itself; null when the
+// library is missing, in which case that platform cannot start either.
+template <class Function>
+Function client_symbol(const char* library, const char* name) {
+    void* const handle = ::dlopen(library, RTLD_LAZY | RTLD_LOCAL);
+    return handle ? reinterpret_cast<Function>(::dlsym(handle, name)) : nullptr;
+}
+
+bool x_display_opens() {
+    constexpr const char* library = "libxcb.so.1";
+    const auto connect = client_symbol<void* (*)(const char*, int*)>(library, "xcb_connect");
+    const auto has_error = client_symbol<int (*)(void*)>(library, "xcb_connection_has_error");
+    const auto disconnect = client_symbol<void (*)(void*)>(library, "xcb_disconnect");
+    if (!connect || !has_error || !disconnect) return false;
+    void* const connection = connect(nullptr, nullptr);
+    const bool opened = connection && has_error(connection) == 0;
+    if (connection) disconnect(connection);
+    return opened;
+}
+
+bool wayland_display_opens() {
+    constexpr const char* library = "libwayland-client.so.0";
+    const auto connect = client_symbol<void* (*)(const char*)>(library, "wl_display_connect");
+    const auto disconnect = client_symbol<void (*)(void*)>(library, "wl_display_disconnect");
+    if (!connect || !disconnect) return false;
+    void* const display = connect(nullptr);
+    if (display) disconnect(display);
+    return display != nullptr;
+}
+
+bool is_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// The platform names Qt is asked for: "-platform NAME" wins over QT_QPA_PLATFORM, which may list
+// several to try ("wayland;xcb"), each with options after a colon.
+std::vector<std::string> requested_platforms(const std::vector<std::string>& arguments) {
+    std::string list;
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (arguments[i] == "-platform" || arguments[i] == "--platform") list = arguments[i + 1];
+    }
+    if (list.empty() && is_set("QT_QPA_PLATFORM")) list = std::getenv("QT_QPA_PLATFORM");
+    std::vector<std::string> names;
+    std::size_t start = 0;
+    while (start <= list.size() && !list.empty()) {
+        const std::size_t end = std::min(list.find(';', start), list.size());
+        std::string entry = list.substr(start, end - start);
+        entry = entry.substr(0, entry.find(':'));
+        if (!entry.empty()) names.push_back(entry);
+        start = end + 1;
+    }
+    return names;
+}
+
+bool platform_starts(const std::string& name) {
+    if (name == "xcb") return is_set("DISPLAY") && x_display_opens();
+    if (name.starts_with("wayland")) return is_set("WAYLAND_DISPLAY") && wayland_display_opens();
+    return true;  // offscreen, minimal, eglfs, vnc, ...: no display server needed
+}
+
 }  // namespace
+
+bool display_available(const std::vector<std::string>& arguments) {
+    std::vector<std::string> platforms = requested_platforms(arguments);
+    if (platforms.empty()) platforms = {"wayland", "xcb"};
+    return std::any_of(platforms.begin(), platforms.end(), platform_starts);
+}
 
 QString read_startup_font(const std::filesystem::path& settings_file) {
     return qt_text(font_from_settings_file(settings_file));

@@ -99,7 +99,7 @@ TEST_F(CommandLine, EncryptsAndDecryptsAFileWithAPasswordReadFromStandardInput) 
     EXPECT_FALSE(fs::exists(cwd() / "plugins"));
 
     const ProcessResult decrypted =
-        run({"decrypt", "--input=out", "--output", "back", "--pass", "-"}, "s3cret");
+        run({"decrypt", "--input=out", "--output", "back", "--password", "-"}, "s3cret");
     EXPECT_EQ(decrypted.status, 0) << decrypted.err;
     EXPECT_EQ(transcript(decrypted),
               (std::vector<std::string>{
@@ -446,7 +446,7 @@ TEST_F(CommandLine, WindowStartsAndStaysUp) {
 
 TEST_F(CommandLine, OtherFirstWordsStartTheWindow) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"Encrypt"}, {"--help"}, {"encryptt"}}) {
+         {std::vector<std::string>{"Encrypt"}, {"-help"}, {"encryptt"}}) {
         const ProcessResult result = run_window(args);
         EXPECT_TRUE(result.stopped) << args[0] << ": status " << result.status << "\n"
                                     << result.out << result.err;

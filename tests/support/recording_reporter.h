@@ -41,6 +41,9 @@ public:
     // Bytes-done reports of the current file, kept apart from the events: their number depends
     // on timing.
     std::vector<std::pair<std::uint64_t, std::uint64_t>> bytes;
+    // The fixed words of failures and the outputs written, in order.
+    std::vector<FileReason> reasons;
+    std::vector<std::string> outputs;
     int cancel_after_files = -1;   // finished files before the job is cancelled
     int cancel_after_checks = -1;  // or: questions answered before the job is cancelled
 
@@ -71,6 +74,8 @@ public:
         events.push_back("failed " + name + ": " + text);
     }
     void on_file_skipped(const std::string& name) override { events.push_back("skipped " + name); }
+    void on_file_failure_reason(FileReason reason) override { reasons.push_back(reason); }
+    void on_file_output(const std::string& path) override { outputs.push_back(path); }
     std::string authentication_failure_text() override { return "AUTH FAILED"; }
     void on_progress(int percent) override {
         ++finished_;
