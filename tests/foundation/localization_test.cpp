@@ -86,9 +86,11 @@ TEST(Catalogue, EveryTextFillsWithTheValuesItsCallersGive) {
         {"version", "2.1"},     {"name", "k"},        {"current_file_index", 1},
         {"total_files", 2},     {"index", 1},         {"text", "why"},
         {"successful_count", 1}};
+    CatalogueArgs values = all;
+    values.insert(values.end(), {{"opened", 1}, {"failed", 1}});
     for (const auto& [key, text] : loc().default_english_translations->entries()) {
         std::string filled;
-        ASSERT_NO_THROW(filled = fill_placeholders(text, all)) << key;
+        ASSERT_NO_THROW(filled = fill_placeholders(text, values)) << key;
         if (key != "whats_new_content") {
             EXPECT_EQ(filled.find_first_of("{}"), std::string::npos) << key;
         }
