@@ -65,6 +65,14 @@ void add_gen_rsa_options(ArgParser& gen_rsa) {
         {.flags = {"-p", "--password"}, .help = "Optional password to encrypt the private key"});
 }
 
+// Verifying reads the pairs only: no output folder.
+void add_verify_options(ArgParser& verify) {
+    verify.add_option({.flags = {"-i", "--input"},
+                       .help = "Input encrypted file or folder path",
+                       .required = true});
+    add_key_source(verify, "Password for decryption", "Path to key file for decryption");
+}
+
 struct CommandDeclaration {
     std::string_view word;
     const char* help;
@@ -75,6 +83,7 @@ struct CommandDeclaration {
 constexpr CommandDeclaration COMMANDS[] = {
     {ENCRYPT_COMMAND, "Encrypt files/folders", add_encrypt_options},
     {DECRYPT_COMMAND, "Decrypt files/folders", add_decrypt_options},
+    {VERIFY_COMMAND, "Check that encrypted files open, writing nothing", add_verify_options},
     {GEN_RSA_COMMAND, "Generate RSA key pair", add_gen_rsa_options},
 };
 

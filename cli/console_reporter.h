@@ -33,11 +33,15 @@ public:
     void on_batch_finished(int successful_count, int total_files) override;
     void on_file_bytes(std::uint64_t done, std::uint64_t total) override;
 
+protected:
+    // Takes up a file without a line of its own: its name for the progress line, a fresh clock.
+    void begin_file(const std::string& file_path);
+    void clear_progress_line();
+
 private:
     // The catalogue text of this job's direction.
     std::string text(const char* encrypt_key, const char* decrypt_key,
                      const CatalogueArgs& values = {}) const;
-    void clear_progress_line();
 
     const JobKind kind_;
     const bool progress_on_terminal_;
@@ -45,6 +49,23 @@ private:
     int shown_percent_ = -1;
     std::string current_name_;
     TimeLeftReadout time_left_;
+};
+
+// The reports of a verification: one line for each pair, "OK: {path}" or its failure as
+// decryption words it, and at the end the count of pairs that opened and that did not.
+class VerificationReporter : public ConsoleReporter {
+public:
+    VerificationReporter() : ConsoleReporter(JobKind::Decryption) {}
+
+    void on_no_files() override;
+    void on_batch_started(int) override {}
+    void on_file_started(int index, int total_files, const std::string& file_path) override;
+    void on_checksum_verified(const std::string&) override {}
+    void on_file_succeeded(const std::string& name) override;
+    void on_batch_finished(int successful_count, int total_files) override;
+
+private:
+    std::string current_path_;
 };
 
 // Prints one line on standard output.

@@ -87,6 +87,7 @@ int CryptoCLI::run() {
     if (args.action == ENCRYPT_COMMAND) return run_encrypt();
     if (args.action == DECRYPT_COMMAND) return run_decrypt();
     if (args.action == GEN_RSA_COMMAND) return run_gen_rsa();
+    if (args.action == VERIFY_COMMAND) return run_verify();
     logger().error("Unknown CLI action.");
     print_line("Unknown CLI action.");
     return 1;
@@ -130,6 +131,23 @@ int CryptoCLI::run_decrypt() {
                 run_batch_decryption(params, reporter, UnusableKeyFile::FailEachFile));
         } catch (const KeyFileError& e) {
             return report_key_file_error("CLI Decryption Error: ", e);
+        }
+    });
+}
+
+int CryptoCLI::run_verify() {
+    BatchParams params;
+    params.input_path = args.text("input").value_or("");
+    params.verify_only = true;
+    return with_key_choice([&] {
+        fill_key_choice(args, params, false);
+        VerificationReporter reporter;
+        install_interrupt_handlers();
+        try {
+            return job_status(
+                run_batch_decryption(params, reporter, UnusableKeyFile::FailEachFile));
+        } catch (const KeyFileError& e) {
+            return report_key_file_error("CLI Verification Error: ", e);
         }
     });
 }

@@ -17,6 +17,7 @@ public:
 private:
     int run_encrypt();
     int run_decrypt();
+    int run_verify();
     int run_gen_rsa();
 
     ParsedArgs args;

@@ -465,6 +465,56 @@ TEST(KillSafety, SigintStopsCompressionAndShreddingCleanly) {
     }
 }
 
+// The bytes a running process has read so far, from its /proc entry (0 once it is gone).
+std::uint64_t bytes_read_by(pid_t pid) {
+    std::error_code ignored;
+    const fs::path io = fs::path("/proc") / std::to_string(pid) / "io";
+    if (!fs::exists(io, ignored)) return 0;
+    const std::string text = read_file(io);
+    const auto at = text.find("rchar: ");
+    return at == std::string::npos ? 0 : std::stoull(text.substr(at + 7));
+}
+
+// SIGINT while `verify` streams a large pair: it stops as the other jobs do, with 130 and the
+// cancellation line instead of the count, and nothing anywhere has changed.
+TEST(KillSafety, SigintStopsAVerificationInsideALargePair) {
+    TempDir dir;
+    const fs::path data_home = dir / "data";
+    const std::string key = (dir / "job.key").string();
+    write_file(key, base64_encode(std::string(32, 'K')));
+    const std::string block = testing::random_content(1 << 20);
+    std::string big;
+    for (int i = 0; i < 96; ++i) big += block;
+    write_file(dir / "in" / "big.bin", big);
+    testing::ProcessOptions options;
+    options.working_dir = dir.path();
+    options.environment["XDG_DATA_HOME"] = data_home.string();
+    ASSERT_EQ(testing::run_orvane(
+                  {"encrypt", "-i", "in", "-o", "pairs", "-a", "AES", "--key-file", key}, options)
+                  .status,
+              0);
+    const auto before = testing::tree_snapshot(dir / "pairs");
+
+    const fs::path out = dir / "verify.out";
+    const pid_t pid =
+        spawn_orvane({"verify", "-i", "pairs", "--key-file", key}, dir.path(), data_home, out);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (bytes_read_by(pid) < (16u << 20) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    const std::string printed = read_file(out);
+    EXPECT_NE(printed.find("\nOperation cancelled by user.\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("pair(s) opened"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("OK: "), std::string::npos) << printed;
+    EXPECT_TRUE(testing::tree_snapshot(dir / "pairs") == before);
+    EXPECT_EQ(files_below(dir / "in"), std::vector<fs::path>{dir / "in" / "big.bin"});
+}
+
 // A file given as the input and killed while its original was being shredded: the same command
 // run again finishes the shredding of what was left beside it and ends with 0.
 TEST(KillSafety, ARerunFinishesTheShreddingOfAFileInput) {
