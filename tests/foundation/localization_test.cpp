@@ -347,6 +347,12 @@ TEST(EnglishTable, HoldsTheLookedUpKeysInOrder) {
         "cli_invalid_password_or_corrupt",
         "cli_encryption_finished",
         "cli_decryption_finished",
+        // Checking that pairs open.
+        "verify_files",
+        "tooltip_verify",
+        "verification_complete",
+        "cli_verified_ok",
+        "cli_no_files_verify",
     };
     std::vector<std::string> actual;
     for (const auto& entry : loc().default_english_translations->entries()) {
