@@ -121,33 +121,29 @@ int CryptoCLI::run_decrypt() {
     BatchParams params;
     params.input_path = args.text("input").value_or("");
     params.output_path = args.text("output").value_or("");
-    return with_key_choice([&] {
-        fill_key_choice(args, params, false);
-        ConsoleReporter reporter(JobKind::Decryption);
-        install_interrupt_handlers();
-        try {
-            // A public key is not refused up front: each file says why it cannot be opened.
-            return job_status(
-                run_batch_decryption(params, reporter, UnusableKeyFile::FailEachFile));
-        } catch (const KeyFileError& e) {
-            return report_key_file_error("CLI Decryption Error: ", e);
-        }
-    });
+    ConsoleReporter reporter(JobKind::Decryption);
+    return run_opening_job(params, reporter, "CLI Decryption Error: ");
 }
 
 int CryptoCLI::run_verify() {
     BatchParams params;
     params.input_path = args.text("input").value_or("");
     params.verify_only = true;
+    VerificationReporter reporter;
+    return run_opening_job(params, reporter, "CLI Verification Error: ");
+}
+
+int CryptoCLI::run_opening_job(BatchParams& params, ConsoleReporter& reporter,
+                               const char* key_file_error_prefix) {
     return with_key_choice([&] {
         fill_key_choice(args, params, false);
-        VerificationReporter reporter;
         install_interrupt_handlers();
         try {
+            // A public key is not refused up front: each file says why it cannot be opened.
             return job_status(
                 run_batch_decryption(params, reporter, UnusableKeyFile::FailEachFile));
         } catch (const KeyFileError& e) {
-            return report_key_file_error("CLI Verification Error: ", e);
+            return report_key_file_error(key_file_error_prefix, e);
         }
     });
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/arg_parser.h"
+#include "cli/console_reporter.h"
 #include "foundation/app_settings.h"
 #include "keys/key_manager.h"
 #include "plugin_host/plugin_manager.h"
@@ -18,6 +19,9 @@ private:
     int run_encrypt();
     int run_decrypt();
     int run_verify();
+    // Runs a decryption, or a verification, of the pairs with the command's password or key file.
+    int run_opening_job(BatchParams& params, ConsoleReporter& reporter,
+                        const char* key_file_error_prefix);
     int run_gen_rsa();
 
     ParsedArgs args;

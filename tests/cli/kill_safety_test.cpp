@@ -291,6 +291,16 @@ std::vector<fs::path> files_below(const fs::path& folder) {
     return files;
 }
 
+// Writes `mib` MiB made of one random MiB, quick to write and to compare, and answers that MiB.
+std::string write_repeated_mib(const fs::path& path, std::size_t mib) {
+    const std::string block = testing::random_content(1 << 20);
+    std::string big;
+    big.reserve(mib << 20);
+    for (std::size_t i = 0; i < mib; ++i) big += block;
+    write_file(path, big);
+    return block;
+}
+
 // SIGINT or SIGTERM in the middle of a large file: the command stops within a second with
 // 128 + the signal, leaves no temporary or half-written file and keeps the original as it was.
 TEST(KillSafety, ASignalStopsAJobCleanlyInsideALargeFile) {
@@ -298,14 +308,7 @@ TEST(KillSafety, ASignalStopsAJobCleanlyInsideALargeFile) {
     const fs::path data_home = dir / "data";
     const std::string key = (dir / "job.key").string();
     write_file(key, base64_encode(std::string(32, 'K')));
-    // 192 MiB made of one random MiB: quick to write and to compare.
-    const std::string block = testing::random_content(1 << 20);
-    {
-        std::string big;
-        big.reserve(192u << 20);
-        for (int i = 0; i < 192; ++i) big += block;
-        write_file(dir / "in" / "big.bin", big);
-    }
+    const std::string block = write_repeated_mib(dir / "in" / "big.bin", 192);
     auto original_intact = [&] {
         const std::string now = read_file(dir / "in" / "big.bin");
         if (now.size() != (192u << 20)) return false;
@@ -482,10 +485,7 @@ TEST(KillSafety, SigintStopsAVerificationInsideALargePair) {
     const fs::path data_home = dir / "data";
     const std::string key = (dir / "job.key").string();
     write_file(key, base64_encode(std::string(32, 'K')));
-    const std::string block = testing::random_content(1 << 20);
-    std::string big;
-    for (int i = 0; i < 96; ++i) big += block;
-    write_file(dir / "in" / "big.bin", big);
+    write_repeated_mib(dir / "in" / "big.bin", 96);
     testing::ProcessOptions options;
     options.working_dir = dir.path();
     options.environment["XDG_DATA_HOME"] = data_home.string();
