@@ -91,6 +91,15 @@ void add_gen_rsa_options(ArgParser& gen_rsa) {
     gen_rsa.add_exclusive_group(sources, false);
 }
 
+// Verifying reads the pairs only: no output folder.
+void add_verify_options(ArgParser& verify) {
+    verify.add_option({.flags = {"-i", "--input"},
+                       .help = "Input encrypted file or folder path",
+                       .required = true});
+    add_key_source(verify, "Password for decryption", "Path to key file for decryption");
+    add_json_output(verify);
+}
+
 struct CommandDeclaration {
     std::string_view word;
     const char* help;
@@ -101,6 +110,7 @@ struct CommandDeclaration {
 constexpr CommandDeclaration COMMANDS[] = {
     {ENCRYPT_COMMAND, "Encrypt files/folders", add_encrypt_options},
     {DECRYPT_COMMAND, "Decrypt files/folders", add_decrypt_options},
+    {VERIFY_COMMAND, "Check that encrypted files open, writing nothing", add_verify_options},
     {GEN_RSA_COMMAND, "Generate RSA key pair", add_gen_rsa_options},
 };
 

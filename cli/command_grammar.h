@@ -14,6 +14,7 @@ inline constexpr std::string_view CLI_PROGRAM_NAME = "orvane";
 inline constexpr std::string_view ENCRYPT_COMMAND = "encrypt";
 inline constexpr std::string_view DECRYPT_COMMAND = "decrypt";
 inline constexpr std::string_view GEN_RSA_COMMAND = "gen-rsa";
+inline constexpr std::string_view VERIFY_COMMAND = "verify";
 
 bool is_command_word(std::string_view word);
 

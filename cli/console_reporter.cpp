@@ -68,9 +68,13 @@ void ConsoleReporter::on_batch_started(int total_files) {
         text("cli_starting_encryption", "cli_starting_decryption", {{"total_files", total_files}}));
 }
 
-void ConsoleReporter::on_file_started(int index, int total_files, const std::string& file_path) {
+void ConsoleReporter::begin_file(const std::string& file_path) {
     current_name_ = file_name_of(file_path);
     time_left_.start_file();
+}
+
+void ConsoleReporter::on_file_started(int index, int total_files, const std::string& file_path) {
+    begin_file(file_path);
     log_and_show(loc().get_string(
         "cli_processing",
         {{"index", index}, {"total_files", total_files}, {"name", current_name_}}));
@@ -111,6 +115,25 @@ void ConsoleReporter::on_batch_finished(int successful_count, int total_files) {
     clear_progress_line();
     log_and_show(text("cli_encryption_finished", "cli_decryption_finished",
                       {{"successful_count", successful_count}, {"total_files", total_files}}));
+}
+
+void VerificationReporter::on_no_files() { log_and_show(loc().get_string("cli_no_files_verify")); }
+
+void VerificationReporter::on_file_started(int, int, const std::string& file_path) {
+    current_path_ = file_path;
+    begin_file(file_path);
+}
+
+void VerificationReporter::on_file_succeeded(const std::string&) {
+    clear_progress_line();
+    log_and_show(loc().get_string("cli_verified_ok", {{"path", current_path_}}));
+}
+
+void VerificationReporter::on_batch_finished(int successful_count, int total_files) {
+    clear_progress_line();
+    log_and_show(loc().get_string(
+        "verification_complete",
+        {{"opened", successful_count}, {"failed", total_files - successful_count}}));
 }
 
 void ConsoleReporter::on_file_bytes(std::uint64_t done, std::uint64_t total) {

@@ -45,14 +45,16 @@ protected:
     ConsoleReporter(JobKind kind, bool print_lines);
 
     JobKind kind() const { return kind_; }
+    // Takes up a file without a line of its own: its name for the progress line, a fresh clock.
+    void begin_file(const std::string& file_path);
+    void clear_progress_line();
+    void log_and_show(const std::string& line) const;
 
 private:
     // The catalogue text of this job's direction.
     std::string text(const char* encrypt_key, const char* decrypt_key,
                      const CatalogueArgs& values = {}) const;
-    void clear_progress_line();
     void show(const std::string& line) const;
-    void log_and_show(const std::string& line) const;
 
     const JobKind kind_;
     const bool print_lines_ = true;
@@ -61,6 +63,23 @@ private:
     int shown_percent_ = -1;
     std::string current_name_;
     TimeLeftReadout time_left_;
+};
+
+// The reports of a verification: one line for each pair, "OK: {path}" or its failure as
+// decryption words it, and at the end the count of pairs that opened and that did not.
+class VerificationReporter : public ConsoleReporter {
+public:
+    VerificationReporter() : ConsoleReporter(JobKind::Decryption) {}
+
+    void on_no_files() override;
+    void on_batch_started(int) override {}
+    void on_file_started(int index, int total_files, const std::string& file_path) override;
+    void on_checksum_verified(const std::string&) override {}
+    void on_file_succeeded(const std::string& name) override;
+    void on_batch_finished(int successful_count, int total_files) override;
+
+private:
+    std::string current_path_;
 };
 
 // Prints one line on standard output.

@@ -90,8 +90,13 @@ CryptoCLI::CryptoCLI(ParsedArgs parsed, JsonLinesStream* json)
       plugin_manager(settings_),
       json_(json) {}
 
-int CryptoCLI::run_job(JobKind kind, const std::function<int(ConsoleReporter&)>& job) {
+int CryptoCLI::run_job(JobKind kind, bool verification,
+                       const std::function<int(ConsoleReporter&)>& job) {
     if (!json_) {
+        if (verification) {
+            VerificationReporter reporter;
+            return with_key_choice([&] { return job(reporter); });
+        }
         ConsoleReporter reporter(kind);
         return with_key_choice([&] { return job(reporter); });
     }
@@ -105,6 +110,7 @@ int CryptoCLI::run() {
     if (args.action == ENCRYPT_COMMAND) return run_encrypt();
     if (args.action == DECRYPT_COMMAND) return run_decrypt();
     if (args.action == GEN_RSA_COMMAND) return run_gen_rsa();
+    if (args.action == VERIFY_COMMAND) return run_verify();
     logger().error("Unknown CLI action.");
     print_line("Unknown CLI action.");
     return 1;
@@ -114,7 +120,7 @@ int CryptoCLI::run_encrypt() {
     BatchParams params;
     params.input_path = args.text("input").value_or("");
     params.output_path = args.text("output").value_or("");
-    return run_job(JobKind::Encryption, [&](ConsoleReporter& reporter) {
+    return run_job(JobKind::Encryption, false, [&](ConsoleReporter& reporter) {
         fill_key_choice(args, params, true);
         warn_if_poor_password(params);
         params.algo_name = args.text("algorithm").value_or("");
@@ -137,7 +143,18 @@ int CryptoCLI::run_decrypt() {
     BatchParams params;
     params.input_path = args.text("input").value_or("");
     params.output_path = args.text("output").value_or("");
-    return run_job(JobKind::Decryption, [&](ConsoleReporter& reporter) {
+    return run_opening_job(params, "CLI Decryption Error: ");
+}
+
+int CryptoCLI::run_verify() {
+    BatchParams params;
+    params.input_path = args.text("input").value_or("");
+    params.verify_only = true;
+    return run_opening_job(params, "CLI Verification Error: ");
+}
+
+int CryptoCLI::run_opening_job(BatchParams& params, const char* key_file_error_prefix) {
+    return run_job(JobKind::Decryption, params.verify_only, [&](ConsoleReporter& reporter) {
         fill_key_choice(args, params, false);
         install_interrupt_handlers();
         try {
@@ -145,7 +162,7 @@ int CryptoCLI::run_decrypt() {
             return job_status(
                 run_batch_decryption(params, reporter, UnusableKeyFile::FailEachFile));
         } catch (const KeyFileError& e) {
-            return report_key_file_error("CLI Decryption Error: ", e);
+            return report_key_file_error(key_file_error_prefix, e);
         }
     });
 }

@@ -23,10 +23,13 @@ public:
 private:
     int run_encrypt();
     int run_decrypt();
+    int run_verify();
+    // Runs a decryption, or a verification, of the pairs with the command's password or key file.
+    int run_opening_job(BatchParams& params, const char* key_file_error_prefix);
     int run_gen_rsa();
-    // Runs a job with the reporter the command line asked for; with JSON Lines, a summary follows
-    // whatever happened, also when the job never started.
-    int run_job(JobKind kind, const std::function<int(ConsoleReporter&)>& job);
+    // Runs a job with the reporter the command line asked for (a verification has lines of its
+    // own); with JSON Lines, a summary follows whatever happened, also when the job never started.
+    int run_job(JobKind kind, bool verification, const std::function<int(ConsoleReporter&)>& job);
 
     ParsedArgs args;
     AppSettings settings_;

@@ -33,7 +33,8 @@ int file_bytes_percent(std::int64_t done, std::int64_t total) {
 }
 
 std::optional<std::string> check_batch_params(const BatchParams& params) {
-    if (params.input_path.empty() || params.output_path.empty() || params.algo_name.empty()) {
+    const bool output_missing = params.output_path.empty() && !params.verify_only;
+    if (params.input_path.empty() || output_missing || params.algo_name.empty()) {
         return loc().get_string("all_fields_filled");
     }
     // A mistyped path would otherwise run a job over nothing and report success.

@@ -35,6 +35,10 @@ struct BatchParams {
     // The most data one format 1 payload may seal: what one GCM message can hold. A job may be
     // given less.
     std::uint64_t format1_limit = kGcmMessageLimit;
+    // A decryption that only checks that every pair opens (its tag, or its chunks and header MAC,
+    // and its fingerprint when the sidecar holds one): the opened bytes go nowhere, the output
+    // path is neither needed nor used, and a fingerprint that does not match fails the pair.
+    bool verify_only = false;
 };
 
 // Key source "password" with the password when one is given and not empty; otherwise "file"
@@ -143,9 +147,9 @@ int progress_percent(int processed, int total_files);
 int file_bytes_percent(std::int64_t done, std::int64_t total);
 
 // Why a job with these parameters must not start, in the words shown to the user, checked in this
-// order: a missing input, output or algorithm ("All fields must be filled."), an input path that
-// leads nowhere, an empty password or key file path, a key file that does not exist. Nothing when
-// the job may start.
+// order: a missing input, output (unless the job only verifies) or algorithm ("All fields must be
+// filled."), an input path that leads nowhere, an empty password or key file path, a key file
+// that does not exist. Nothing when the job may start.
 std::optional<std::string> check_batch_params(const BatchParams& params);
 
 // One file that failed, with the text its failure was reported with.
@@ -188,7 +192,8 @@ enum class UnusableKeyFile {
     FailEachFile,       // go through the files, each failing with the reason
 };
 
-// Decrypts every payload (`*.enc` with its `.enc.meta`) at the input path.
+// Decrypts every payload (`*.enc` with its `.enc.meta`) at the input path; with `verify_only`,
+// only opens each and writes nothing anywhere.
 BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& reporter,
                                   UnusableKeyFile unusable_key_file);
 

@@ -150,12 +150,13 @@ private:
 };
 
 // The streaming of one payload: opened, decompressed when its sidecar asks for it,
-// fingerprinted when the sidecar holds a fingerprint, and written to the staged output. Format 1
-// payloads come with `gcm_opener`, format 2 payloads with their file's keys.
+// fingerprinted when the sidecar holds a fingerprint, and written to the staged output, or to
+// nothing when there is none (a verification). Format 1 payloads come with `gcm_opener`, format 2
+// payloads with their file's keys.
 class PayloadStreaming {
 public:
     PayloadStreaming(const SidecarView& sidecar, FileReader& reader, PayloadOpener* gcm_opener,
-                     const Format2Keys* keys, StagedFile& output, StreamWatch& watch)
+                     const Format2Keys* keys, StagedFile* output, StreamWatch& watch)
         : reader_(reader), gcm_opener_(gcm_opener), output_(output), watch_(watch) {
         if (sidecar.original_checksum) {
             fingerprint_.emplace(keys ? ContentFingerprint(keys->fingerprint)
@@ -195,7 +196,7 @@ private:
         try {
             decoder_ = make_decoder(algorithm, [this](const unsigned char* data, std::size_t size) {
                 if (fingerprint_) fingerprint_->update(data, size);
-                output_.write(data, size);
+                write(data, size);
             });
             decoder_->set_interruption([this] { watch_.check_cancelled(); });
         } catch (const CodecError& e) {
@@ -215,12 +216,16 @@ private:
             return;
         }
         if (fingerprint_) fingerprint_->update(data, size);
-        output_.write(data, size);
+        write(data, size);
+    }
+
+    void write(const unsigned char* data, std::size_t size) {
+        if (output_) output_->write(data, size);
     }
 
     // Format 1 without compression: opened in place and written by the pipeline.
     void open_as_read() {
-        ChunkPipeline(reader_, &output_).run([&](unsigned char* data, std::size_t size) {
+        ChunkPipeline(reader_, output_).run([&](unsigned char* data, std::size_t size) {
             watch_.advance(size);
             gcm_opener_->update(data, size, data);
             if (fingerprint_) fingerprint_->update(data, size);
@@ -260,7 +265,7 @@ private:
 
     FileReader& reader_;
     PayloadOpener* gcm_opener_;
-    StagedFile& output_;
+    StagedFile* output_;
     StreamWatch& watch_;
     std::optional<ContentFingerprint> fingerprint_;
     std::unique_ptr<StreamDecoder> decoder_;
@@ -288,6 +293,42 @@ FileReader open_payload(const std::string& path) {
     }
 }
 
+// One payload ready to stream: its reader, and the opener of a format 1 payload or the keys of a
+// format 2 payload whose header MAC has been checked.
+class PayloadSource {
+public:
+    PayloadSource(const BatchParams& params, const std::string& payload_path,
+                  const SidecarView& sidecar, const SecretBytes& key, BatchReporter& reporter)
+        : payload_path_(payload_path),
+          sidecar_(sidecar),
+          reader_(open_payload(payload_path)),
+          watch_(reporter, reader_.size()) {
+        if (sidecar.format == 2) {
+            keys_ = authenticated_format2_keys(sidecar, key);
+        } else {
+            if (reader_.size() > params.format1_limit)
+                throw too_large_for_format1(file_name_of(payload_path));
+            gcm_opener_.emplace(sidecar, key);
+        }
+    }
+
+    // Streams the whole payload into `output`, or into nothing when it is null; answers the
+    // fingerprint when the sidecar holds one to compare with.
+    std::optional<std::string> stream_into(StagedFile* output) {
+        return PayloadStreaming(sidecar_, reader_, gcm_opener_ ? &*gcm_opener_ : nullptr,
+                                keys_ ? &*keys_ : nullptr, output, watch_)
+            .run(payload_path_);
+    }
+
+private:
+    const std::string& payload_path_;
+    const SidecarView& sidecar_;
+    FileReader reader_;
+    StreamWatch watch_;
+    std::optional<PayloadOpener> gcm_opener_;
+    std::optional<Format2Keys> keys_;
+};
+
 // Decrypts one payload into the mirrored output folder; answers its fingerprint when the sidecar
 // holds one to compare with.
 std::optional<std::string> decrypt_one(const BatchParams& params, const std::string& payload_path,
@@ -299,26 +340,13 @@ std::optional<std::string> decrypt_one(const BatchParams& params, const std::str
         mirrored_output_folder(params.input_path, payload_path, params.output_path);
     const fs::path output_path = output_folder / file_name_of(base);
     inputs.check_not_an_input(output_path);
-    FileReader reader = open_payload(payload_path);
-    StreamWatch watch(reporter, reader.size());
-    std::optional<PayloadOpener> gcm_opener;
-    std::optional<Format2Keys> keys;
-    if (sidecar.format == 2) {
-        keys = authenticated_format2_keys(sidecar, key);
-    } else {
-        if (reader.size() > params.format1_limit)
-            throw too_large_for_format1(file_name_of(payload_path));
-        gcm_opener.emplace(sidecar, key);
-    }
+    PayloadSource source(params, payload_path, sidecar, key, reporter);
 
     CreatedFolders folders(output_folder);
     stale.remove_for(output_path);
     // Private until it is complete and authenticated: unverified plaintext is nobody else's.
     StagedFile output(output_path, 0600);
-    std::optional<std::string> fingerprint =
-        PayloadStreaming(sidecar, reader, gcm_opener ? &*gcm_opener : nullptr,
-                         keys ? &*keys : nullptr, output, watch)
-            .run(payload_path);
+    std::optional<std::string> fingerprint = source.stream_into(&output);
 
     output.sync();
     std::error_code ignored;
@@ -330,9 +358,10 @@ std::optional<std::string> decrypt_one(const BatchParams& params, const std::str
     return fingerprint;
 }
 
-// Tells the reporter whether the decrypted file matches the fingerprint its sidecar holds.
+// Tells the reporter whether the decrypted file matches the fingerprint its sidecar holds. A
+// verification fails a pair that does not: it opens, but not to what was sealed.
 FileVerdict check_fingerprint(const std::string& name, const SidecarView& sidecar,
-                              const std::optional<std::string>& fingerprint,
+                              const std::optional<std::string>& fingerprint, bool verify_only,
                               BatchReporter& reporter) {
     if (!sidecar.original_checksum) return FileVerdict::Succeeded;
     const auto values = CatalogueArgs{{"filename", name}};
@@ -341,7 +370,9 @@ FileVerdict check_fingerprint(const std::string& name, const SidecarView& sideca
         reporter.on_checksum_verified(name);
         return FileVerdict::Succeeded;
     }
-    logger().warning(loc().get_string("checksum_mismatch", values));
+    const std::string mismatch = loc().get_string("checksum_mismatch", values);
+    if (verify_only) throw JobFailure(mismatch, FileReason::ChecksumMismatch);
+    logger().warning(mismatch);
     reporter.on_checksum_mismatch(name);
     return FileVerdict::ChecksumMismatch;
 }
@@ -399,8 +430,9 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
         [&](std::size_t i) { return prepare(payloads[i], password.view(), master_keys); },
         password.empty() ? 0 : derivation_workers(), kKeysAhead);
 
+    const char* done_word = params.verify_only ? "verified" : "decrypted";
     return run_per_file(
-        payloads, reporter, "decrypted", [&](std::size_t index, const std::string& payload_path) {
+        payloads, reporter, done_word, [&](std::size_t index, const std::string& payload_path) {
             const PreparedPayload prepared = prepared_payloads.take(index);
             const std::string name = file_name_of(payload_path);
             if (!prepared.has_sidecar) {
@@ -419,9 +451,13 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
             const SecretBytes key =
                 open_key(sidecar, password.view(), material ? &*material : nullptr,
                          derived ? &*derived : nullptr);
+            // A verification opens the pair the same way and lets the bytes go.
             const std::optional<std::string> fingerprint =
-                decrypt_one(params, payload_path, sidecar, key, listed.inputs, stale, reporter);
-            return check_fingerprint(name, sidecar, fingerprint, reporter);
+                params.verify_only ? PayloadSource(params, payload_path, sidecar, key, reporter)
+                                         .stream_into(nullptr)
+                                   : decrypt_one(params, payload_path, sidecar, key, listed.inputs,
+                                                 stale, reporter);
+            return check_fingerprint(name, sidecar, fingerprint, params.verify_only, reporter);
         });
 }
 

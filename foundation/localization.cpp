@@ -194,6 +194,13 @@ constexpr BuiltInEntry ENGLISH_ENTRIES[] = {
      "Encryption finished. Successfully encrypted {successful_count}/{total_files} files."},
     {"cli_decryption_finished",
      "Decryption finished. Successfully decrypted {successful_count}/{total_files} files."},
+    // Checking that pairs open, writing nothing.
+    {"verify_files", "Verify"},
+    {"tooltip_verify",
+     "Check that the encrypted files open with this password or key file, writing nothing."},
+    {"verification_complete", "{opened} pair(s) opened, {failed} did not."},
+    {"cli_verified_ok", "OK: {path}"},
+    {"cli_no_files_verify", "No encrypted files found to verify."},
 };
 
 // The shortest text that reads back as the same double, laid out the way Python's str() does:

@@ -71,6 +71,12 @@ void Worker::run() {
 
 std::string Worker::result_text(const BatchOutcome& outcome) const {
     if (outcome.cancelled) return loc().get_string("operation_cancelled");
+    if (params_.verify_only) {
+        const std::size_t did_not =
+            outcome.failed.size() + outcome.skipped.size() + outcome.checksum_mismatches.size();
+        return loc().get_string("verification_complete",
+                                {{"opened", outcome.succeeded}, {"failed", did_not}});
+    }
     return loc().get_string(
         kind_ == JobKind::Encryption ? "encryption_complete" : "decryption_complete",
         {{"count", outcome.succeeded}});

@@ -60,7 +60,8 @@ signals:
     void file_bytes(qint64 done, qint64 total);
 
 private:
-    // The outcome as the window tells it: a decryption's count leaves out mismatched files.
+    // The outcome as the window tells it: a decryption's count leaves out mismatched files; a
+    // verification's counts the pairs that opened and those that did not.
     std::string result_text(const BatchOutcome& outcome) const;
 
     BatchJob fn_;

@@ -139,7 +139,9 @@ void CryptoPage::build_action_rows(int& row) {
     progress_view_ =
         std::make_unique<JobProgressView>(progress_bar, file_progress_bar, file_status_label);
 
-    layout->addWidget(action_button, row, 0, 1, 3);
+    second_action_button_ = make_second_action_button();
+    layout->addWidget(action_button, row, 0, 1, second_action_button_ ? 2 : 3);
+    if (second_action_button_) layout->addWidget(second_action_button_, row, 2);
     layout->addWidget(cancel_button, row++, 3);
     layout->addWidget(progress_bar, row++, 0, 1, 4);
     layout->addWidget(file_progress_bar, row++, 0, 1, 4);
@@ -255,10 +257,11 @@ void CryptoPage::read_options(BatchParams&) const {}
 
 std::optional<QString> CryptoPage::refusal() const { return std::nullopt; }
 
-void CryptoPage::start_operation() {
+void CryptoPage::start_operation() { start_job(read_fields(), job_name()); }
+
+void CryptoPage::start_job(const BatchParams& params, const QString& name) {
     // One job a page; the runner would refuse a second one too.
     if (is_running()) return;
-    const BatchParams params = read_fields();
     std::optional<QString> problem;
     if (const auto shared = check_batch_params(params)) {
         problem = qt_text(*shared);
@@ -277,14 +280,16 @@ void CryptoPage::start_operation() {
     connect(worker.get(), &Worker::checksum_mismatch, this, &CryptoPage::on_file_error);
 
     action_button->setEnabled(false);
+    if (second_action_button_) second_action_button_->setEnabled(false);
     cancel_button->setEnabled(true);
     progress_view_->show_pending();
     progress_bar->setValue(0);
     file_progress_bar->setValue(0);
     file_status_label->setText(ui_text("waiting_for_op"));
     failed_files_ = 0;
+    verifying_ = params.verify_only;
     // Told before the job's thread starts, so the log panel has the start before anything else.
-    log(job_name() + " started: " + input_path_entry->text());
+    log(name + " started: " + input_path_entry->text());
     job_runner.start(std::move(worker));
 }
 
@@ -340,8 +345,10 @@ void CryptoPage::on_operation_complete(const QString& result) {
     log(result);
     end_run();
     if (failed_files_ > 0) {
-        show_box_in_turn(this, DialogKind::Warning, QStringLiteral("Completed with errors"),
-                         result + "\n" + ui_text("files_not_processed", {{"count", failed_files_}}),
+        const QString text =
+            verifying_ ? result
+                       : result + "\n" + ui_text("files_not_processed", {{"count", failed_files_}});
+        show_box_in_turn(this, DialogKind::Warning, QStringLiteral("Completed with errors"), text,
                          WhenBusy::Wait);
     } else {
         show_box_in_turn(this, DialogKind::Information, QStringLiteral("Success"), result,
@@ -367,6 +374,7 @@ void CryptoPage::end_run() {
     // Where the job had got to stays on the bars; the status line goes back to waiting.
     progress_view_->end_run();
     action_button->setEnabled(true);
+    if (second_action_button_) second_action_button_->setEnabled(true);
     cancel_button->setEnabled(false);
     file_status_label->setText(ui_text("waiting_for_op"));
     emit operation_ended();

@@ -42,6 +42,9 @@ public:
 
     // The job's parameters as the fields stand now.
     BatchParams read_fields() const;
+    // Validates `params` and, when they pass, starts their job on a thread of its own; the log
+    // panel names it `name` ("Decryption started: ...").
+    void start_job(const BatchParams& params, const QString& name);
     // Validates the fields and, when they pass, starts the job on a thread of its own.
     void start_operation();
     // Asks the running job to stop; the page goes idle once its thread has ended.
@@ -114,6 +117,9 @@ protected:
     virtual void read_options(BatchParams& params) const;
     // A reason of the page's own to refuse the job, checked after the shared checks pass.
     virtual std::optional<QString> refusal() const;
+    // A second button of the page's own that starts a job, placed between the action button and
+    // Cancel and idle exactly when the action button is; none by default.
+    virtual QPushButton* make_second_action_button() { return nullptr; }
     // The worker that runs the page's job with `params`.
     virtual std::unique_ptr<Worker> make_worker(const BatchParams& params) const = 0;
     // The job's name in the log panel ("Encryption started: ...").
@@ -138,7 +144,10 @@ private:
     const char* const algorithm_label_key_;
     const char* const action_key_;
     std::unique_ptr<JobProgressView> progress_view_;
+    QPushButton* second_action_button_ = nullptr;
     int failed_files_ = 0;
+    // The running job only checks that pairs open; its result text already counts the failures.
+    bool verifying_ = false;
 };
 
 }  // namespace orvane

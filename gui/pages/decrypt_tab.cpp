@@ -19,6 +19,24 @@ DecryptTab::DecryptTab(PluginManager& registry, AppSettings& settings, PageHost*
     build_page();
 }
 
+QPushButton* DecryptTab::make_second_action_button() {
+    verify_button = new QPushButton(this);
+    connect(verify_button, &QPushButton::clicked, this, &DecryptTab::start_verification);
+    return verify_button;
+}
+
+void DecryptTab::retranslate_ui() {
+    CryptoPage::retranslate_ui();
+    verify_button->setText(ui_text("verify_files"));
+    verify_button->setToolTip(ui_text("tooltip_verify"));
+}
+
+void DecryptTab::start_verification() {
+    BatchParams params = read_fields();
+    params.verify_only = true;
+    start_job(params, QStringLiteral("Verification"));
+}
+
 void DecryptTab::on_file_dropped(const QString& path) {
     CryptoPage::on_file_dropped(path);
     if (path.endsWith(QStringLiteral(".enc"))) take_settings_from_sidecar(path);

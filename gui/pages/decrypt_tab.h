@@ -14,8 +14,15 @@ public:
                QWidget* parent = nullptr);
 
     void on_file_dropped(const QString& path) override;
+    void retranslate_ui() override;
+    // Checks that the input's pairs open with the given password or key file, writing nothing;
+    // no output folder is needed.
+    void start_verification();
+
+    QPushButton* verify_button = nullptr;
 
 protected:
+    QPushButton* make_second_action_button() override;
     std::unique_ptr<Worker> make_worker(const BatchParams& params) const override;
     QString job_name() const override;
 

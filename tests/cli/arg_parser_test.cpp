@@ -209,7 +209,14 @@ TEST(CommandLine, RejectsTheseCommandLinesWithUsageAndStatusTwo) {
         {{"shred", "-o", "x"},
          "orvane",
          "argument action: invalid choice: 'shred' (choose from 'encrypt', 'decrypt', "
-         "'gen-rsa')"},
+         "'verify', 'gen-rsa')"},
+        // Verifying writes nothing, so it takes no output folder.
+        {{"verify", "-i", "in", "-o", "out", "--password", "pw"},
+         "orvane verify",
+         "unrecognized arguments: -o out"},
+        {{"verify", "-i", "in"},
+         "orvane verify",
+         "one of the arguments --password --key-file is required"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -301,15 +308,16 @@ TEST(CommandLine, TopLevelHelpNamesTheCommands) {
     EXPECT_FALSE(help.args.has_value());
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.out,
-              "usage: orvane [-h] {encrypt,decrypt,gen-rsa} ...\n"
+              "usage: orvane [-h] {encrypt,decrypt,verify,gen-rsa} ...\n"
               "\n"
               "Orvane Encryptor Suite CLI\n"
               "\n"
               "positional arguments:\n"
-              "  {encrypt,decrypt,gen-rsa}\n"
+              "  {encrypt,decrypt,verify,gen-rsa}\n"
               "                        CLI action\n"
               "    encrypt             Encrypt files/folders\n"
               "    decrypt             Decrypt files/folders\n"
+              "    verify              Check that encrypted files open, writing nothing\n"
               "    gen-rsa             Generate RSA key pair\n"
               "\n"
               "options:\n"

@@ -291,6 +291,16 @@ std::vector<fs::path> files_below(const fs::path& folder) {
     return files;
 }
 
+// Writes `mib` MiB made of one random MiB, quick to write and to compare, and answers that MiB.
+std::string write_repeated_mib(const fs::path& path, std::size_t mib) {
+    const std::string block = testing::random_content(1 << 20);
+    std::string big;
+    big.reserve(mib << 20);
+    for (std::size_t i = 0; i < mib; ++i) big += block;
+    write_file(path, big);
+    return block;
+}
+
 // SIGINT or SIGTERM in the middle of a large file: the command stops within a second with
 // 128 + the signal, leaves no temporary or half-written file and keeps the original as it was.
 TEST(KillSafety, ASignalStopsAJobCleanlyInsideALargeFile) {
@@ -298,14 +308,7 @@ TEST(KillSafety, ASignalStopsAJobCleanlyInsideALargeFile) {
     const fs::path data_home = dir / "data";
     const std::string key = (dir / "job.key").string();
     write_file(key, base64_encode(std::string(32, 'K')));
-    // 192 MiB made of one random MiB: quick to write and to compare.
-    const std::string block = testing::random_content(1 << 20);
-    {
-        std::string big;
-        big.reserve(192u << 20);
-        for (int i = 0; i < 192; ++i) big += block;
-        write_file(dir / "in" / "big.bin", big);
-    }
+    const std::string block = write_repeated_mib(dir / "in" / "big.bin", 192);
     auto original_intact = [&] {
         const std::string now = read_file(dir / "in" / "big.bin");
         if (now.size() != (192u << 20)) return false;
@@ -463,6 +466,53 @@ TEST(KillSafety, SigintStopsCompressionAndShreddingCleanly) {
                   0);
         EXPECT_TRUE(read_file(dir / "back" / "big.bin") == random);
     }
+}
+
+// The bytes a running process has read so far, from its /proc entry (0 once it is gone).
+std::uint64_t bytes_read_by(pid_t pid) {
+    std::error_code ignored;
+    const fs::path io = fs::path("/proc") / std::to_string(pid) / "io";
+    if (!fs::exists(io, ignored)) return 0;
+    const std::string text = read_file(io);
+    const auto at = text.find("rchar: ");
+    return at == std::string::npos ? 0 : std::stoull(text.substr(at + 7));
+}
+
+// SIGINT while `verify` streams a large pair: it stops as the other jobs do, with 130 and the
+// cancellation line instead of the count, and nothing anywhere has changed.
+TEST(KillSafety, SigintStopsAVerificationInsideALargePair) {
+    TempDir dir;
+    const fs::path data_home = dir / "data";
+    const std::string key = (dir / "job.key").string();
+    write_file(key, base64_encode(std::string(32, 'K')));
+    write_repeated_mib(dir / "in" / "big.bin", 96);
+    testing::ProcessOptions options;
+    options.working_dir = dir.path();
+    options.environment["XDG_DATA_HOME"] = data_home.string();
+    ASSERT_EQ(testing::run_orvane(
+                  {"encrypt", "-i", "in", "-o", "pairs", "-a", "AES", "--key-file", key}, options)
+                  .status,
+              0);
+    const auto before = testing::tree_snapshot(dir / "pairs");
+
+    const fs::path out = dir / "verify.out";
+    const pid_t pid =
+        spawn_orvane({"verify", "-i", "pairs", "--key-file", key}, dir.path(), data_home, out);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (bytes_read_by(pid) < (16u << 20) && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(pid, SIGINT);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 130);
+    const std::string printed = read_file(out);
+    EXPECT_NE(printed.find("\nOperation cancelled by user.\n"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("pair(s) opened"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("OK: "), std::string::npos) << printed;
+    EXPECT_TRUE(testing::tree_snapshot(dir / "pairs") == before);
+    EXPECT_EQ(files_below(dir / "in"), std::vector<fs::path>{dir / "in" / "big.bin"});
 }
 
 // A file given as the input and killed while its original was being shredded: the same command

@@ -86,9 +86,11 @@ TEST(Catalogue, EveryTextFillsWithTheValuesItsCallersGive) {
         {"version", "2.1"},     {"name", "k"},        {"current_file_index", 1},
         {"total_files", 2},     {"index", 1},         {"text", "why"},
         {"successful_count", 1}};
+    CatalogueArgs values = all;
+    values.insert(values.end(), {{"opened", 1}, {"failed", 1}});
     for (const auto& [key, text] : loc().default_english_translations->entries()) {
         std::string filled;
-        ASSERT_NO_THROW(filled = fill_placeholders(text, all)) << key;
+        ASSERT_NO_THROW(filled = fill_placeholders(text, values)) << key;
         if (key != "whats_new_content") {
             EXPECT_EQ(filled.find_first_of("{}"), std::string::npos) << key;
         }
@@ -349,6 +351,12 @@ TEST(EnglishTable, HoldsTheLookedUpKeysInOrder) {
         "cli_invalid_password_or_corrupt",
         "cli_encryption_finished",
         "cli_decryption_finished",
+        // Checking that pairs open.
+        "verify_files",
+        "tooltip_verify",
+        "verification_complete",
+        "cli_verified_ok",
+        "cli_no_files_verify",
     };
     std::vector<std::string> actual;
     for (const auto& entry : loc().default_english_translations->entries()) {

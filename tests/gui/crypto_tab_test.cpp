@@ -125,6 +125,8 @@ TEST_F(CryptoPages, NewPagesShowTheirFieldsNamedAfterTheirLabels) {
 
     EXPECT_EQ(enc.action_button->text(), "Encrypt File(s)");
     EXPECT_EQ(dec.action_button->text(), "Decrypt File(s)");
+    EXPECT_EQ(dec.verify_button->text(), "Verify");
+    EXPECT_TRUE(dec.verify_button->isEnabled());
     for (CryptoPage* page : std::initializer_list<CryptoPage*>{&enc, &dec}) {
         EXPECT_EQ(page->cancel_button->text(), "Cancel");
         EXPECT_FALSE(page->cancel_button->isEnabled());
@@ -142,8 +144,8 @@ TEST_F(CryptoPages, NewPagesShowTheirFieldsNamedAfterTheirLabels) {
         EXPECT_EQ(page->password_entry->toolTip(),
                   "Enter the password. Used to generate a secure encryption key.");
 
-        // The action button over columns 0 to 2 and Cancel beside it; the file's thin bar right
-        // under the job's bar.
+        // The action button over columns 0 to 2 (on the Decrypt page 0 and 1, then Verify) and
+        // Cancel beside it; the file's thin bar right under the job's bar.
         int row = 0, column = 0, rows = 0, columns = 0;
         const auto position = [&](QWidget* widget) {
             page->layout->getItemPosition(page->layout->indexOf(widget), &row, &column, &rows,
@@ -152,7 +154,10 @@ TEST_F(CryptoPages, NewPagesShowTheirFieldsNamedAfterTheirLabels) {
         };
         const auto action = position(page->action_button);
         EXPECT_EQ(action[1], 0);
-        EXPECT_EQ(action[3], 3);
+        EXPECT_EQ(action[3], page == &dec ? 2 : 3);
+        if (page == &dec) {
+            EXPECT_EQ(position(dec.verify_button), (std::vector<int>{action[0], 2, 1, 1}));
+        }
         EXPECT_EQ(position(page->cancel_button), (std::vector<int>{action[0], 3, 1, 1}));
         EXPECT_EQ(position(page->progress_bar), (std::vector<int>{action[0] + 1, 0, 1, 4}));
         EXPECT_EQ(position(page->file_progress_bar), (std::vector<int>{action[0] + 2, 0, 1, 4}));
@@ -1022,6 +1027,70 @@ TEST_F(CryptoPages, AJobThatEndsWhileTheClosingQuestionIsUpLetsYesCloseAtOnce) {
     ASSERT_EQ(dialogs.shown().size(), 2u);
     EXPECT_EQ(dialogs.shown()[0].title, "Operation Running");
     EXPECT_EQ(dialogs.shown()[1].text, "1 file(s) encrypted successfully!");
+}
+
+TEST_F(CryptoPages, VerifyChecksThePairsOnTheJobsThreadAndCountsThemInItsFinalBox) {
+    open_window();
+    const std::string key = write_key("k.key", 'k');
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) write_file(dir / "in" / name, name);
+    EncryptTab& enc = encrypt_page();
+    fill(enc, dir / "in", dir / "vault");
+    use_key_file(enc, key);
+    enc.checksum_checkbox->setChecked(true);
+    run_job(enc);
+    std::string payload = read_file(dir / "vault" / "b.txt.enc");
+    payload[0] = static_cast<char>(payload[0] ^ 0x01);
+    write_file(dir / "vault" / "b.txt.enc", payload);
+    const auto before_files = testing::tree_snapshot(dir.path());
+    const auto before_boxes = dialogs.shown().size();
+
+    // No output folder is needed.
+    DecryptTab& dec = decrypt_page();
+    fill(dec, dir / "vault", "");
+    use_key_file(dec, key);
+    bool busy_under_error_box = false;
+    dialogs.while_open([&](const ShownDialog& box) {
+        if (box.kind == DialogKind::Critical) {
+            busy_under_error_box = dec.is_running() && !dec.verify_button->isEnabled() &&
+                                   !dec.action_button->isEnabled();
+        }
+    });
+    // The click returns with the job still running on its own thread.
+    dec.verify_button->click();
+    ASSERT_TRUE(dec.is_running());
+    EXPECT_FALSE(dec.verify_button->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dec.is_running(); }, JOB_TIMEOUT_MS));
+
+    EXPECT_TRUE(busy_under_error_box);
+    EXPECT_EQ(
+        std::vector<ShownDialog>(dialogs.shown().begin() + static_cast<long>(before_boxes),
+                                 dialogs.shown().end()),
+        (std::vector<ShownDialog>{
+            {DialogKind::Critical,
+             "Error",
+             "Failed to decrypt b.txt.enc: Decryption failed: Invalid password or corrupted "
+             "file.",
+             {},
+             {}},
+            {DialogKind::Warning, "Completed with errors", "2 pair(s) opened, 1 did not.", {}, {}},
+        }));
+    EXPECT_TRUE(dec.verify_button->isEnabled());
+    EXPECT_TRUE(dec.action_button->isEnabled());
+    EXPECT_EQ(testing::tree_snapshot(dir.path()), before_files);
+    const auto rows = panel_rows();
+    EXPECT_NE(std::find(rows.begin(), rows.end(),
+                        "INFO Verification started: " + (dir / "vault").string()),
+              rows.end());
+
+    // Every pair opens: the box says so.
+    fs::remove(dir / "vault" / "b.txt.enc");
+    fs::remove(dir / "vault" / "b.txt.enc.meta");
+    dec.verify_button->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dec.is_running(); }, JOB_TIMEOUT_MS));
+    EXPECT_EQ(
+        dialogs.shown().back(),
+        (ShownDialog{DialogKind::Information, "Success", "2 pair(s) opened, 0 did not.", {}, {}}));
+    EXPECT_FALSE(fs::exists(dir / "vault" / "a.txt"));
 }
 
 }  // namespace

@@ -172,6 +172,15 @@ ProcessResult run_orvane(const std::vector<std::string>& args, const ProcessOpti
     return run_process(argv, options);
 }
 
+std::map<std::string, std::string> tree_snapshot(const std::filesystem::path& root) {
+    std::map<std::string, std::string> found;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        const std::string name = std::filesystem::relative(entry.path(), root).string();
+        found[name] = entry.is_directory() ? "" : read_file(entry.path());
+    }
+    return found;
+}
+
 std::vector<std::string> lines_of(const std::string& text) {
     std::vector<std::string> lines;
     std::istringstream in(text);

@@ -63,6 +63,10 @@ bool rerun_as_unprivileged_user();
 // Runs the built orvane binary.
 ProcessResult run_orvane(const std::vector<std::string>& args, const ProcessOptions& options = {});
 
+// Every file and folder below `root` by its path relative to `root`, with its content (empty for
+// a folder): two equal snapshots mean nothing was written, removed or changed there.
+std::map<std::string, std::string> tree_snapshot(const std::filesystem::path& root);
+
 // Splits text into lines (without their line feeds).
 std::vector<std::string> lines_of(const std::string& text);
 
