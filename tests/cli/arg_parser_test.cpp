@@ -39,7 +39,7 @@ Values encrypt_values(const Values& given) {
         {"algorithm", std::string("AES")}, {"compression", std::string("No Compression")},
         {"compression_level", -1LL},       {"checksum", false},
         {"delete_original", false},        {"shred_passes", 0LL},
-        {"format", std::string("1")}};
+        {"format", std::string("1")},      {"json", false}};
     for (const auto& [name, value] : given) {
         values[name] = value;
     }
@@ -100,13 +100,15 @@ TEST(CommandLine, AcceptsTheseCommandLines) {
          "decrypt",
          {{"input", std::string("in")},
           {"output", std::string("out")},
-          {"password", std::string("")}}},
+          {"password", std::string("")},
+          {"json", false}}},
         {"decrypt with a key file",
          {"decrypt", "--key-file=k.pem", "--input=in", "-o", "out"},
          "decrypt",
          {{"input", std::string("in")},
           {"output", std::string("out")},
-          {"key_file", std::string("k.pem")}}},
+          {"key_file", std::string("k.pem")},
+          {"json", false}}},
         {"gen-rsa without password",
          {"gen-rsa", "-o", "keys"},
          "gen-rsa",
@@ -162,10 +164,11 @@ TEST(CommandLine, RejectsTheseCommandLinesWithUsageAndStatusTwo) {
         return args;
     };
     const std::vector<Rejected> cases = {
-        {encrypt({}), "orvane encrypt", "one of the arguments --password --key-file is required"},
+        {encrypt({}), "orvane encrypt",
+         "one of the arguments --password --password-file --password-fd --key-file is required"},
         {{"decrypt", "-i", "in", "-o", "out"},
          "orvane decrypt",
-         "one of the arguments --password --key-file is required"},
+         "one of the arguments --password --password-file --password-fd --key-file is required"},
         {encrypt({"--password", "pw", "--key-file", "k"}), "orvane encrypt",
          "argument --key-file: not allowed with argument --password"},
         {{"decrypt", "--key-file", "k", "-i", "in", "-o", "out", "--password", ""},
@@ -216,7 +219,7 @@ TEST(CommandLine, RejectsTheseCommandLinesWithUsageAndStatusTwo) {
          "unrecognized arguments: -o out"},
         {{"verify", "-i", "in"},
          "orvane verify",
-         "one of the arguments --password --key-file is required"},
+         "one of the arguments --password --password-file --password-fd --key-file is required"},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -238,14 +241,17 @@ TEST(CommandLine, RejectsTheseCommandLinesWithUsageAndStatusTwo) {
 
 TEST(CommandLine, ErrorShowsTheCommandsFullUsageWrappedUnderTheProgramName) {
     const auto outcome = parse_command_line({"encrypt", "-c", "zip"});
-    EXPECT_EQ(outcome.err,
-              "usage: orvane encrypt [-h] -i INPUT -o OUTPUT -a ALGORITHM\n"
-              "                      [-c {Gzip,Bzip2,LZMA,No Compression}]\n"
-              "                      [-l COMPRESSION_LEVEL] [--checksum] [--format {1,2}]\n"
-              "                      [--delete-original] [--shred-passes SHRED_PASSES]\n"
-              "                      (--password PASSWORD | --key-file KEY_FILE)\n"
-              "orvane encrypt: error: argument -c/--compression: invalid choice: 'zip' (choose "
-              "from 'Gzip', 'Bzip2', 'LZMA', 'No Compression')\n");
+    EXPECT_EQ(
+        outcome.err,
+        "usage: orvane encrypt [-h] -i INPUT -o OUTPUT -a ALGORITHM\n"
+        "                      [-c {Gzip,Bzip2,LZMA,No Compression}]\n"
+        "                      [-l COMPRESSION_LEVEL] [--checksum] [--format {1,2}]\n"
+        "                      [--delete-original] [--shred-passes SHRED_PASSES]\n"
+        "                      (--password PASSWORD | --password-file FILE | --password-fd N | "
+        "--key-file KEY_FILE)\n"
+        "                      [--json]\n"
+        "orvane encrypt: error: argument -c/--compression: invalid choice: 'zip' (choose "
+        "from 'Gzip', 'Bzip2', 'LZMA', 'No Compression')\n");
 }
 
 TEST(CommandLine, CommandHelpGoesToStandardOutputWithStatusZero) {
@@ -280,14 +286,17 @@ TEST(CommandLine, CommandHelpGoesToStandardOutputWithStatusZero) {
 
     const auto gen_rsa = parse_command_line({"gen-rsa", "-h"});
     EXPECT_EQ(gen_rsa.out,
-              "usage: orvane gen-rsa [-h] -o OUTPUT [-p PASSWORD]\n"
+              "usage: orvane gen-rsa [-h] -o OUTPUT\n"
+              "                      [-p PASSWORD | --password-file FILE | --password-fd N]\n"
               "\n"
               "options:\n"
               "  -h, --help            show this help message and exit\n"
               "  -o OUTPUT, --output OUTPUT\n"
               "                        Output folder for keys\n"
               "  -p PASSWORD, --password PASSWORD\n"
-              "                        Optional password to encrypt the private key\n");
+              "                        Optional password to encrypt the private key\n"
+              "  --password-file FILE  Read the password from the first line of this file\n"
+              "  --password-fd N       Read the password from this open file descriptor\n");
 }
 
 TEST(CommandLine, HelpIsHonouredWhereItStandsAmongTheOptions) {

@@ -212,6 +212,22 @@ TEST_F(Scripting, JsonPrintsOneObjectPerFileAndASummaryMatchingTheExitStatus) {
               "Warning: Metadata file not found for d.txt.enc. Skipping.");
     EXPECT_EQ(lines.back(), json::parse(R"({"summary":{"succeeded":1,"failed":2,"skipped":1,)"
                                         R"("cancelled":false,"exit":1}})"));
+
+    // A verification reads the same pairs and writes nothing: no output, no bytes, and a
+    // fingerprint that does not match fails the pair.
+    const ProcessResult verified = run({"verify", "-i", "enc", "--password", "pw", "--json"});
+    EXPECT_EQ(verified.status, 1);
+    const std::vector<json> checked = json_lines(verified);
+    files = by_path(checked);
+    ASSERT_EQ(files.size(), 4u) << verified.out;
+    EXPECT_EQ(files["enc/a.txt.enc"]["status"], "ok");
+    EXPECT_EQ(files["enc/a.txt.enc"]["output"], nullptr);
+    EXPECT_EQ(files["enc/b.txt.enc"]["reason"], "wrong_key_or_altered");
+    EXPECT_EQ(files["enc/c.txt.enc"]["status"], "failed");
+    EXPECT_EQ(files["enc/c.txt.enc"]["reason"], "checksum_mismatch");
+    EXPECT_EQ(files["enc/d.txt.enc"]["status"], "skipped");
+    EXPECT_EQ(checked.back(), json::parse(R"({"summary":{"succeeded":1,"failed":2,"skipped":1,)"
+                                          R"("cancelled":false,"exit":1}})"));
 }
 
 TEST_F(Scripting, JsonSummarisesRunsThatNeverReachAFile) {
@@ -290,7 +306,7 @@ TEST_F(Scripting, WithoutADisplayTheWindowSaysSoAndExitsWithTwo) {
     // The help it points to lists the commands.
     const ProcessResult help = run({"-h"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("{encrypt,decrypt,gen-rsa}"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("{encrypt,decrypt,verify,gen-rsa}"), std::string::npos) << help.out;
 }
 
 }  // namespace

@@ -82,7 +82,7 @@ TEST_F(VerifyCommand, GoodPairsOfBothFormatsPrintOkForEachAndExitZero) {
     EXPECT_EQ(tree_snapshot(cwd()), before);
 
     // One pair on its own, by its path.
-    const ProcessResult one = run({"verify", "--input=pairs/two/c.txt.enc", "--pass", "pw"});
+    const ProcessResult one = run({"verify", "--input=pairs/two/c.txt.enc", "--password", "pw"});
     EXPECT_EQ(one.status, 0) << one.err;
     EXPECT_EQ(plain_lines(one), (std::vector<std::string>{"OK: pairs/two/c.txt.enc",
                                                           "1 pair(s) opened, 0 did not."}));
