@@ -41,10 +41,11 @@ constexpr std::pair<FileReason, std::string_view> REASON_WORDS[] = {
     {FileReason::Error, "error"},
 };
 
-std::optional<std::uint64_t> size_of(const std::string& path) {
+// The size of a regular file, or -1 when there is none to tell.
+std::int64_t size_of(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-    return static_cast<std::uint64_t>(info.st_size);
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return -1;
+    return static_cast<std::int64_t>(info.st_size);
 }
 
 }  // namespace
@@ -96,7 +97,7 @@ JsonReporter::JsonReporter(JobKind kind, JsonLinesStream& out)
 void JsonReporter::on_input_missing(const std::string& path) {
     path_ = path;
     output_.reset();
-    input_bytes_.reset();
+    input_bytes_ = -1;
     failure_ = FileReason::NotFound;
     ++failed_;
     file_open_ = true;
@@ -111,7 +112,7 @@ void JsonReporter::on_file_started(int index, int total_files, const std::string
     mismatch_ = false;
     failure_ = FileReason::Error;
     // An encryption may remove its input, so its size is taken before the work starts.
-    input_bytes_ = kind() == JobKind::Encryption ? size_of(file_path) : std::nullopt;
+    input_bytes_ = kind() == JobKind::Encryption ? size_of(file_path) : -1;
 }
 
 void JsonReporter::on_checksum_mismatch(const std::string& name) {
@@ -150,9 +151,9 @@ void JsonReporter::emit(std::string_view status, std::optional<FileReason> reaso
                         const std::string& message) {
     if (!file_open_) return;
     file_open_ = false;
-    const std::optional<std::uint64_t> bytes = kind() == JobKind::Encryption ? input_bytes_
-                                               : output_                     ? size_of(*output_)
-                                                                             : std::nullopt;
+    const std::int64_t bytes = kind() == JobKind::Encryption ? input_bytes_
+                               : output_                     ? size_of(*output_)
+                                                             : -1;
     nlohmann::ordered_json line;
     line["path"] = path_;
     line["output"] = output_ ? nlohmann::ordered_json(*output_) : nlohmann::ordered_json();
@@ -160,7 +161,7 @@ void JsonReporter::emit(std::string_view status, std::optional<FileReason> reaso
     line["reason"] =
         reason ? nlohmann::ordered_json(reason_word(*reason)) : nlohmann::ordered_json();
     line["message"] = message;
-    line["bytes"] = bytes ? nlohmann::ordered_json(*bytes) : nlohmann::ordered_json();
+    line["bytes"] = bytes >= 0 ? nlohmann::ordered_json(bytes) : nlohmann::ordered_json();
     out_.write(line);
 }
 

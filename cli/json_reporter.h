@@ -63,7 +63,7 @@ private:
     bool file_open_ = false;
     std::string path_;
     std::optional<std::string> output_;
-    std::optional<std::uint64_t> input_bytes_;
+    std::int64_t input_bytes_ = -1;  // the size of the file read, -1 when unknown
     bool mismatch_ = false;
     FileReason failure_ = FileReason::Error;
     int succeeded_ = 0;
