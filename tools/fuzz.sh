@@ -50,11 +50,11 @@ for target in "${targets[@]}"; do
         -print_final_stats=1 -artifact_prefix="$findings/" >"$log" 2>&1 || status=$?
     runs=$(awk '/stat::number_of_executed_units/ {print $2}' "$log")
     rate=$(awk '/stat::average_exec_per_sec/ {print $2}' "$log")
-    edges=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')
+    edges=$(grep -ao 'cov: [0-9]*' "$log" | tail -1 | awk '{print $2}')
     result=clean
     if [ "$status" -ne 0 ]; then
         failed=1
-        result=$(grep -o "Test unit written to .*" "$log" | tail -1 | sed 's/Test unit written to //')
+        result=$(grep -ao "Test unit written to .*" "$log" | tail -1 | sed 's/Test unit written to //')
         [ -n "$result" ] || result="failed (exit $status), see $log"
     fi
     printf '%-26s %12s %10s %8s  %s\n' "$target" "${runs:-?}" "${rate:-?}" "${edges:-?}" "$result"
