@@ -265,8 +265,8 @@ fi
 # As a desktop starts it: on a private Xvfb server with a session bus of its own (dbus-run-session),
 # the suite by the desktop entry's own command (its Exec line, the field code dropped, pointing at
 # this build's window program) and by the `orvane` command, each program started RUNS times (10 by
-# default), interleaved; the poller looks for the mapped window every 10 ms. The figures are the
-# medians of each side.
+# default), interleaved; the time runs from the exec to the server's notice that the window is
+# mapped. The figures are the medians of each side.
 if wants window-start; then
 cmake --build "$here/build" --parallel "$(nproc)" --target bench_bare_window bench_window_start >/dev/null
 mkdir -p start-cwd

@@ -1,9 +1,12 @@
 // How long a program takes from exec to its main window mapped on the X server named by DISPLAY.
 // Usage: bench_window_start TITLE RUNS PROGRAM [ARGUMENT...]
-// Starts the program RUNS times; each time it polls the server every 10 ms for a top-level window
-// titled TITLE that is viewable, then ends the program with SIGTERM. Prints one line a run: the
-// milliseconds from just before the exec to the first poll that saw the window.
+// Starts the program RUNS times; each time it waits for the server to tell of a top-level window
+// titled TITLE being mapped, then ends the program with SIGTERM. Prints one line a run: the
+// milliseconds from just before the exec to the map. The server's map notices are read as they
+// come, so the figure is not rounded to a polling step and the bench takes no time from the
+// program while it starts.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,6 +83,10 @@ int main(int argc, char** argv) {
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const xcb_atom_t net_wm_name = atom(connection, "_NET_WM_NAME");
     const xcb_atom_t utf8 = atom(connection, "UTF8_STRING");
+    // Told of every window mapped on the screen.
+    const uint32_t notices = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection, root, XCB_CW_EVENT_MASK, &notices);
+    xcb_flush(connection);
 
     for (int run = 0; run < runs; ++run) {
         const auto start = Clock::now();
@@ -93,19 +100,30 @@ int main(int argc, char** argv) {
             std::perror("exec");
             ::_exit(127);
         }
-        bool seen = false;
-        double milliseconds = 0;
-        while (!seen) {
+        double milliseconds = -1;
+        while (milliseconds < 0) {
             if (::waitpid(child, nullptr, WNOHANG) == child) {
                 std::fprintf(stderr, "%s ended before its window was mapped\n", argv[3]);
                 return 1;
             }
-            if (mapped(connection, root, title, net_wm_name, utf8)) {
-                milliseconds =
-                    std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                seen = true;
-            } else {
-                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            pollfd ready{xcb_get_file_descriptor(connection), POLLIN, 0};
+            ::poll(&ready, 1, 50);
+            while (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+                const auto now = Clock::now();
+                if ((event->response_type & 0x7f) == XCB_MAP_NOTIFY && milliseconds < 0) {
+                    const xcb_window_t window =
+                        reinterpret_cast<xcb_map_notify_event_t*>(event)->window;
+                    if (title_of(connection, window, net_wm_name, utf8) == title ||
+                        title_of(connection, window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING) == title) {
+                        milliseconds =
+                            std::chrono::duration<double, std::milli>(now - start).count();
+                    }
+                }
+                std::free(event);
+            }
+            if (xcb_connection_has_error(connection)) {
+                std::fprintf(stderr, "lost the X server\n");
+                return 1;
             }
         }
         std::printf("%.1f\n", milliseconds);

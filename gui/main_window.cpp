@@ -100,13 +100,8 @@ MainWindow::MainWindow(std::vector<std::filesystem::path> plugin_dirs, QWidget* 
     connect(&settings_save_timer_, &QTimer::timeout, this, &MainWindow::submit_settings);
     setWindowTitle(APP_NAME);
     setGeometry(100, 100, 1000, 800);
-    if (const auto icon = icon_path(); std::filesystem::exists(icon)) {
-        // Decoding the image (and finding the image readers) waits for the event loop, after the
-        // window has been mapped.
-        QTimer::singleShot(0, this,
-                           [this, file = qt_text(icon.string())] { setWindowIcon(QIcon(file)); });
-    } else {
-        logger().warning("Application icon not found at " + icon.string() +
+    if (!std::filesystem::exists(icon_path())) {
+        logger().warning("Application icon not found at " + icon_path().string() +
                          ". Using default icon.");
     }
     setStatusBar(new QStatusBar(this));
@@ -255,7 +250,16 @@ void MainWindow::paintEvent(QPaintEvent* event) {
     QMainWindow::paintEvent(event);
     if (hidden_pages_scheduled_) return;
     hidden_pages_scheduled_ = true;
+    // Decoding the icon (and finding the image readers) would otherwise come before the first
+    // frame: work queued while the window is built runs before the window's first expose.
+    QTimer::singleShot(0, this, &MainWindow::set_window_icon);
     QTimer::singleShot(0, this, &MainWindow::build_next_hidden_page);
+}
+
+void MainWindow::set_window_icon() {
+    if (const auto icon = icon_path(); std::filesystem::exists(icon)) {
+        setWindowIcon(QIcon(qt_text(icon.string())));
+    }
 }
 
 void MainWindow::build_next_hidden_page() {

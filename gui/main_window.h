@@ -186,7 +186,8 @@ signals:
     void log_signal(const QString& message, const QString& level);
 
 protected:
-    // The first frame painted, the hidden pages are built, one per pass of the event loop.
+    // The first frame painted, the window icon is set and the hidden pages are built, one per
+    // pass of the event loop.
     void paintEvent(QPaintEvent* event) override;
     // While a job runs, asks before closing; on Yes the jobs are cancelled and the window closes
     // once their threads have ended, without blocking on them.
@@ -216,6 +217,8 @@ private:
     QWidget* page_at(int index);
     // Builds the next page not built yet, and schedules the one after it.
     void build_next_hidden_page();
+    // The icon from beside the program, once the first frame has been painted.
+    void set_window_icon();
     std::vector<CryptoPage*> running_job_pages() const;
     // The close has been confirmed: running jobs are cancelled, and the pages wait disabled until
     // the jobs' threads have ended.
