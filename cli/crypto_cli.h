@@ -10,10 +10,10 @@
 
 namespace orvane {
 
-// Runs one parsed command of the command line and answers the process's exit status:
-// 0 when the command did all it was asked, 1 when anything failed.
 class JsonLinesStream;
 
+// Runs one parsed command of the command line and answers the process's exit status:
+// 0 when the command did all it was asked, 1 when anything failed.
 class CryptoCLI {
 public:
     // With `json`, jobs report as JSON Lines there (--json).

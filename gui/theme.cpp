@@ -12,6 +12,8 @@
 #include <QSvgRenderer>
 #include <QtGlobal>
 
+#include "foundation/preferences.h"
+
 // Outside any namespace, as the resource initialiser it names is.
 static void init_theme_resource() { Q_INIT_RESOURCE(theme); }
 
@@ -158,8 +160,8 @@ bool desktop_is_dark() {
 }
 
 Look look_of_theme(const QString& theme) {
-    if (theme == "dark") return Look::Dark;
-    if (theme == "system") return desktop_is_dark() ? Look::Dark : Look::Light;
+    if (theme == DARK_THEME) return Look::Dark;
+    if (theme == SYSTEM_THEME) return desktop_is_dark() ? Look::Dark : Look::Light;
     return Look::Light;
 }
 
@@ -189,7 +191,7 @@ void WindowTheme::apply(const QString& theme, const QString& family) {
 
 bool WindowTheme::eventFilter(QObject* watched, QEvent* event) {
     if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange &&
-        theme_ == "system") {
+        theme_ == SYSTEM_THEME) {
         restyle();
     }
     return QObject::eventFilter(watched, event);
