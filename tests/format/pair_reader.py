@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""An independent reader and writer of format 2 pairs, written from docs/FORMAT.md alone.
+"""An independent reader and writer of format 1 and format 2 pairs, written from docs/FORMAT.md
+alone.
 
-    format2_reader.py open PAYLOAD OUTPUT (--password P | --key-file FILE)
-    format2_reader.py seal INPUT OUTPUT_FOLDER (--password P | --key-file FILE)
-                           [--compression Gzip|Bzip2|LZMA] [--checksum] [--chunk-size N]
+    pair_reader.py open PAYLOAD OUTPUT (--password P | --key-file FILE)
+    pair_reader.py layout SIDECAR
+    pair_reader.py seal INPUT OUTPUT_FOLDER (--password P | --key-file FILE) [--format 1|2]
+                        [--compression Gzip|Bzip2|LZMA] [--checksum] [--chunk-size N]
 
-`open` writes the content of PAYLOAD (`<name>.enc`, its sidecar beside it) to OUTPUT and exits 0,
-or prints why it cannot and exits 1. `seal` writes `<name>.enc` and `<name>.enc.meta` for INPUT.
-Key files: `.key` holds the Base64 of a symmetric key; `.pem` an RSA private key (its public half
-wraps the file key when sealing).
+`open` writes the content of PAYLOAD (`<name>.enc`, its sidecar beside it, either format) to
+OUTPUT and exits 0, or prints why it cannot and exits 1. `layout` exits 0 when SIDECAR holds its
+format's members in their order, written byte for byte by the writing rules. `seal` writes `<name>.enc` and
+`<name>.enc.meta` for INPUT, in format 2 unless told otherwise. Key files: `.key` holds the Base64
+of a symmetric key; `.pem` an RSA private key (its public half wraps the file key when sealing).
 """
 import argparse
 import base64
@@ -19,7 +22,7 @@ import json
 import lzma
 import os
 import sys
-from hashlib import sha256
+from hashlib import pbkdf2_hmac, sha256
 
 from argon2.low_level import Type, hash_secret_raw
 from cryptography.exceptions import InvalidTag
@@ -92,10 +95,72 @@ def master_key(sidecar, password, key):
     return key.decrypt(base64.b64decode(sidecar["salt"]), OAEP)
 
 
+def format1_key(sidecar, password, key):
+    source = sidecar.get("key_source", "password")
+    if source == "password":
+        return pbkdf2_hmac("sha256", password.encode("utf-8"), base64.b64decode(sidecar["salt"]),
+                           480000, 32)
+    if source != "file":
+        raise SystemExit("no key source")
+    if isinstance(key, bytes):
+        if len(key) not in (16, 24, 32):
+            raise SystemExit("a symmetric key is 16, 24 or 32 bytes")
+        return key
+    return key.decrypt(base64.b64decode(sidecar["salt"]), OAEP)
+
+
+def open_format1(sidecar, payload_path, output_path, password, key):
+    aead = AESGCM(format1_key(sidecar, password, key))
+    payload = open(payload_path, "rb").read()
+    try:
+        sealed = aead.decrypt(base64.b64decode(sidecar["iv"]),
+                              payload + base64.b64decode(sidecar["tag"]), None)
+    except InvalidTag:
+        raise Altered("tag")
+    content = decompress(sidecar.get("compression"), sealed)
+    checksum = sidecar.get("original_checksum")
+    if checksum is not None and sha256(content).hexdigest() != checksum:
+        raise SystemExit("fingerprint mismatch")
+    with open(output_path, "wb") as out:
+        out.write(content)
+
+
+def seal_format1(input_path, output_folder, password, key, key_path, compression, checksum):
+    content = open(input_path, "rb").read()
+    if password is not None:
+        salt = os.urandom(16)
+        file_key = pbkdf2_hmac("sha256", password.encode("utf-8"), salt, 480000, 32)
+        salt_text, key_source, key_path = base64.b64encode(salt).decode(), "password", None
+    elif isinstance(key, bytes):
+        file_key, salt_text, key_source = key, None, "file"
+    else:
+        file_key, key_source = os.urandom(32), "file"
+        salt_text = base64.b64encode(key.public_key().encrypt(file_key, OAEP)).decode()
+    nonce = os.urandom(12)
+    sealed = AESGCM(file_key).encrypt(nonce, compress(compression, content), None)
+    sidecar = {
+        "algorithm": "AES-256-GCM",
+        "salt": salt_text,
+        "iv": base64.b64encode(nonce).decode(),
+        "tag": base64.b64encode(sealed[-16:]).decode(),
+        "compression": compression,
+        "original_checksum": sha256(content).hexdigest() if checksum else None,
+        "key_source": key_source,
+        "key_path": key_path,
+    }
+    payload_path = os.path.join(output_folder, os.path.basename(input_path) + ".enc")
+    with open(payload_path, "wb") as out:
+        out.write(sealed[:-16])
+    with open(payload_path + ".meta", "w") as out:
+        out.write(json.dumps(sidecar, indent=4, ensure_ascii=True))
+
+
 def open_pair(payload_path, output_path, password, key):
     sidecar = json.load(open(payload_path + ".meta"))
-    if sidecar.get("format") != 2:
-        raise SystemExit("not a format 2 pair")
+    if sidecar.get("format", 1) == 1:
+        return open_format1(sidecar, payload_path, output_path, password, key)
+    if sidecar["format"] != 2:
+        raise SystemExit("unknown format")
     chunk_size = sidecar["chunk_size"]
     if not 4096 <= chunk_size <= 16777216:
         raise SystemExit("chunk size out of range")
@@ -165,21 +230,46 @@ def seal_pair(input_path, output_folder, password, key, key_path, compression, c
         out.write(json.dumps(sidecar, indent=4, ensure_ascii=True))
 
 
+FORMAT1_MEMBERS = ["algorithm", "salt", "iv", "tag", "compression", "original_checksum",
+                   "key_source", "key_path"]
+FORMAT2_MEMBERS = FORMAT1_MEMBERS + ["format", "kdf", "chunk_size"]
+
+
+def check_layout(sidecar_path):
+    raw = open(sidecar_path, "rb").read()
+    sidecar = json.loads(raw)
+    members = FORMAT1_MEMBERS if sidecar.get("format", 1) == 1 else FORMAT2_MEMBERS
+    if list(sidecar) != members:
+        raise Altered("members " + ", ".join(sidecar))
+    if sidecar.get("kdf") is not None and list(sidecar["kdf"]) != ["name", "memory_kib",
+                                                                    "iterations", "parallelism"]:
+        raise Altered("kdf members " + ", ".join(sidecar["kdf"]))
+    # Four blanks, one member a line, "name": value, ASCII with \uXXXX escapes, no final line feed.
+    if raw != json.dumps(sidecar, indent=4, ensure_ascii=True).encode("ascii"):
+        raise Altered("not written by the writing rules")
+
+
 def main():
     parser = argparse.ArgumentParser()
-    parser.add_argument("action", choices=["open", "seal"])
+    parser.add_argument("action", choices=["open", "seal", "layout"])
     parser.add_argument("source")
-    parser.add_argument("target")
+    parser.add_argument("target", nargs="?")
     parser.add_argument("--password")
     parser.add_argument("--key-file")
     parser.add_argument("--compression", choices=["Gzip", "Bzip2", "LZMA"])
     parser.add_argument("--checksum", action="store_true")
     parser.add_argument("--chunk-size", type=int, default=1048576)
+    parser.add_argument("--format", type=int, choices=[1, 2], default=2)
     args = parser.parse_args()
     key = load_key_file(args.key_file) if args.key_file else None
     try:
-        if args.action == "open":
+        if args.action == "layout":
+            check_layout(args.source)
+        elif args.action == "open":
             open_pair(args.source, args.target, args.password, key)
+        elif args.format == 1:
+            seal_format1(args.source, args.target, args.password, key, args.key_file,
+                         args.compression, args.checksum)
         else:
             seal_pair(args.source, args.target, args.password, key, args.key_file,
                       args.compression, args.checksum, args.chunk_size)
