@@ -170,5 +170,32 @@ TEST_F(ReplaceQuestion, ADecryptionOverFilesNamesThemInTheOutputFolder) {
     EXPECT_EQ(shown_since(verified)[0].text, "2 pair(s) opened, 0 did not.");
 }
 
+TEST_F(ReplaceQuestion, CancelWhileTheOutputsAreLookedForStartsNothing) {
+    write_file(dir / "in" / "a.txt", "first");
+    EncryptTab& enc = *window->encrypt_tab;
+    prepare(enc, dir / "in", dir / "vault");
+    press(enc);
+    write_file(dir / "in" / "a.txt", "second");
+    const auto vault = tree_snapshot(dir / "vault");
+    const std::size_t shown = dialogs.shown().size();
+    const std::size_t jobs = started_jobs();
+
+    // The look at the outputs reports back through the event loop, so Cancel pressed at once
+    // comes first; the answer that arrives later must not start the job after all.
+    dialogs.queue_answer(QMessageBox::Yes);
+    enc.action_button->click();
+    EXPECT_TRUE(enc.is_running());
+    EXPECT_FALSE(enc.action_button->isEnabled());
+    ASSERT_TRUE(enc.cancel_button->isEnabled());
+    enc.cancel_button->click();
+    expect_idle(enc);
+    QTest::qWait(300);
+    EXPECT_EQ(dialogs.shown().size(), shown);
+    EXPECT_EQ(started_jobs(), jobs);
+    EXPECT_EQ(testing::status_of(*window), "Operation cancelled.");
+    EXPECT_EQ(tree_snapshot(dir / "vault"), vault);
+    EXPECT_EQ(dialogs.pending(), 1u);
+}
+
 }  // namespace
 }  // namespace orvane
