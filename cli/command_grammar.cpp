@@ -44,6 +44,13 @@ void add_json_output(ArgParser& command) {
                         .help = "Print one JSON object per file and a summary, nothing else"});
 }
 
+// Replacing what already stands at an output is the default; scripts may refuse it instead.
+void add_no_clobber(ArgParser& command) {
+    command.add_option({.flags = {"-n", "--no-clobber"},
+                        .kind = OptionKind::Flag,
+                        .help = "Refuse each file whose output already exists, keeping both"});
+}
+
 void add_encrypt_options(ArgParser& encrypt) {
     add_input_output(encrypt, "Input file or folder path", "Output folder path");
     encrypt.add_option({.flags = {"-a", "--algorithm"},
@@ -73,12 +80,14 @@ void add_encrypt_options(ArgParser& encrypt) {
                         .default_value = 0LL});
     add_key_source(encrypt, "Password for encryption", "Path to key file for encryption");
     add_json_output(encrypt);
+    add_no_clobber(encrypt);
 }
 
 void add_decrypt_options(ArgParser& decrypt) {
     add_input_output(decrypt, "Input encrypted file or folder path", "Output folder path");
     add_key_source(decrypt, "Password for decryption", "Path to key file for decryption");
     add_json_output(decrypt);
+    add_no_clobber(decrypt);
 }
 
 void add_gen_rsa_options(ArgParser& gen_rsa) {

@@ -130,6 +130,7 @@ int CryptoCLI::run_encrypt() {
         params.file_format = args.text("format") == "2" ? 2 : 1;
         params.delete_original = args.flag("delete_original");
         params.secure_shredding_passes = static_cast<int>(args.integer("shred_passes"));
+        params.no_clobber = args.flag("no_clobber");
         install_interrupt_handlers();
         try {
             return job_status(run_batch_encryption(params, reporter));
@@ -143,6 +144,7 @@ int CryptoCLI::run_decrypt() {
     BatchParams params;
     params.input_path = args.text("input").value_or("");
     params.output_path = args.text("output").value_or("");
+    params.no_clobber = args.flag("no_clobber");
     return run_opening_job(params, "CLI Decryption Error: ");
 }
 

@@ -110,6 +110,7 @@ void JsonReporter::on_file_started(int index, int total_files, const std::string
     path_ = file_path;
     output_.reset();
     mismatch_ = false;
+    replaced_ = false;
     failure_ = FileReason::Error;
     // An encryption may remove its input, so its size is taken before the work starts.
     input_bytes_ = kind() == JobKind::Encryption ? size_of(file_path) : -1;
@@ -147,6 +148,8 @@ void JsonReporter::on_file_skipped(const std::string& name) {
 
 void JsonReporter::on_file_output(const std::string& path) { output_ = path; }
 
+void JsonReporter::on_output_replaced(const std::string&) { replaced_ = true; }
+
 void JsonReporter::emit(std::string_view status, std::optional<FileReason> reason,
                         const std::string& message) {
     if (!file_open_) return;
@@ -162,6 +165,7 @@ void JsonReporter::emit(std::string_view status, std::optional<FileReason> reaso
         reason ? nlohmann::ordered_json(reason_word(*reason)) : nlohmann::ordered_json();
     line["message"] = message;
     line["bytes"] = bytes >= 0 ? nlohmann::ordered_json(bytes) : nlohmann::ordered_json();
+    if (replaced_) line["replaced"] = true;
     out_.write(line);
 }
 

@@ -37,7 +37,8 @@ private:
 // Reports a job as JSON Lines: one object per file
 // {"path", "output", "status", "reason", "message", "bytes"} and, from finish(), one summary.
 // The log records stay as they are; the plain lines are left out. `bytes` is the size of the file
-// read for an encryption and of the file written for a decryption.
+// read for an encryption and of the file written for a decryption. The line of a file whose
+// output replaced one that stood there ends with "replaced": true; no other line has the member.
 class JsonReporter : public ConsoleReporter {
 public:
     JsonReporter(JobKind kind, JsonLinesStream& out);
@@ -50,6 +51,7 @@ public:
     void on_file_failed(const std::string& name, const std::string& text) override;
     void on_file_skipped(const std::string& name) override;
     void on_file_output(const std::string& path) override;
+    void on_output_replaced(const std::string& name) override;
 
     // Writes the line of a file that a cancellation cut off, then the summary with the process's
     // exit status.
@@ -65,6 +67,7 @@ private:
     std::optional<std::string> output_;
     std::int64_t input_bytes_ = -1;  // the size of the file read, -1 when unknown
     bool mismatch_ = false;
+    bool replaced_ = false;
     FileReason failure_ = FileReason::Error;
     int succeeded_ = 0;
     int failed_ = 0;

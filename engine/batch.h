@@ -39,6 +39,9 @@ struct BatchParams {
     // and its fingerprint when the sidecar holds one): the opened bytes go nowhere, the output
     // path is neither needed nor used, and a fingerprint that does not match fails the pair.
     bool verify_only = false;
+    // Refuse each file whose output (a payload or sidecar, a decrypted file) already exists,
+    // leaving it and the original as they are, instead of replacing it.
+    bool no_clobber = false;
 };
 
 // Key source "password" with the password when one is given and not empty; otherwise "file"
@@ -94,6 +97,9 @@ public:
     // The file a job wrote for the current file (a payload, a decrypted file), once it is in
     // place under its final name.
     virtual void on_file_output(const std::string& path) { (void)path; }
+    // Called just after on_file_output when that output replaced a file that stood there, with
+    // the replaced file's name (without folders).
+    virtual void on_output_replaced(const std::string& name) { (void)name; }
     virtual void on_file_skipped(const std::string& name) = 0;
     virtual std::string authentication_failure_text() = 0;
     virtual void on_progress(int percent) = 0;

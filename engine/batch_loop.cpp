@@ -7,6 +7,7 @@
 #include "engine/job_paths.h"
 #include "engine/payload.h"
 #include "engine/stream_watch.h"
+#include "foundation/localization.h"
 #include "foundation/logger.h"
 #include "support/base64.h"
 #include "support/file_descriptor.h"
@@ -138,6 +139,21 @@ private:
 BatchOutcome run_per_file(const std::vector<ListedInput>& files, BatchReporter& reporter,
                           const char* done_word, const FileStep& step) {
     return PerFileLoop(files, reporter, done_word).run(step);
+}
+
+void refuse_existing_output(const std::filesystem::path& target) {
+    throw JobFailure("'" + target.string() +
+                         "' already exists; it was left as it was and nothing " + "was written.",
+                     FileReason::Exists);
+}
+
+void report_output(const std::filesystem::path& output,
+                   const std::optional<std::filesystem::path>& replaced, BatchReporter& reporter) {
+    reporter.on_file_output(output.string());
+    if (!replaced) return;
+    const std::string name = replaced->filename().string();
+    logger().warning(loc().get_string("output_replaced", {{"name", name}}));
+    reporter.on_output_replaced(name);
 }
 
 BatchOutcome report_no_files(const std::string& input_path, bool input_missing,

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,14 @@ using FileStep = std::function<FileVerdict(std::size_t index, const std::string&
 // batch's end. `done_word` ("encrypted") goes into the log line of a file that succeeded.
 BatchOutcome run_per_file(const std::vector<ListedInput>& files, BatchReporter& reporter,
                           const char* done_word, const FileStep& step);
+
+// Throws the refusal of a file whose output `target` already exists (a no-clobber job).
+[[noreturn]] void refuse_existing_output(const std::filesystem::path& target);
+
+// Reports the output of the current file, once it is in place, and the file it replaced when
+// `replaced` names one (logged as a warning too).
+void report_output(const std::filesystem::path& output,
+                   const std::optional<std::filesystem::path>& replaced, BatchReporter& reporter);
 
 // The end of a job that found no file: a missing input is reported first when `input_missing`.
 BatchOutcome report_no_files(const std::string& input_path, bool input_missing,

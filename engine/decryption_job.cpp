@@ -335,11 +335,13 @@ std::optional<std::string> decrypt_one(const BatchParams& params, const std::str
                                        const SidecarView& sidecar, const SecretBytes& key,
                                        const JobInputs& inputs, StaleTemporaries& stale,
                                        BatchReporter& reporter) {
-    const std::string base = payload_path.substr(0, payload_path.size() - 4);
     const fs::path output_folder =
         mirrored_output_folder(params.input_path, payload_path, params.output_path);
-    const fs::path output_path = output_folder / file_name_of(base);
+    const fs::path output_path = decrypted_path_for(params, payload_path);
     inputs.check_not_an_input(output_path);
+    std::optional<fs::path> replaced;
+    if (output_taken(output_path)) replaced = output_path;
+    if (replaced && params.no_clobber) refuse_existing_output(*replaced);
     PayloadSource source(params, payload_path, sidecar, key, reporter);
 
     CreatedFolders folders(output_folder);
@@ -354,7 +356,7 @@ std::optional<std::string> decrypt_one(const BatchParams& params, const std::str
     output.commit();
     sync_directory(output_folder);
     folders.keep();
-    reporter.on_file_output(output_path.string());
+    report_output(output_path, replaced, reporter);
     return fingerprint;
 }
 

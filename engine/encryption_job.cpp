@@ -80,22 +80,6 @@ void remove_original(const BatchParams& params, const std::string& file_path,
     reporter.on_file_status(loc().get_string(shred ? "shredding_complete" : "deletion_complete"));
 }
 
-// Where the pair of one file goes.
-struct PairPaths {
-    fs::path output_folder;
-    fs::path payload;
-    fs::path sidecar;
-};
-
-PairPaths pair_paths_for(const BatchParams& params, const std::string& file_path) {
-    PairPaths paths;
-    paths.output_folder = mirrored_output_folder(params.input_path, file_path, params.output_path);
-    const std::string name = file_name_of(file_path);
-    paths.payload = paths.output_folder / (name + ".enc");
-    paths.sidecar = paths.output_folder / (name + ".enc.meta");
-    return paths;
-}
-
 // How one file's data (its content, or its compressed stream) is sealed into its payload, in
 // either format, and what its sidecar gets for it.
 class PayloadSealing {
@@ -337,6 +321,8 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     const PairPaths paths = pair_paths_for(params, file_path);
     inputs.check_not_an_input(paths.payload);
     inputs.check_not_an_input(paths.sidecar);
+    const std::optional<fs::path> replaced = taken_pair_file(paths);
+    if (replaced && params.no_clobber) refuse_existing_output(*replaced);
     const InputLock lock(file_path);
     FileReader reader(file_path);
     // Data that is not compressed is as long as the file: one too large is refused before any
@@ -367,7 +353,7 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     SidecarFields fields = sidecar_fields(params, key, streaming.compresses(), std::move(checksum));
     sealing->finish(fields);
     commit_pair(payload, paths, fields);
-    reporter.on_file_output(paths.payload.string());
+    report_output(paths.payload, replaced, reporter);
     if (params.delete_original) {
         sealing->verify_written(paths.payload, watch);
         remove_original(params, file_path, reporter);

@@ -46,6 +46,9 @@ std::string place_of(const std::filesystem::path& path);
 class JobInputs {
 public:
     void add(const std::filesystem::path& path) { places_.insert(place_of(path)); }
+    bool contains(const std::filesystem::path& target) const {
+        return places_.count(place_of(target)) != 0;
+    }
     // Throws JobFailure when writing `target` would replace one of the job's own inputs.
     void check_not_an_input(const std::filesystem::path& target) const;
 

@@ -1,5 +1,6 @@
 #include "engine/job_paths.h"
 
+#include "engine/job_guards.h"
 #include "support/file_descriptor.h"
 
 namespace orvane {
@@ -20,6 +21,67 @@ fs::path mirrored_output_folder(const std::string& input_path, const std::string
 std::string file_name_of(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+PairPaths pair_paths_for(const BatchParams& params, const std::string& file_path) {
+    PairPaths paths;
+    paths.output_folder = mirrored_output_folder(params.input_path, file_path, params.output_path);
+    const std::string name = file_name_of(file_path);
+    paths.payload = paths.output_folder / (name + ".enc");
+    paths.sidecar = paths.output_folder / (name + ".enc.meta");
+    return paths;
+}
+
+fs::path decrypted_path_for(const BatchParams& params, const std::string& payload_path) {
+    const std::string base = payload_path.substr(0, payload_path.size() - 4);
+    return mirrored_output_folder(params.input_path, payload_path, params.output_path) /
+           file_name_of(base);
+}
+
+bool output_taken(const fs::path& target) {
+    std::error_code ignored;
+    const fs::file_status status = fs::symlink_status(target, ignored);
+    return fs::exists(status) && !fs::is_directory(status);
+}
+
+std::optional<fs::path> taken_pair_file(const PairPaths& paths) {
+    if (output_taken(paths.payload)) return paths.payload;
+    if (output_taken(paths.sidecar)) return paths.sidecar;
+    return std::nullopt;
+}
+
+namespace {
+
+bool is_payload_name(const std::string& path) {
+    constexpr std::string_view suffix = ".enc";
+    return path.size() >= suffix.size() &&
+           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+}  // namespace
+
+std::vector<fs::path> existing_outputs(const BatchParams& params, JobKind kind) {
+    std::vector<fs::path> existing;
+    if (params.verify_only) return existing;
+    const std::vector<ListedInput> listed = list_job_inputs(params.input_path);
+    JobInputs inputs;
+    for (const auto& input : listed) inputs.add(input.path);
+    const auto is_input = [&inputs](const fs::path& target) { return inputs.contains(target); };
+    for (const auto& input : listed) {
+        if (!input.problem.empty()) continue;
+        if (kind == JobKind::Encryption) {
+            const PairPaths paths = pair_paths_for(params, input.path);
+            if (is_input(paths.payload) || is_input(paths.sidecar)) continue;
+            if (auto taken = taken_pair_file(paths)) existing.push_back(std::move(*taken));
+        } else {
+            if (!is_payload_name(input.path) || !fs::exists(fs::path(input.path + ".meta"))) {
+                continue;
+            }
+            fs::path target = decrypted_path_for(params, input.path);
+            if (!is_input(target) && output_taken(target)) existing.push_back(std::move(target));
+        }
+    }
+    return existing;
 }
 
 std::vector<fs::path> create_folders(const fs::path& folder) {

@@ -201,6 +201,9 @@ constexpr BuiltInEntry ENGLISH_ENTRIES[] = {
     {"verification_complete", "{opened} pair(s) opened, {failed} did not."},
     {"cli_verified_ok", "OK: {path}"},
     {"cli_no_files_verify", "No encrypted files found to verify."},
+    // A job's output that replaces a file already there.
+    {"output_replaced", "Replaced the existing {name}."},
+    {"replace_files_question", "{count} file(s) in the output folder will be replaced:"},
 };
 
 // The shortest text that reads back as the same double, laid out the way Python's str() does:

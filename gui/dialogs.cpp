@@ -54,12 +54,15 @@ void Dialogs::critical(QWidget* parent, const QString& title, const QString& tex
 }
 
 QMessageBox::StandardButton Dialogs::question(QWidget* parent, const QString& title,
-                                              const QString& text) {
+                                              const QString& text,
+                                              QMessageBox::StandardButton default_button) {
     if (script_) {
+        script_->question_defaults_.push_back(default_button);
         script_->record_box({DialogKind::Question, title, text, {}, {}});
         return script_->next_answer();
     }
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No);
+    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
+                                 default_button);
 }
 
 QString Dialogs::open_file(QWidget* parent, const QString& title, const QString& directory,

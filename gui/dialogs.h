@@ -42,9 +42,11 @@ public:
     static void warning(QWidget* parent, const QString& title, const QString& text);
     static void critical(QWidget* parent, const QString& title, const QString& text);
     // A question with the buttons Yes and No; answers the button pressed (NoButton when the box
-    // was closed otherwise).
-    static QMessageBox::StandardButton question(QWidget* parent, const QString& title,
-                                                const QString& text);
+    // was closed otherwise). `default_button` is the one Enter presses; NoButton leaves the choice
+    // to the toolkit (Yes).
+    static QMessageBox::StandardButton question(
+        QWidget* parent, const QString& title, const QString& text,
+        QMessageBox::StandardButton default_button = QMessageBox::NoButton);
 
     // The choosers answer the chosen path, or an empty text when the user cancelled.
     static QString open_file(QWidget* parent, const QString& title, const QString& directory,
@@ -83,6 +85,10 @@ public:
     void while_open(std::function<void(const ShownDialog&)> hook) { while_open_ = std::move(hook); }
 
     const std::vector<ShownDialog>& shown() const { return shown_; }
+    // The default button each question was asked with, in the order they were asked.
+    const std::vector<QMessageBox::StandardButton>& question_defaults() const {
+        return question_defaults_;
+    }
     // Answers and paths queued but not asked for.
     std::size_t pending() const { return answers_.size() + paths_.size(); }
 
@@ -97,6 +103,7 @@ private:
     std::deque<QMessageBox::StandardButton> answers_;
     std::deque<QString> paths_;
     std::vector<ShownDialog> shown_;
+    std::vector<QMessageBox::StandardButton> question_defaults_;
 };
 
 }  // namespace orvane

@@ -28,6 +28,7 @@ public:
     // Asks the job to stop; safe from any thread. The job checks before each file and between
     // the chunks of a file.
     void cancel();
+    JobKind kind() const { return kind_; }
 
     bool is_cancelled() override;
     void on_no_files() override {}

@@ -3,7 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
+#include <QtConcurrent/QtConcurrentRun>
 
+#include "engine/job_paths.h"
 #include "foundation/preferences.h"
 #include "gui/box_queue.h"
 #include "gui/dialogs.h"
@@ -23,6 +25,20 @@ const QString OPERATION_CANCELLED = QStringLiteral("Operation cancelled.");
 
 // The last component of a path, also when it ends in a separator.
 QString last_component(const QString& path) { return QFileInfo(QDir::cleanPath(path)).fileName(); }
+
+// The question before a job replaces files: how many, and the first few by their place in the
+// output folder.
+QString replace_question(const std::vector<std::filesystem::path>& existing,
+                         const std::string& output_folder) {
+    constexpr std::size_t SHOWN = 5;
+    QString text = ui_text("replace_files_question", {{"count", existing.size()}});
+    const QDir folder(qt_text(output_folder));
+    for (std::size_t i = 0; i < existing.size() && i < SHOWN; ++i) {
+        text += "\n" + folder.relativeFilePath(qt_text(existing[i].string()));
+    }
+    if (existing.size() > SHOWN) text += QStringLiteral("\n\u2026");
+    return text;
+}
 
 }  // namespace
 
@@ -157,6 +173,8 @@ void CryptoPage::connect_signals() {
     connect(action_button, &QPushButton::clicked, this, &CryptoPage::start_operation);
     connect(cancel_button, &QPushButton::clicked, this, &CryptoPage::cancel_operation);
     connect(&job_runner, &JobRunner::ended, this, &CryptoPage::on_job_ended);
+    connect(&replace_check_, &QFutureWatcherBase::finished, this,
+            &CryptoPage::on_replace_check_finished);
 }
 
 void CryptoPage::retranslate_ui() {
@@ -270,7 +288,45 @@ void CryptoPage::start_job(const BatchParams& params, const QString& name) {
     }
     if (problem) return Dialogs::warning(this, INPUT_ERROR_TITLE, *problem);
 
-    auto worker = make_worker(params);
+    std::unique_ptr<Worker> worker = make_worker(params);
+    if (params.verify_only) return launch(std::move(worker), true, name);
+
+    // Busy from here on: the look at the outputs can take a while in a large tree, and Cancel
+    // drops the job before it starts. Only the paths travel to the pool, not the key.
+    pending_job_ = std::move(worker);
+    pending_name_ = name;
+    pending_output_ = params.output_path;
+    action_button->setEnabled(false);
+    if (second_action_button_) second_action_button_->setEnabled(false);
+    cancel_button->setEnabled(true);
+    BatchParams paths;
+    paths.input_path = params.input_path;
+    paths.output_path = params.output_path;
+    const JobKind kind = pending_job_->kind();
+    replace_check_.setFuture(QtConcurrent::run([paths = std::move(paths), kind] {
+        try {
+            return existing_outputs(paths, kind);
+        } catch (const std::exception&) {
+            // An input that cannot be listed is the job's to report, file by file.
+            return std::vector<std::filesystem::path>();
+        }
+    }));
+}
+
+void CryptoPage::on_replace_check_finished() {
+    const std::vector<std::filesystem::path> existing = replace_check_.future().takeResult();
+    // Cancelled while the outputs were being looked for.
+    if (!pending_job_) return;
+    std::unique_ptr<Worker> worker = std::move(pending_job_);
+    if (!existing.empty() && Dialogs::question(this, QStringLiteral("Replace Files?"),
+                                               replace_question(existing, pending_output_),
+                                               QMessageBox::No) != QMessageBox::Yes) {
+        return end_run();
+    }
+    launch(std::move(worker), false, pending_name_);
+}
+
+void CryptoPage::launch(std::unique_ptr<Worker> worker, bool verifying, const QString& name) {
     connect(worker.get(), &Worker::file_error, this, &CryptoPage::on_file_error);
     connect(worker.get(), &Worker::progress, this, &CryptoPage::on_progress);
     connect(worker.get(), &Worker::file_progress, this, &CryptoPage::update_file_progress_label);
@@ -287,7 +343,7 @@ void CryptoPage::start_job(const BatchParams& params, const QString& name) {
     file_progress_bar->setValue(0);
     file_status_label->setText(ui_text("waiting_for_op"));
     failed_files_ = 0;
-    verifying_ = params.verify_only;
+    verifying_ = verifying;
     // Told before the job's thread starts, so the log panel has the start before anything else.
     log(name + " started: " + input_path_entry->text());
     job_runner.start(std::move(worker));
@@ -295,6 +351,10 @@ void CryptoPage::start_job(const BatchParams& params, const QString& name) {
 
 void CryptoPage::cancel_operation() {
     if (!is_running()) return;
+    if (pending_job_) {
+        pending_job_.reset();
+        return on_operation_cancelled();
+    }
     job_runner.cancel();
     cancel_button->setEnabled(false);
 }

@@ -2,13 +2,16 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "engine/batch.h"
 #include "gui/base_tab.h"
@@ -43,14 +46,17 @@ public:
     // The job's parameters as the fields stand now.
     BatchParams read_fields() const;
     // Validates `params` and, when they pass, starts their job on a thread of its own; the log
-    // panel names it `name` ("Decryption started: ...").
+    // panel names it `name` ("Decryption started: ..."). A job that would replace files in the
+    // output folder asks first (the outputs are looked for off the window's thread); No starts
+    // nothing.
     void start_job(const BatchParams& params, const QString& name);
     // Validates the fields and, when they pass, starts the job on a thread of its own.
     void start_operation();
     // Asks the running job to stop; the page goes idle once its thread has ended.
     void cancel_operation();
-    // Whether a job has been started and its run has not ended yet.
-    bool is_running() const { return job_runner.is_running(); }
+    // Whether a job has been started (its outputs may still be being looked for) and its run has
+    // not ended yet.
+    bool is_running() const { return pending_job_ != nullptr || job_runner.is_running(); }
     // The clock by which the speed of a large file is read; tests set one they move themselves.
     void set_clock(JobProgressView::Clock clock) { progress_view_->set_clock(std::move(clock)); }
 
@@ -137,6 +143,10 @@ private:
     // Places a path field with its label (set in `label`) and gives back its Browse button.
     QPushButton* add_path_row(int& row, DragDropLineEdit* field, const char* key, QLabel*& label);
     void connect_signals();
+    // The outputs of the pending job are known: asks before replacing any, then starts it.
+    void on_replace_check_finished();
+    // Starts the job of `worker` on its thread.
+    void launch(std::unique_ptr<Worker> worker, bool verifying, const QString& name);
     void on_job_ended(const JobOutcome& outcome);
     // The end common to every way a run stops: the page idle again.
     void end_run();
@@ -148,6 +158,11 @@ private:
     int failed_files_ = 0;
     // The running job only checks that pairs open; its result text already counts the failures.
     bool verifying_ = false;
+    // A job waiting for the look at its outputs, with its name in the log panel.
+    std::unique_ptr<Worker> pending_job_;
+    QString pending_name_;
+    std::string pending_output_;
+    QFutureWatcher<std::vector<std::filesystem::path>> replace_check_;
 };
 
 }  // namespace orvane

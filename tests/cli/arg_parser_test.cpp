@@ -34,12 +34,17 @@ std::string describe(const Values& values) {
 
 // What encrypt yields for "-i in -o out -a AES" plus the given options.
 Values encrypt_values(const Values& given) {
-    Values values = {
-        {"input", std::string("in")},      {"output", std::string("out")},
-        {"algorithm", std::string("AES")}, {"compression", std::string("No Compression")},
-        {"compression_level", -1LL},       {"checksum", false},
-        {"delete_original", false},        {"shred_passes", 0LL},
-        {"format", std::string("1")},      {"json", false}};
+    Values values = {{"input", std::string("in")},
+                     {"output", std::string("out")},
+                     {"algorithm", std::string("AES")},
+                     {"compression", std::string("No Compression")},
+                     {"compression_level", -1LL},
+                     {"checksum", false},
+                     {"delete_original", false},
+                     {"shred_passes", 0LL},
+                     {"format", std::string("1")},
+                     {"json", false},
+                     {"no_clobber", false}};
     for (const auto& [name, value] : given) {
         values[name] = value;
     }
@@ -101,14 +106,16 @@ TEST(CommandLine, AcceptsTheseCommandLines) {
          {{"input", std::string("in")},
           {"output", std::string("out")},
           {"password", std::string("")},
-          {"json", false}}},
-        {"decrypt with a key file",
-         {"decrypt", "--key-file=k.pem", "--input=in", "-o", "out"},
+          {"json", false},
+          {"no_clobber", false}}},
+        {"decrypt with a key file, refusing to replace",
+         {"decrypt", "--key-file=k.pem", "--input=in", "-o", "out", "-n"},
          "decrypt",
          {{"input", std::string("in")},
           {"output", std::string("out")},
           {"key_file", std::string("k.pem")},
-          {"json", false}}},
+          {"json", false},
+          {"no_clobber", true}}},
         {"gen-rsa without password",
          {"gen-rsa", "-o", "keys"},
          "gen-rsa",
@@ -249,7 +256,7 @@ TEST(CommandLine, ErrorShowsTheCommandsFullUsageWrappedUnderTheProgramName) {
         "                      [--delete-original] [--shred-passes SHRED_PASSES]\n"
         "                      (--password PASSWORD | --password-file FILE | --password-fd N | "
         "--key-file KEY_FILE)\n"
-        "                      [--json]\n"
+        "                      [--json] [-n]\n"
         "orvane encrypt: error: argument -c/--compression: invalid choice: 'zip' (choose "
         "from 'Gzip', 'Bzip2', 'LZMA', 'No Compression')\n");
 }

@@ -357,6 +357,9 @@ TEST(EnglishTable, HoldsTheLookedUpKeysInOrder) {
         "verification_complete",
         "cli_verified_ok",
         "cli_no_files_verify",
+        // An output that replaces a file already there.
+        "output_replaced",
+        "replace_files_question",
     };
     std::vector<std::string> actual;
     for (const auto& entry : loc().default_english_translations->entries()) {

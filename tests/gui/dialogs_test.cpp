@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 
@@ -73,6 +74,18 @@ TEST(Dialogs, WithoutAScriptTheQuestionBoxOffersYesAndNo) {
     EXPECT_EQ(title, "Confirm Exit");
     EXPECT_EQ(text, "Are you sure you want to exit?");
     EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+
+    // A question whose Yes loses something has No under Enter.
+    bool no_is_default = false;
+    when_modal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        no_is_default = box->defaultButton() == box->button(QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(Dialogs::question(nullptr, "Replace Files?", "1 file(s) ...", QMessageBox::No),
+              QMessageBox::No);
+    EXPECT_TRUE(no_is_default);
 }
 
 TEST(Dialogs, TheInputChooserCanSwitchToAFolder) {
