@@ -313,15 +313,15 @@ class SettingsJob(WholeFileJob):
         scratch = os.path.join(self.h.work, "settings.json")
         if os.path.exists(scratch):
             os.remove(scratch)
-        self.h.run_tool([self.h.settings_driver, scratch])
+        self.h.run_tool([self.h.settings_driver, scratch, "light"])
         self.old = read_or_none(scratch)
-        self.h.run_tool([self.h.settings_driver, scratch])
+        self.h.run_tool([self.h.settings_driver, scratch, "dark"])
         self.new = read_or_none(scratch)
         with open(self.file(), "wb") as f:
             f.write(self.old)
 
     def command(self):
-        return [self.h.settings_driver, self.file()]
+        return [self.h.settings_driver, self.file(), "dark"]
 
     def check(self, ended):
         data = read_or_none(self.file())
