@@ -258,6 +258,8 @@ class GenRsaJob(WholeFileJob):
         return os.path.join(self.app_folder(), "keys", "key_store.json")
 
     def setup(self):
+        os.makedirs(self.path("keys1"))
+        os.makedirs(self.path("keys2"))
         result = self.h.run_tool(self.command(first=True), env={"XDG_DATA_HOME": self.data_home()})
         if result.returncode != 0:
             raise SystemExit("the first gen-rsa failed: " + result.stdout)
