@@ -155,6 +155,9 @@ fs::path move_aside_for_shredding(const fs::path& path) {
         const fs::path aside = folder / ("." + name + ".shred-" + random_suffix());
         // RENAME_NOREPLACE: never over another file that happens to have the name.
         if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) {
+            // The rename must reach the disk before the first overwrite: after a power cut the
+            // overwritten bytes must never be back under the original's own name.
+            sync_directory(folder.empty() ? fs::path(".") : folder);
             return aside;
         }
         if (errno != EEXIST) throw_file_error(errno, path);

@@ -2,6 +2,7 @@
 
 #include "engine/job_guards.h"
 #include "support/file_descriptor.h"
+#include "support/file_io.h"
 
 namespace orvane {
 
@@ -95,6 +96,12 @@ std::vector<fs::path> create_folders(const fs::path& folder) {
     std::error_code error;
     fs::create_directories(folder, error);
     if (error) throw_file_error(error.value(), folder);
+    // A new folder's entry lives in its parent: sync each parent, top down, so that a pair made
+    // durable in the new folder cannot vanish with it after a power cut.
+    for (const fs::path& created : missing) {
+        const fs::path parent = created.has_parent_path() ? created.parent_path() : fs::path(".");
+        sync_directory(parent);
+    }
     return missing;
 }
 

@@ -7,7 +7,7 @@ packages=(
     nlohmann-json3-dev libzxcvbn-dev libargon2-dev libgtest-dev
     qt6-base-dev qt6-svg-dev libfontconfig-dev libgl-dev xvfb xauth
     gzip bzip2 xz-utils strace clang-format git
-    python3 python3-cryptography python3-argon2
+    python3 python3-cryptography python3-argon2 fuse3 python3-pyfuse3
 )
 # Building and checking the Debian package needs a few more (outside a desktop session xdg-mime
 # reads a file's type by its name through `mimetype`, from libfile-mimeinfo-perl).

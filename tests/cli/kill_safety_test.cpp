@@ -539,7 +539,8 @@ TEST(KillSafety, ARerunFinishesTheShreddingOfAFileInput) {
                                               "--delete-original",
                                               "--shred-passes",
                                               "1"};
-    // Payload, sidecar and folder are synced; the fourth sync ends the random pass.
+    // Payload, sidecar, their folder and the parent of the new output folder are synced, then the
+    // input folder after the original is moved aside; the sixth sync ends the random pass.
     std::vector<std::string> traced = {"/usr/bin/strace",
                                        "-f",
                                        "-o",
@@ -547,7 +548,7 @@ TEST(KillSafety, ARerunFinishesTheShreddingOfAFileInput) {
                                        "-e",
                                        "trace=fsync",
                                        "-e",
-                                       "inject=fsync:signal=KILL:when=4",
+                                       "inject=fsync:signal=KILL:when=6",
                                        ORVANE_BINARY};
     traced.insert(traced.end(), encrypt.begin(), encrypt.end());
     ASSERT_EQ(testing::run_process(traced, options).status, 128 + SIGKILL);
