@@ -9,7 +9,9 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
+#include "cli/interrupt.h"
 #include "foundation/logger.h"
 
 namespace orvane {
@@ -22,31 +24,6 @@ constexpr std::size_t kMaxPasswordLine = 64 * 1024;
 
 void drop_line_ending(SecretString& line) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
-}
-
-SecretString read_line(std::FILE* in) {
-    SecretString line;
-    line.reserve(128);
-    for (int c; (c = std::fgetc(in)) != EOF && c != '\n';) line.push_back(static_cast<char>(c));
-    drop_line_ending(line);
-    return line;
-}
-
-// Echo goes off before the prompt appears, so nothing typed after it is ever shown.
-SecretString prompt_hidden(const char* prompt) {
-    termios saved{};
-    const bool can_hide = ::tcgetattr(STDIN_FILENO, &saved) == 0;
-    if (can_hide) {
-        termios hidden = saved;
-        hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
-    }
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
-    SecretString password = read_line(stdin);
-    if (can_hide) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::fputc('\n', stderr);
-    return password;
 }
 
 // Reads a descriptor up to its first line feed (or its end) in small steps, so nothing past the
@@ -73,6 +50,33 @@ SecretString read_first_line(int fd, const std::string& source) {
     return line;
 }
 
+// Echo goes off before the prompt appears, so nothing typed after it is ever shown; Ctrl-C or
+// SIGTERM meanwhile turns it back on before the process ends.
+SecretString prompt_hidden(const char* prompt) {
+    termios saved{};
+    const bool can_hide = ::tcgetattr(STDIN_FILENO, &saved) == 0;
+    std::optional<TerminalRestorer> restorer;
+    if (can_hide) {
+        restorer.emplace(STDIN_FILENO, saved);
+        termios hidden = saved;
+        hidden.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &hidden);
+    }
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
+    SecretString password;
+    try {
+        password = read_first_line(STDIN_FILENO, "standard input");
+    } catch (...) {
+        if (can_hide) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fputc('\n', stderr);
+        throw;
+    }
+    if (can_hide) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::fputc('\n', stderr);
+    return password;
+}
+
 class OpenDescriptor {
 public:
     explicit OpenDescriptor(int fd) : fd_(fd) {}
@@ -89,7 +93,7 @@ private:
 
 SecretString resolve_password_argument(const std::string& value, bool confirm) {
     if (value != "-") return SecretString(value);
-    if (!::isatty(STDIN_FILENO)) return read_line(stdin);
+    if (!::isatty(STDIN_FILENO)) return read_first_line(STDIN_FILENO, "standard input");
     SecretString password = prompt_hidden("Password: ");
     if (confirm && prompt_hidden("Confirm password: ") != password) throw PasswordMismatch();
     return password;

@@ -1,13 +1,31 @@
 #include "foundation/constants.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <system_error>
 
 namespace orvane {
 
 namespace {
+
+// The folder's names already tell which files a user encrypts: only its owner may look inside.
+// A folder left open by an older version is closed too.
+void make_private_folder(const std::filesystem::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) == 0) return;
+    const int error = errno;
+    struct stat info {};
+    if (error != EEXIST || ::stat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) {
+        throw std::filesystem::filesystem_error("cannot create the folder", folder,
+                                                std::error_code(error, std::generic_category()));
+    }
+    if ((info.st_mode & 077) != 0 && info.st_uid == ::geteuid()) {
+        ::chmod(folder.c_str(), info.st_mode & 0700);
+    }
+}
 
 std::filesystem::path home_folder() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -39,9 +57,11 @@ const AppPaths& app_paths() {
 }
 
 void create_app_folders(const AppPaths& paths) {
-    std::filesystem::create_directories(paths.log_dir);
-    std::filesystem::create_directories(paths.keys_dir);
-    std::filesystem::create_directories(paths.user_plugins_dir);
+    std::filesystem::create_directories(paths.app_data_base_dir);
+    make_private_folder(paths.app_specific_dir);
+    for (const auto* folder : {&paths.log_dir, &paths.keys_dir, &paths.user_plugins_dir}) {
+        if (*folder != paths.app_specific_dir) make_private_folder(*folder);
+    }
 }
 
 std::filesystem::path executable_dir() {

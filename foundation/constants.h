@@ -40,7 +40,8 @@ AppPaths resolve_app_paths();
 // The paths of this process, resolved on first use and fixed afterwards.
 const AppPaths& app_paths();
 
-// Creates LOG_DIR, KEYS_DIR and the per-user plugins folder with their parents; throws
+// Creates LOG_DIR, KEYS_DIR and the per-user plugins folder with their parents; the per-user
+// folder and these three are made (or narrowed to) mode 0700. Throws
 // std::filesystem::filesystem_error.
 void create_app_folders(const AppPaths& paths);
 

@@ -1,6 +1,8 @@
 #include "foundation/logger.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -60,7 +62,17 @@ RotatingFileOutput::~RotatingFileOutput() {
 }
 
 void RotatingFileOutput::open_for_append() {
-    file_ = std::fopen(path_.c_str(), "ab");
+    // The records name the files a user encrypts: the log is for its owner alone.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        struct stat info {};
+        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0 &&
+            info.st_uid == ::geteuid()) {
+            ::fchmod(fd, info.st_mode & 0600);
+        }
+        file_ = ::fdopen(fd, "ab");
+        if (!file_) ::close(fd);
+    }
     if (!file_) {
         std::fprintf(stderr, "Cannot open log file %s: %s\n", path_.c_str(), std::strerror(errno));
     }
@@ -85,14 +97,27 @@ void RotatingFileOutput::rotate() {
     open_for_append();
 }
 
+bool RotatingFileOutput::path_names_open_file() const {
+    struct stat named {};
+    struct stat open {};
+    return ::stat(path_.c_str(), &named) == 0 && ::fstat(::fileno(file_), &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino;
+}
+
 void RotatingFileOutput::write_line(const std::string& line) {
     std::lock_guard lock(mutex_);
+    // Another window may have rotated the file away from under us: follow the name.
+    if (file_ && !path_names_open_file()) {
+        std::fclose(file_);
+        file_ = nullptr;
+    }
     if (!file_) open_for_append();
     if (!file_) return;
     if (max_bytes_ > 0) {
+        // The size of the file written to, whatever the name stands for by now.
         struct stat info {};
-        if (::stat(path_.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-            std::fflush(file_);
+        std::fflush(file_);
+        if (::fstat(::fileno(file_), &info) == 0 && S_ISREG(info.st_mode)) {
             const std::int64_t current = info.st_size;
             if (current > 0 && current + static_cast<std::int64_t>(line.size()) >= max_bytes_) {
                 rotate();

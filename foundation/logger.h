@@ -35,8 +35,10 @@ private:
     std::mutex mutex_;
 };
 
-// Appends to a file and rotates it into FILE.1 .. FILE.<backups> before a line would reach the
-// size limit. A limit of zero or less never rotates.
+// Appends to a file (created 0600) and rotates it into FILE.1 .. FILE.<backups> before a line would
+// reach the size limit, measured on the open file itself. When the name no longer stands for the
+// open file (another process rotated it), the file is opened again by name. A limit of zero or
+// less never rotates.
 class RotatingFileOutput : public LogOutput {
 public:
     RotatingFileOutput(std::filesystem::path path, std::int64_t max_bytes, int backup_count);
@@ -48,6 +50,7 @@ public:
 private:
     void open_for_append();
     void rotate();
+    bool path_names_open_file() const;
 
     std::filesystem::path path_;
     std::int64_t max_bytes_;

@@ -76,12 +76,21 @@ std::string PreferencesView::default_shredding_passes_text() const {
 
 double PreferencesView::max_log_size_mb() const {
     const AppSettings* value = member("max_log_size_mb");
-    return value && value->is_number() ? value->get<double>()
-                                       : static_cast<double>(DEFAULT_MAX_LOG_SIZE_MB);
+    if (!value || !value->is_number()) return static_cast<double>(DEFAULT_MAX_LOG_SIZE_MB);
+    // A hand-edited file may say -3 or 1e300: neither a log that rotates at every line nor one
+    // that fills the disk.
+    return std::clamp(value->get<double>(), static_cast<double>(MIN_MAX_LOG_SIZE_MB),
+                      static_cast<double>(MAX_MAX_LOG_SIZE_MB));
 }
 
 std::string PreferencesView::max_log_size_text() const {
-    return number_text(member("max_log_size_mb"), DEFAULT_MAX_LOG_SIZE_MB);
+    const AppSettings* value = member("max_log_size_mb");
+    if (value && value->is_number()) {
+        const double size = value->get<double>();
+        if (size < MIN_MAX_LOG_SIZE_MB) return std::to_string(MIN_MAX_LOG_SIZE_MB);
+        if (size > MAX_MAX_LOG_SIZE_MB) return std::to_string(MAX_MAX_LOG_SIZE_MB);
+    }
+    return number_text(value, DEFAULT_MAX_LOG_SIZE_MB);
 }
 
 bool PreferencesView::enable_log_rotation() const {
@@ -141,7 +150,8 @@ void Preferences::set_default_shredding_passes(long long passes) {
 }
 
 void Preferences::set_log_settings(long long max_size_mb, bool rotation) {
-    writable_["max_log_size_mb"] = std::max(MIN_MAX_LOG_SIZE_MB, max_size_mb);
+    writable_["max_log_size_mb"] =
+        std::clamp(max_size_mb, MIN_MAX_LOG_SIZE_MB, MAX_MAX_LOG_SIZE_MB);
     writable_["enable_log_rotation"] = rotation;
 }
 

@@ -23,6 +23,7 @@ inline constexpr int MIN_ANIMATION_SPEED = 1;
 inline constexpr int MAX_ANIMATION_SPEED = 10;
 inline constexpr long long DEFAULT_MAX_LOG_SIZE_MB = 5;
 inline constexpr long long MIN_MAX_LOG_SIZE_MB = 1;
+inline constexpr long long MAX_MAX_LOG_SIZE_MB = 1024;
 inline constexpr bool DEFAULT_LOG_ROTATION = true;
 inline constexpr bool DEFAULT_CONFIRM_ON_EXIT = false;
 inline constexpr int DEFAULT_FILE_FORMAT = 1;
@@ -48,9 +49,10 @@ public:
     long long default_shredding_passes() const;
     // The number as the file holds it, for a text field; a text member is shown as it is.
     std::string default_shredding_passes_text() const;
-    // The log file's size limit in units of 1024 * 1024 bytes, 5 when missing.
+    // The log file's size limit in units of 1024 * 1024 bytes, 5 when missing, held to 1–1024.
     double max_log_size_mb() const;
-    // The size as the file holds it ("7", "2.5"; a text member as it is), "5" when missing.
+    // The size as the file holds it ("7", "2.5"; a text member as it is), "5" when missing; a
+    // number outside 1–1024 as the limit it is held to.
     std::string max_log_size_text() const;
     // True when missing; a stored value of another type counts by its truth: false, null, 0 and
     // "" are off.
@@ -90,7 +92,7 @@ public:
     void set_default_shredding_passes(long long passes);
     // 2 is stored as 2, anything else as 1.
     void set_file_format(int format);
-    // Both together, the size held to 1 or more.
+    // Both together, the size held to 1–1024.
     void set_log_settings(long long max_size_mb, bool rotation);
     void set_confirm_on_exit(bool confirm);
     void set_log_panel_sizes(int page_area, int log_panel);

@@ -24,7 +24,8 @@ AppSettings read_settings_file(const std::filesystem::path& file) {
 
 bool save_settings_text(const std::string& text, const std::filesystem::path& file) {
     try {
-        write_file_atomically(file, text);
+        // Its folders and fonts tell which files a user works on: for the owner alone.
+        write_file_atomically(file, text, 0600);
         return true;
     } catch (const std::exception& e) {
         logger().error(std::string("Failed to save settings: ") + e.what());

@@ -38,19 +38,36 @@ void DialogScript::record_box(ShownDialog dialog) {
     if (while_open_) while_open_(shown_.back());
 }
 
+namespace {
+
+// The texts carry names the user or a file chose (a key called "<b>x</b><!--"): they are shown
+// as typed, never read as markup that could hide the rest of the message.
+QMessageBox::StandardButton show_box(
+    QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton default_button = QMessageBox::NoButton) {
+    QMessageBox box(icon, title, text, buttons, parent);
+    box.setTextFormat(Qt::PlainText);
+    if (default_button != QMessageBox::NoButton) box.setDefaultButton(default_button);
+    box.exec();
+    return box.clickedButton() ? box.standardButton(box.clickedButton()) : QMessageBox::NoButton;
+}
+
+}  // namespace
+
 void Dialogs::information(QWidget* parent, const QString& title, const QString& text) {
     if (script_) return script_->record_box({DialogKind::Information, title, text, {}, {}});
-    QMessageBox::information(parent, title, text);
+    show_box(parent, QMessageBox::Information, title, text, QMessageBox::Ok);
 }
 
 void Dialogs::warning(QWidget* parent, const QString& title, const QString& text) {
     if (script_) return script_->record_box({DialogKind::Warning, title, text, {}, {}});
-    QMessageBox::warning(parent, title, text);
+    show_box(parent, QMessageBox::Warning, title, text, QMessageBox::Ok);
 }
 
 void Dialogs::critical(QWidget* parent, const QString& title, const QString& text) {
     if (script_) return script_->record_box({DialogKind::Critical, title, text, {}, {}});
-    QMessageBox::critical(parent, title, text);
+    show_box(parent, QMessageBox::Critical, title, text, QMessageBox::Ok);
 }
 
 QMessageBox::StandardButton Dialogs::question(QWidget* parent, const QString& title,
@@ -61,8 +78,8 @@ QMessageBox::StandardButton Dialogs::question(QWidget* parent, const QString& ti
         script_->record_box({DialogKind::Question, title, text, {}, {}});
         return script_->next_answer();
     }
-    return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No,
-                                 default_button);
+    return show_box(parent, QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No,
+                    default_button);
 }
 
 QString Dialogs::open_file(QWidget* parent, const QString& title, const QString& directory,

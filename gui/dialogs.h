@@ -34,8 +34,8 @@ struct ShownDialog {
 };
 
 // Every modal box and file chooser of the window goes through here. Normally the real Qt dialogs
-// are shown; while a DialogScript lives, nothing is shown: each dialog is recorded and answered
-// from the script's queues.
+// are shown, message boxes with their texts as plain text; while a DialogScript lives, nothing is
+// shown: each dialog is recorded and answered from the script's queues.
 class Dialogs {
 public:
     static void information(QWidget* parent, const QString& title, const QString& text);

@@ -119,6 +119,8 @@ MainWindow::~MainWindow() {
     // A change still waiting for its write is not lost, also without a close.
     if (settings_save_timer_.isActive()) save_settings();
     settings_writer_.reset();
+    // Its timers die with it: a key it copied goes now.
+    clear_secret_clipboard_now(this);
     // The pages hold references to the registry and the key store: let them go first.
     delete takeCentralWidget();
 }
@@ -384,6 +386,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     // Confirmed: close once the cancelled jobs have let go of their files.
     if (!running_job_pages().empty()) return event->ignore();
     save_settings();
+    clear_secret_clipboard_now(this);
     event->accept();
 }
 

@@ -134,7 +134,7 @@ public:
     void keys_changed() override;
     // Puts a non-empty text on the clipboard, marked as a secret, and says so in the status bar;
     // ignores empty text. The clipboard is cleared `clipboard_clear_delay` later if it still
-    // holds that text ("Clipboard cleared.").
+    // holds that text ("Clipboard cleared."), and when the window closes or goes if it still does.
     void copy_to_clipboard(const QString& text) override;
     std::chrono::milliseconds clipboard_clear_delay{30000};
 

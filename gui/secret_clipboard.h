@@ -14,4 +14,9 @@ namespace orvane {
 void copy_secret_to_clipboard(const QString& text, std::chrono::milliseconds clear_after,
                               QObject* context, std::function<void()> cleared);
 
+// Clears the clipboard at once if it still holds a text copied with `context` whose time has not
+// run out yet: a window that closes must not leave a key behind for the next 30 seconds, or for
+// good once its timers are gone.
+void clear_secret_clipboard_now(QObject* context);
+
 }  // namespace orvane

@@ -141,42 +141,71 @@ void export_key_file(const KeyRecord& key, const std::string& target) {
 
 std::string KeyDeletionPlan::kept_reason() const {
     std::string reasons;
-    for (const auto& [file, other] : kept) {
+    for (const KeptFile& kept_file : kept) {
         if (!reasons.empty()) reasons += ' ';
-        reasons += file + " is kept because key '" + other + "' also uses it.";
+        reasons += kept_file.reason;
     }
     return reasons;
 }
 
-KeyDeletionPlan plan_key_deletion(const KeyManager& store, const KeyRecord& key) {
-    KeyDeletionPlan plan;
-    if (!key_file_exists(key)) return plan;
-    // Records of the same name go together; any other record naming a file keeps it.
-    const auto user_of = [&](const std::string& file) -> std::optional<std::string> {
-        for (const KeyRecord& other : store.get_keys_by_file(file)) {
-            if (other.name != key.name) return other.name;
-        }
-        return std::nullopt;
+namespace {
+
+// What a deletion finds at one path: the plan takes it, keeps it with a reason, or there is
+// nothing there.
+enum class Found { Nothing, Removable, Kept };
+
+// Adds `path` to the plan as removable or kept; `own` is the record being deleted, when it is
+// still in the store, so that it does not count as another user of its own file.
+Found plan_file(const KeyManager& store, const std::optional<KeyRecord>& own,
+                const std::string& path, KeyDeletionPlan& plan) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return Found::Nothing;
+    const auto keep = [&](std::string reason) {
+        plan.kept.push_back({path, path + " is kept because " + std::move(reason)});
+        return Found::Kept;
     };
-    const std::string& path = *key.path;
-    if (const auto other = user_of(path)) {
-        // Its public partner is the other key's partner as well.
-        plan.kept.push_back({path, *other});
-        return plan;
-    }
-    plan.files.push_back(path);
-    if (key.type == "RSA" && path.ends_with(PRIVATE_SUFFIX)) {
-        const std::string partner =
-            path.substr(0, path.size() - PRIVATE_SUFFIX.size()) + "_public.pem";
-        if (exists(partner)) {
-            if (const auto other = user_of(partner)) {
-                plan.kept.push_back({partner, *other});
-            } else {
-                plan.files.push_back(partner);
-            }
+    if (!fs::path(path).is_absolute()) return keep("its path is not absolute.");
+    bool skipped_own = !own;
+    for (const KeyRecord& other : store.get_keys_by_file(path)) {
+        if (!skipped_own && other == *own) {
+            skipped_own = true;
+            continue;
         }
+        return keep("key '" + other.name + "' also uses it.");
+    }
+    if (S_ISDIR(info.st_mode)) return keep("it is a folder.");
+    if (!S_ISREG(info.st_mode) && !S_ISLNK(info.st_mode)) return keep("it is not a regular file.");
+    plan.files.push_back(path);
+    if (S_ISLNK(info.st_mode)) {
+        std::error_code error;
+        const fs::path target = fs::canonical(path, error);
+        if (!error) {
+            plan.kept.push_back({target.string(), target.string() + " is kept because " + path +
+                                                      " is a symbolic link to it; only the link "
+                                                      "is removed."});
+        }
+    }
+    return Found::Removable;
+}
+
+KeyDeletionPlan plan_for(const KeyManager& store, const KeyRecord& key,
+                         const std::optional<KeyRecord>& own) {
+    KeyDeletionPlan plan;
+    if (!key.path || key.path->empty()) return plan;
+    const std::string& path = *key.path;
+    // A private key that stays keeps its partner: it is the other key's partner as well.
+    if (plan_file(store, own, path, plan) != Found::Removable) return plan;
+    if (key.type == "RSA" && path.ends_with(PRIVATE_SUFFIX)) {
+        plan_file(store, own, path.substr(0, path.size() - PRIVATE_SUFFIX.size()) + "_public.pem",
+                  plan);
     }
     return plan;
+}
+
+}  // namespace
+
+KeyDeletionPlan plan_key_deletion(const KeyManager& store, const KeyRecord& key) {
+    return plan_for(store, key, key);
 }
 
 std::string key_deletion_question(const KeyRecord& key, const KeyDeletionPlan& plan) {
@@ -192,9 +221,10 @@ std::string key_deletion_question(const KeyRecord& key, const KeyDeletionPlan& p
 KeyDeletion delete_key_and_files(KeyManager& store, const KeyRecord& key,
                                  const KeyDeletionPlan& confirmed) {
     KeyDeletion deletion;
-    if (!store.delete_key(key.name)) return deletion;
+    if (!store.delete_record(key)) return deletion;
     deletion.record_deleted = true;
-    deletion.plan = plan_key_deletion(store, key);
+    // Once the record is gone every record still naming a file is another user of it.
+    deletion.plan = plan_for(store, key, std::nullopt);
     bool removed = false;
     for (const std::string& file : deletion.plan.files) {
         if (std::find(confirmed.files.begin(), confirmed.files.end(), file) ==

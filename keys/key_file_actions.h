@@ -43,16 +43,30 @@ KeyExportChoice key_export_choice(const KeyRecord& key);
 void export_key_file(const KeyRecord& key, const std::string& target);
 
 // The files a deletion removes: the key's file and, for an RSA key saved as
-// "<base>_private.pem", its "<base>_public.pem", each when it exists and no record of another
-// name uses it; `kept` holds those another record uses, with that record's name.
+// "<base>_private.pem", its "<base>_public.pem", each when something is there. A symbolic link is
+// removed as a link and the file it points to is kept. `kept` lists, each with its reason, what is
+// not removed: a file another record uses, one named by a path that is not absolute (it would
+// depend on the folder the program was started in), a folder and anything else that is not a
+// regular file. A private key that is kept keeps its public partner too.
+struct KeptFile {
+    std::string file;
+    // A whole sentence: "{file} is kept because key '{other}' also uses it.", "... because its
+    // path is not absolute.", "... because it is a folder.", "... because it is not a regular
+    // file." or "{target} is kept because {link} is a symbolic link to it; only the link is
+    // removed."
+    std::string reason;
+
+    bool operator==(const KeptFile&) const = default;
+};
 struct KeyDeletionPlan {
     std::vector<std::string> files;
-    std::vector<std::pair<std::string, std::string>> kept;
+    std::vector<KeptFile> kept;
 
-    // "{file} is kept because key '{other}' also uses it." for each kept file, joined by blanks;
-    // empty when nothing is kept.
+    // The reasons of the kept files joined by blanks; empty when nothing is kept.
     std::string kept_reason() const;
 };
+// The plan for deleting `key`, a record of `store`: of the records naming a file, only `key`
+// itself (one of them, when several are equal) does not count as another user.
 KeyDeletionPlan plan_key_deletion(const KeyManager& store, const KeyRecord& key);
 
 // The question asked before deleting: the catalogue's confirmation, the files that will go and
@@ -60,7 +74,7 @@ KeyDeletionPlan plan_key_deletion(const KeyManager& store, const KeyRecord& key)
 std::string key_deletion_question(const KeyRecord& key, const KeyDeletionPlan& plan);
 
 struct KeyDeletion {
-    // False when the store held no record of that name: nothing else was done.
+    // False when the store held no such record: nothing else was done.
     bool record_deleted = false;
     // The plan as it stood once the record had gone.
     KeyDeletionPlan plan;
@@ -71,10 +85,11 @@ struct KeyDeletion {
     std::string failure;
 };
 
-// Removes the record, then those files of `confirmed` that are still to go, private before public,
-// stopping at the first failure. The record goes first: a key whose file cannot be removed must
-// not stay offered. The store is reread from disk on the way, so a record another process added
-// meanwhile may keep a file; only files the user agreed to lose are removed.
+// Removes the record (that one record, not others of its name), then those files of `confirmed`
+// that are still to go, private before public, stopping at the first failure. The record goes
+// first: a key whose file cannot be removed must not stay offered. The store is reread from disk on
+// the way, so a record another process added meanwhile may keep a file; only files the user agreed
+// to lose are removed.
 KeyDeletion delete_key_and_files(KeyManager& store, const KeyRecord& key,
                                  const KeyDeletionPlan& confirmed);
 

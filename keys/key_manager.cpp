@@ -182,7 +182,8 @@ bool KeyManager::change_store(Change&& change) {
 }
 
 void KeyManager::write_store() {
-    write_file_atomically(store_file_, to_ascii_json_text(Json(elements_)));
+    // The paths it holds tell where a user's keys are: for the owner alone.
+    write_file_atomically(store_file_, to_ascii_json_text(Json(elements_)), 0600);
 }
 
 std::string KeyManager::unique_name(const std::string& name) const {
@@ -256,6 +257,17 @@ bool KeyManager::delete_key(const std::string& name) {
                    const auto record = record_of(element);
                    return record && record->name == name;
                }) > 0;
+    });
+}
+
+bool KeyManager::delete_record(const KeyRecord& key) {
+    return change_store([&] {
+        const auto found =
+            std::find_if(elements_.begin(), elements_.end(),
+                         [&](const Json& element) { return record_of(element) == key; });
+        if (found == elements_.end()) return false;
+        elements_.erase(found);
+        return true;
     });
 }
 

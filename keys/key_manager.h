@@ -70,6 +70,11 @@ public:
     // disk); saves and returns true when any was removed.
     bool delete_key(const std::string& name);
 
+    // Removes the first record equal to `key` in every member (under the same lock, from the
+    // store as it is on disk), so of two records sharing a name only the one meant goes; saves and
+    // returns true when one was removed.
+    bool delete_record(const KeyRecord& key);
+
     // Whether the last change reached the file.
     bool last_change_saved() const { return last_change_saved_; }
 

@@ -1,8 +1,11 @@
 #include "plugin_host/plugin_manager.h"
 
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -17,6 +20,22 @@ constexpr std::string_view HIDDEN_PREFIX = "__";
 
 bool is_plugin_module(const std::string& filename) {
     return filename.ends_with(MODULE_SUFFIX) && !filename.starts_with(HIDDEN_PREFIX);
+}
+
+// Why a module (or the folder it really lies in) could be changed by someone other than the user
+// or root, who could then run their code in our process; nothing when it could not.
+std::optional<std::string> untrusted_because(const std::filesystem::path& path, bool folder) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;  // the loader will say why
+    const std::string what = folder ? "its folder " + path.string() : std::string("it");
+    if (info.st_uid != ::geteuid() && info.st_uid != 0) {
+        return what + " belongs to another user (uid " + std::to_string(info.st_uid) + ")";
+    }
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        return (folder ? "group or others may change its folder " + path.string()
+                       : std::string("group or others may change it"));
+    }
+    return std::nullopt;
 }
 
 std::string last_loader_error(const char* fallback) {
@@ -59,8 +78,19 @@ void PluginManager::load_module(const std::filesystem::path& file, std::size_t f
     std::shared_ptr<void> module;
     try {
         // A path with a folder part, so the loader never searches its library path instead.
-        const std::filesystem::path location =
+        std::filesystem::path location =
             file.has_parent_path() ? file : std::filesystem::path(".") / file;
+        // Checked where a link really leads, and that is what gets loaded.
+        std::error_code unresolved;
+        if (auto real = std::filesystem::canonical(location, unresolved); !unresolved) {
+            location = std::move(real);
+        }
+        auto untrusted = untrusted_because(location, false);
+        if (!untrusted) untrusted = untrusted_because(location.parent_path(), true);
+        if (untrusted) {
+            logger().warning("Skipped plugin " + file.string() + ": " + *untrusted + ".");
+            return;
+        }
         dlerror();
         void* handle = dlopen(location.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!handle) throw std::runtime_error(last_loader_error("the module could not be loaded"));

@@ -21,8 +21,10 @@ using PluginList = std::vector<std::pair<std::string, PluginPtr>>;
 
 // Loads the plugin modules ("*.so" not starting with "__") of its folders and records in the
 // shared settings which plugins the user has enabled (member "enabled_plugins"). Never throws: a
-// module that fails is logged at ERROR and left out. The settings must be an object or null; the
-// registry never saves them.
+// module that fails is logged at ERROR and left out. A module that anyone but the user or root
+// could have changed (it or the folder it really lies in is owned by another user, or writable by
+// group or others) is never loaded: one WARNING names it and why. The settings must be an object or
+// null; the registry never saves them.
 class PluginManager {
 public:
     // The folders are searched in order; by default the one beside the executable, then the

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QStringDecoder>
+#include <algorithm>
 #include <string>
 
 #include "foundation/logger.h"
@@ -15,9 +16,6 @@
 namespace orvane {
 
 namespace {
-
-// The record's real name rides on the first cell, which may show "N/A" instead.
-constexpr int NAME_ROLE = Qt::UserRole;
 
 QString shown_field(const std::optional<std::string>& value) {
     return value ? qt_text(*value) : QStringLiteral("N/A");
@@ -54,12 +52,11 @@ KeyManagementTab::KeyManagementTab(KeyManager& keys, PluginManager& registry, Ap
 
 void KeyManagementTab::load_keys() {
     key_table->setRowCount(0);
-    for (const KeyRecord& key : key_manager.get_keys()) {
+    shown_keys_ = key_manager.get_keys();
+    for (const KeyRecord& key : shown_keys_) {
         const int row = key_table->rowCount();
         key_table->insertRow(row);
-        auto* name = new QTableWidgetItem(qt_text(key.name));
-        name->setData(NAME_ROLE, qt_text(key.name));
-        key_table->setItem(row, 0, name);
+        key_table->setItem(row, 0, new QTableWidgetItem(qt_text(key.name)));
         key_table->setItem(row, 1, new QTableWidgetItem(shown_field(key.type)));
         key_table->setItem(row, 2, new QTableWidgetItem(shown_field(key.path)));
     }
@@ -67,14 +64,15 @@ void KeyManagementTab::load_keys() {
 
 std::unique_ptr<QMenu> KeyManagementTab::context_menu_at(const QPoint& position) {
     const QTableWidgetItem* item = key_table->itemAt(position);
-    if (!item) return nullptr;
-    const QTableWidgetItem* name_item = key_table->item(item->row(), 0);
-    if (!name_item) return nullptr;
-    const auto key = key_manager.get_key_by_name(std_text(name_item->data(NAME_ROLE).toString()));
-    if (!key) return nullptr;
+    if (!item || item->row() < 0 || static_cast<std::size_t>(item->row()) >= shown_keys_.size()) {
+        return nullptr;
+    }
+    // The row's own record: two records may share a name, and each row acts on its own.
+    const KeyRecord record = shown_keys_[static_cast<std::size_t>(item->row())];
+    const auto& stored = key_manager.get_keys();
+    if (std::find(stored.begin(), stored.end(), record) == stored.end()) return nullptr;
 
     auto menu = std::make_unique<QMenu>(this);
-    const KeyRecord record = *key;
     connect(menu->addAction(ui_text("view_key")), &QAction::triggered, this,
             [this, record] { view_key(record); });
     connect(menu->addAction(ui_text("export_key")), &QAction::triggered, this,

@@ -5,6 +5,7 @@
 #include <QPoint>
 #include <QTableWidget>
 #include <memory>
+#include <vector>
 
 #include "gui/base_tab.h"
 #include "keys/key_manager.h"
@@ -27,8 +28,9 @@ public:
 
     // `position` is in the table's viewport coordinates.
     void show_context_menu(const QPoint& position);
-    // The menu for a right-click at `position`, or null where there is none: outside the rows,
-    // in the empty Actions column, or on a row whose record is gone from the store.
+    // The menu for a right-click at `position`, acting on that row's record, or null where there
+    // is none: outside the rows, in the empty Actions column, or on a row whose record is gone
+    // from the store.
     std::unique_ptr<QMenu> context_menu_at(const QPoint& position);
 
     void view_key(const KeyRecord& key);
@@ -40,6 +42,9 @@ public:
     QLabel* managed_keys_label;
 
 private:
+    // The records as the rows show them, in row order.
+    std::vector<KeyRecord> shown_keys_;
+
     // False, after the "Key Error" box, when the record names no existing file.
     bool key_file_exists(const KeyRecord& key);
     void report_failure(const QString& title, const QString& text, bool critical = true);

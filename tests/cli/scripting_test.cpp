@@ -127,6 +127,11 @@ TEST_F(Scripting, PasswordFilesAndDescriptorsKeepThePasswordRules) {
         {encrypt + "--password-fd 7", 1,
          "Cannot read the password from descriptor 7: it is not an open file descriptor.\n"},
         {"gen-rsa -o . --password-file empty", 1, ""},
+        // An endless source is a wrong one, wherever it comes from.
+        {encrypt + "--password - </dev/zero", 1,
+         "The password from standard input is longer than 65536 bytes.\n"},
+        {encrypt + "--password-file /dev/zero", 1,
+         "The password from the password file '/dev/zero' is longer than 65536 bytes.\n"},
     };
     for (const Case& c : cases) {
         const ProcessResult result = run_shell(c.arguments);

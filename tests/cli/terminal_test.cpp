@@ -4,6 +4,7 @@
 #include <pty.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -88,6 +89,11 @@ public:
     }
     const std::string& screen() const { return screen_; }
     pid_t pid() const { return pid_; }
+    // Whether the terminal echoes what is typed (the program's side shares these settings).
+    bool echoes() const {
+        termios settings{};
+        return tcgetattr(master_, &settings) == 0 && (settings.c_lflag & ECHO) != 0;
+    }
 
 private:
     // 1: read something; 0: nothing within the time; -1: the program has gone (EIO).
@@ -146,6 +152,35 @@ TEST(Terminal, EncryptAsksForThePasswordTwiceAndRefusesAMismatch) {
         EXPECT_EQ(session.screen().find("Confirm password: "), std::string::npos);
     }
     EXPECT_EQ(read_file(dir / "back" / "a.txt"), "at a terminal");
+}
+
+// Giving up at the hidden prompt, by Ctrl-C or by SIGTERM, gives the terminal its echo back
+// before the program ends with 128 plus the signal, touching no file.
+TEST(Terminal, StoppingAtThePasswordPromptRestoresEcho) {
+    const struct {
+        const char* what;
+        int signal_number;
+        int status;
+    } cases[] = {{"Ctrl-C", SIGINT, 130}, {"SIGTERM", SIGTERM, 143}};
+    for (const auto& c : cases) {
+        TempDir dir;
+        write_file(dir / "in" / "a.txt", "never touched");
+        TerminalSession session(
+            {"encrypt", "-i", "in", "-o", "out", "-a", "AES", "--password", "-"}, dir.path(),
+            dir / "data");
+        ASSERT_TRUE(session.wait_for("Password: ")) << session.screen();
+        session.type("half a pass");
+        EXPECT_FALSE(session.echoes()) << c.what;
+        if (c.signal_number == SIGINT) {
+            session.type("\x03");
+        } else {
+            kill(session.pid(), SIGTERM);
+        }
+        EXPECT_EQ(session.finish(), c.status) << c.what << "\n" << session.screen();
+        EXPECT_TRUE(session.echoes()) << c.what;
+        EXPECT_EQ(session.screen().find("half a pass"), std::string::npos) << "echoed";
+        EXPECT_FALSE(fs::exists(dir / "out")) << c.what;
+    }
 }
 
 // What /proc tells of a running program's core dumps: its core size limit (soft and hard, from

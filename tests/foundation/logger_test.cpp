@@ -1,6 +1,7 @@
 #include "foundation/logger.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <regex>
@@ -47,6 +48,38 @@ TEST(RotatingFileOutput, WritesAnOversizedRecordWholeIntoAnEmptyFile) {
     output.write_line("next\n");
     EXPECT_EQ(read_file(log), "next\n");
     EXPECT_EQ(read_file(dir / "app.log.1"), "a long record\n");
+}
+
+// Two windows may write one log: when the other rotates the file away, this one follows the name
+// instead of filling the backup.
+TEST(RotatingFileOutput, FollowsTheNameWhenAnotherWriterRotatedTheFile) {
+    TempDir dir;
+    const auto log = dir / "app.log";
+    RotatingFileOutput output(log, 25, 5);
+    output.write_line("line-aaa\n");
+    std::filesystem::rename(log, dir / "app.log.1");
+    output.write_line("line-bbb\n");
+    EXPECT_EQ(read_file(log), "line-bbb\n");
+    EXPECT_EQ(read_file(dir / "app.log.1"), "line-aaa\n");
+}
+
+// The records name the files a user encrypts: a new log and one left open by an older version
+// are both for their owner alone, and so are the backups.
+TEST(RotatingFileOutput, KeepsItsFilesPrivate) {
+    TempDir dir;
+    const auto mode_of = [](const std::filesystem::path& file) {
+        struct stat info {};
+        return ::stat(file.c_str(), &info) == 0 ? info.st_mode & 07777 : 07777u;
+    };
+    testing::write_file(dir / "old.log", "earlier\n");
+    ::chmod((dir / "old.log").c_str(), 0644);
+    RotatingFileOutput fresh(dir / "new.log", 25, 5);
+    RotatingFileOutput older(dir / "old.log", 25, 5);
+    for (int i = 0; i < 4; ++i) fresh.write_line("line-eee\n");
+    older.write_line("line-fff\n");
+    EXPECT_EQ(mode_of(dir / "new.log"), 0600u);
+    EXPECT_EQ(mode_of(dir / "new.log.1"), 0600u);
+    EXPECT_EQ(mode_of(dir / "old.log"), 0600u);
 }
 
 TEST(RotatingFileOutput, ZeroLimitNeverRotates) {

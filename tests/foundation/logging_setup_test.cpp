@@ -1,12 +1,15 @@
 #include "foundation/logging_setup.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 
 #include "foundation/constants.h"
 #include "foundation/logger.h"
+#include "foundation/settings_file.h"
+#include "keys/key_manager.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -83,6 +86,34 @@ TEST_F(LogFileSetup, DisabledRotationWritesNoFileAndLeavesOldOnesAlone) {
     EXPECT_EQ(read_file(old_backup), "earlier run\n");
     EXPECT_EQ(console.records(),
               (std::vector<std::string>{"INFO - Log rotation disabled.", "INFO - console only"}));
+}
+
+unsigned mode_of(const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_mode & 07777 : 07777u;
+}
+
+// The names in the per-user files tell which files a user encrypts and where the keys are: every
+// folder and file there is for its owner alone, also when an older version left them open.
+TEST_F(LogFileSetup, EveryPerUserFolderAndFileIsPrivate) {
+    const AppPaths& paths = app_paths();
+    const std::vector<fs::path> folders = {paths.app_specific_dir, paths.log_dir, paths.keys_dir,
+                                           paths.user_plugins_dir};
+    for (const auto& folder : folders) ::chmod(folder.c_str(), 0755);
+    create_app_folders(paths);
+
+    configure_logging(AppSettings{{"enable_log_rotation", true}});
+    logger().info("a record");
+    ASSERT_TRUE(save_settings(default_settings(), paths.settings_file));
+    KeyManager store(paths.key_store_file);
+    store.add_key("k", "Symmetric", "/keys/k.key");
+    ASSERT_TRUE(store.last_change_saved());
+
+    for (const auto& folder : folders) EXPECT_EQ(mode_of(folder), 0700u) << folder;
+    for (const auto& file : {paths.log_file, paths.settings_file, paths.key_store_file}) {
+        EXPECT_EQ(mode_of(file), 0600u) << file;
+    }
+    EXPECT_EQ(mode_of(paths.key_store_file.string() + ".lock"), 0600u);
 }
 
 }  // namespace

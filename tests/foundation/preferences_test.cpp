@@ -74,6 +74,13 @@ TEST(Preferences, EachReaderFallsBackWhenItsMemberIsMissingOrOfAnotherType) {
                 {"Segoe UI", 1, "", std::nullopt, "1.5", 5, "big", true, false});
     expect_read(AppSettings::parse(R"({"enable_log_rotation": null})"),
                 {"Segoe UI", 5, "", std::nullopt, "0", 5, "5", false, false});
+    // A log limit outside 1 to 1024 MB reads, and is announced, as the nearer end.
+    expect_read(AppSettings::parse(R"({"max_log_size_mb": -3})"),
+                {"Segoe UI", 5, "", std::nullopt, "0", 1, "1", true, false});
+    expect_read(AppSettings::parse(R"({"max_log_size_mb": 1e300})"),
+                {"Segoe UI", 5, "", std::nullopt, "0", 1024, "1024", true, false});
+    expect_read(AppSettings::parse(R"({"max_log_size_mb": 0.25})"),
+                {"Segoe UI", 5, "", std::nullopt, "0", 1, "1", true, false});
 }
 
 TEST(Preferences, TheFileFormatIsTwoOnlyWhenTwoIsStored) {
@@ -133,6 +140,9 @@ TEST(Preferences, WritersHoldValuesToTheirLimitsAndKeepMemberOrder) {
               R"({"unknown":1,"font":"Tahoma","default_shredding_passes":0,"max_log_size_mb":1,)"
               R"("enable_log_rotation":false,"animation_speed":10,)"
               R"("default_encryption_algorithm":null,"confirm_on_exit":true})");
+
+    preferences.set_log_settings(5000, true);
+    EXPECT_EQ(settings["max_log_size_mb"], 1024);
 
     preferences.set_default_shredding_passes(7);
     preferences.set_log_settings(12, true);

@@ -88,6 +88,31 @@ TEST(Dialogs, WithoutAScriptTheQuestionBoxOffersYesAndNo) {
     EXPECT_TRUE(no_is_default);
 }
 
+// A name in a message is shown as typed: markup in it cannot hide what follows, in any box.
+TEST(Dialogs, RealBoxesShowTheirTextAsTyped) {
+    const QString text = "Are you sure you want to delete key '<b>x</b><!--'?\n/keys/x.pem";
+    const std::function<void()> boxes[] = {
+        [&] { Dialogs::information(nullptr, "View Key", text); },
+        [&] { Dialogs::warning(nullptr, "Key Error", text); },
+        [&] { Dialogs::critical(nullptr, "Key Error", text); },
+        [&] { Dialogs::question(nullptr, "Confirm Delete", text); },
+    };
+    for (const auto& show : boxes) {
+        Qt::TextFormat format = Qt::AutoText;
+        QString shown;
+        when_modal([&](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            ASSERT_NE(box, nullptr);
+            format = box->textFormat();
+            shown = box->text();
+            box->buttons().first()->click();
+        });
+        show();
+        EXPECT_EQ(format, Qt::PlainText) << shown.toStdString();
+        EXPECT_EQ(shown, text);
+    }
+}
+
 TEST(Dialogs, TheInputChooserCanSwitchToAFolder) {
     TempDir dir;
     const QString folder = QString::fromStdString(dir.path().string());

@@ -377,10 +377,12 @@ TEST_F(KeyManagement, AFileAnotherRecordUsesIsKeptAndTheReasonGiven) {
 
 // The record goes first; a file that then cannot be removed is reported, never "deleted".
 TEST_F(KeyManagement, AKeyFileThatCannotBeRemovedIsReported) {
-    // A folder where the key file should be: unlink refuses it, for root as well.
-    const fs::path key = folder / "stuck_private.pem";
-    fs::create_directory(key);
-    write_file(folder / "stuck_public.pem", "public");
+    // A folder nobody may change: unlink refuses its files (root may, hence the ordinary user).
+    if (testing::rerun_as_unprivileged_user()) return;
+    const fs::path key = folder / "locked" / "stuck_private.pem";
+    write_file(key, "private");
+    write_file(folder / "locked" / "stuck_public.pem", "public");
+    fs::permissions(folder / "locked", fs::perms(0555));
     window->key_manager.add_key("stuck", "RSA", key.string());
     page->load_keys();
     LogCapture capture;
@@ -390,20 +392,72 @@ TEST_F(KeyManagement, AKeyFileThatCannotBeRemovedIsReported) {
     EXPECT_EQ(dialogs.shown().back().text.toStdString(),
               "Are you sure you want to delete key 'stuck'? This action cannot be undone.\n\n"
               "These files will be removed:\n" +
-                  key.string() + "\n" + (folder / "stuck_public.pem").string());
+                  key.string() + "\n" + (folder / "locked" / "stuck_public.pem").string());
+    fs::permissions(folder / "locked", fs::perms(0755));
     const std::string failure =
-        "Error deleting key file " + key.string() + ": Is a directory: '" + key.string() + "'";
+        "Error deleting key file " + key.string() + ": Permission denied: '" + key.string() + "'";
     EXPECT_EQ(status_of(*window), failure);
     EXPECT_EQ(capture.records(), (std::vector<std::string>{"ERROR - " + failure}));
     EXPECT_EQ(panel_entries(*window).back(), "ERROR " + failure);
     // The public half stays with the private one.
-    EXPECT_TRUE(fs::is_directory(key));
-    EXPECT_TRUE(fs::exists(folder / "stuck_public.pem"));
+    EXPECT_TRUE(fs::exists(key));
+    EXPECT_TRUE(fs::exists(folder / "locked" / "stuck_public.pem"));
     EXPECT_FALSE(window->key_manager.get_key_by_name("stuck"));
     EXPECT_EQ(page->key_table->rowCount(), 0);
     for (const auto& entry : panel_entries(*window)) {
         EXPECT_EQ(entry.find("deleted."), std::string::npos) << entry;
     }
+}
+
+// Two records may share a name (a store edited by hand): each row's menu views, exports and
+// deletes its own record, and a name made of markup is shown as typed in the question, which
+// still lists every file.
+TEST_F(KeyManagement, EachRowActsOnItsOwnRecordWhateverItsName) {
+    const std::string markup = "<b>x</b><!--";
+    const fs::path first = folder / "first.key";
+    const fs::path second = folder / "second.key";
+    write_file(first, "one");
+    write_file(second, "two");
+    window.reset();
+    nlohmann::ordered_json elements = nlohmann::ordered_json::array();
+    for (const fs::path& file : {first, second}) {
+        elements.push_back({{"name", markup}, {"type", "Symmetric"}, {"path", file.string()}});
+    }
+    write_file(app_paths().key_store_file, elements.dump());
+    window = open_window_on(&MainWindow::key_management_tab);
+    page = window->key_management_tab;
+    ASSERT_EQ(page->key_table->rowCount(), 2);
+    EXPECT_EQ(row_texts(1), (std::vector<std::string>{markup, "Symmetric", second.string()}));
+
+    // Runs the menu entry `entry` of row `row` as a right-click would.
+    const auto choose = [&](int row, int entry) {
+        QTimer::singleShot(0, [entry] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(menu, nullptr);
+            menu->actions().at(entry)->trigger();
+            menu->close();
+        });
+        emit page->key_table->customContextMenuRequested(cell_centre(row, 0));
+    };
+    choose(1, 0);
+    EXPECT_EQ(dialogs.shown().back().text, "two");
+    dialogs.queue_path(QString::fromStdString((folder / "copy.key").string()));
+    choose(1, 1);
+    EXPECT_EQ(read_file(folder / "copy.key"), "two");
+
+    dialogs.queue_answer(QMessageBox::Yes);
+    choose(1, 2);
+    EXPECT_EQ(dialogs.shown().back().text.toStdString(),
+              "Are you sure you want to delete key '" + markup +
+                  "'? This action cannot be undone.\n\nThese files will be removed:\n" +
+                  second.string());
+    EXPECT_FALSE(fs::exists(second));
+    EXPECT_EQ(read_file(first), "one");
+    ASSERT_EQ(window->key_manager.get_keys().size(), 1u);
+    EXPECT_EQ(window->key_manager.get_keys()[0].path, first.string());
+    ASSERT_EQ(page->key_table->rowCount(), 1);
+    EXPECT_EQ(row_texts(0), (std::vector<std::string>{markup, "Symmetric", first.string()}));
+    EXPECT_EQ(dialogs.pending(), 0u);
 }
 
 TEST_F(KeyManagement, ARecordAlreadyRemovedElsewhereCannotBeDeletedTwice) {

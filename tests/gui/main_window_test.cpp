@@ -261,6 +261,33 @@ TEST_F(MainWindow, CopiedKeysAreMarkedSecretAndClearedLaterUnlessReplaced) {
     }
 }
 
+// A key must not outlive the window on the clipboard: closing it, or its going without a close,
+// clears a key it copied that is still there, and leaves alone what was copied after it.
+TEST_F(MainWindow, ClosingTheWindowClearsAKeyItLeftOnTheClipboard) {
+    QClipboard* clipboard = QApplication::clipboard();
+    const struct {
+        const char* what;
+        bool close;
+        const char* copied_after;
+        QString left;
+    } cases[] = {
+        {"closed", true, nullptr, ""},
+        {"destroyed", false, nullptr, ""},
+        {"closed after another copy", true, "copied elsewhere", "copied elsewhere"},
+    };
+    for (const auto& c : cases) {
+        auto window = open_window();
+        window->copy_to_clipboard("-----BEGIN PRIVATE KEY-----");
+        if (c.copied_after) clipboard->setText(c.copied_after);
+        if (c.close) {
+            EXPECT_TRUE(window->close()) << c.what;
+            EXPECT_EQ(clipboard->text(), c.left) << c.what;
+        }
+        window.reset();
+        EXPECT_EQ(clipboard->text(), c.left) << c.what;
+    }
+}
+
 TEST_F(MainWindow, AlgorithmListsFollowTheEnabledPlugins) {
     write_settings_text(R"({"default_encryption_algorithm": "Fernet"})");
     auto window = open_window({ORVANE_PLUGIN_BUILD_DIR});

@@ -181,20 +181,27 @@ TEST_F(KeyFiles, DeletingAnRsaKeyTakesItsPublicPartnerUnlessAnotherKeyUsesIt) {
 }
 
 TEST_F(KeyFiles, DeletionStopsAtTheFirstFileThatCannotGoAndOnlyRemovesWhatWasConfirmed) {
-    // A folder where the private key should be: unlink refuses it, for root as well.
-    const fs::path stuck = dir / "stuck_private.pem";
-    fs::create_directory(stuck);
-    const fs::path partner = key("stuck_public.pem");
+    // A folder nobody may change: unlink refuses its files (root may, hence the ordinary user).
+    if (testing::rerun_as_unprivileged_user()) return;
+    const fs::path locked = dir / "locked";
+    fs::create_directory(locked);
+    write_file(locked / "stuck_private.pem", "private");
+    write_file(locked / "stuck_public.pem", "public");
+    const fs::path stuck = locked / "stuck_private.pem";
+    const fs::path partner = locked / "stuck_public.pem";
+    fs::permissions(locked, fs::perms(0555));
     store.add_key("stuck", "RSA", stuck.string());
     const KeyRecord record_of_stuck = *store.get_key_by_name("stuck");
     LogCapture log;
     const KeyDeletion deletion =
         delete_key_and_files(store, record_of_stuck, plan_key_deletion(store, record_of_stuck));
+    fs::permissions(locked, fs::perms(0755));
     EXPECT_TRUE(deletion.record_deleted);
     EXPECT_EQ(deletion.failure, "Error deleting key file " + stuck.string() +
-                                    ": Is a directory: '" + stuck.string() + "'");
+                                    ": Permission denied: '" + stuck.string() + "'");
     EXPECT_TRUE(deletion.removed_text.empty());
     EXPECT_EQ(log.records(), (std::vector<std::string>{"ERROR - " + deletion.failure}));
+    EXPECT_TRUE(fs::exists(stuck));
     EXPECT_TRUE(fs::exists(partner));
     EXPECT_FALSE(store.get_key_by_name("stuck"));
 
@@ -218,6 +225,104 @@ TEST_F(KeyFiles, DeletionStopsAtTheFirstFileThatCannotGoAndOnlyRemovesWhatWasCon
     EXPECT_TRUE(gone.record_deleted);
     EXPECT_TRUE(gone.removed_text.empty());
     EXPECT_TRUE(gone.failure.empty());
+}
+
+// Only a record's own regular file goes with it, and a link only as a link: what else stands at
+// its path is kept, and the question says why.
+TEST_F(KeyFiles, DeletionKeepsWhatIsNotTheRecordsOwnRegularFile) {
+    const fs::path elsewhere = dir / "elsewhere";
+    fs::create_directories(elsewhere);
+    write_file(elsewhere / "real.pem", "the real key");
+    fs::create_directory(dir / "folder_private.pem");
+    key("folder_public.pem");
+    ::mkfifo((dir / "pipe.key").c_str(), 0600);
+    fs::create_symlink(elsewhere / "real.pem", dir / "link_private.pem");
+    key("link_public.pem");
+    fs::current_path(dir.path());
+    key("relative.key");
+
+    const std::string d = dir.path().string() + "/";
+    struct Case {
+        const char* name;
+        const char* type;
+        std::string path;
+        std::vector<std::string> removed;
+        std::vector<std::string> reasons;
+    };
+    const Case cases[] = {
+        {"folder",
+         "RSA",
+         d + "folder_private.pem",
+         {},
+         {d + "folder_private.pem is kept because it is a folder."}},
+        {"fifo",
+         "Symmetric",
+         d + "pipe.key",
+         {},
+         {d + "pipe.key is kept because it is not a regular file."}},
+        {"relative",
+         "Symmetric",
+         "relative.key",
+         {},
+         {"relative.key is kept because its path is not absolute."}},
+        {"link",
+         "RSA",
+         d + "link_private.pem",
+         {d + "link_private.pem", d + "link_public.pem"},
+         {(elsewhere / "real.pem").string() + " is kept because " + d +
+          "link_private.pem is a symbolic link to it; only the link is removed."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        store.add_key(c.name, c.type, c.path);
+        const KeyRecord doomed = *store.get_key_by_name(c.name);
+        const KeyDeletionPlan plan = plan_key_deletion(store, doomed);
+        EXPECT_EQ(plan.files, c.removed);
+        std::vector<std::string> reasons;
+        for (const KeptFile& kept : plan.kept) reasons.push_back(kept.reason);
+        EXPECT_EQ(reasons, c.reasons);
+        const KeyDeletion deletion = delete_key_and_files(store, doomed, plan);
+        EXPECT_TRUE(deletion.record_deleted);
+        EXPECT_TRUE(deletion.failure.empty()) << deletion.failure;
+        for (const std::string& file : c.removed) {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(file))) << file;
+        }
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "folder_private.pem"));
+    EXPECT_TRUE(fs::exists(dir / "folder_public.pem"));  // its private half stayed
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.key"));
+    EXPECT_EQ(read_file(dir / "relative.key"), "key");
+    EXPECT_EQ(read_file(elsewhere / "real.pem"), "the real key");
+}
+
+// Two records may share a name (a store edited by hand): deleting one leaves the other, and the
+// file they share, alone.
+TEST_F(KeyFiles, DeletingOneOfTwoRecordsOfANameLeavesTheOther) {
+    const fs::path shared = key("shared.key");
+    const fs::path own = key("own.key");
+    write_file(dir / "key_store.json",
+               R"([{"name": "twin", "type": "Symmetric", "path": ")" + own.string() +
+                   R"("}, {"name": "twin", "type": "Symmetric", "path": ")" + shared.string() +
+                   R"("}, {"name": "twin", "type": "Symmetric", "path": ")" + shared.string() +
+                   R"("}])");
+    KeyManager twins(dir / "key_store.json");
+    ASSERT_EQ(twins.get_keys().size(), 3u);
+    const KeyRecord second = twins.get_keys()[1];
+    const KeyDeletionPlan plan = plan_key_deletion(twins, second);
+    EXPECT_TRUE(plan.files.empty());
+    EXPECT_EQ(plan.kept_reason(), shared.string() + " is kept because key 'twin' also uses it.");
+    EXPECT_TRUE(delete_key_and_files(twins, second, plan).record_deleted);
+    EXPECT_EQ(twins.get_keys(), (std::vector<KeyRecord>{twins.get_keys()[0], second}));
+    EXPECT_EQ(twins.get_keys()[0].path, own.string());
+
+    // The last record of the file takes it along; the first record and its file stay.
+    const KeyDeletionPlan last = plan_key_deletion(twins, second);
+    EXPECT_EQ(last.files, (std::vector<std::string>{shared.string()}));
+    EXPECT_TRUE(delete_key_and_files(twins, second, last).record_deleted);
+    EXPECT_FALSE(fs::exists(shared));
+    EXPECT_TRUE(fs::exists(own));
+    ASSERT_EQ(twins.get_keys().size(), 1u);
+    EXPECT_EQ(twins.get_keys()[0].path, own.string());
 }
 
 TEST(KeyGenerationAlgorithm, RsaIsTheNameContainingRsaInAnyCase) {

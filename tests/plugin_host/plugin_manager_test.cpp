@@ -1,9 +1,11 @@
 #include "plugin_host/plugin_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "foundation/settings_file.h"
 #include "test_support.h"
@@ -116,6 +118,59 @@ TEST_F(PluginRegistry, FailingModuleIsLoggedAndTheOthersStillLoad) {
         }
         EXPECT_NE(std::find(records.begin(), records.end(), "INFO - Loaded plugin: Beta"),
                   records.end());
+    }
+}
+
+// Code anyone but the user or root could have changed never runs in our process: the module or
+// the folder it really lies in owned by someone else or open to writing by group or others.
+TEST_F(PluginRegistry, ModulesOthersCouldChangeAreSkippedWithAWarning) {
+    namespace fs = std::filesystem;
+    const fs::path module = plugins / "good_alpha.so";
+    const fs::path open_folder = dir / "open";
+    // A trusted folder searched after the one under test, to show the registry goes on.
+    const fs::path trusted = dir / "trusted";
+    fs::create_directories(trusted);
+    fs::copy_file(fs::path(ORVANE_TEST_MODULES_DIR) / "good_beta.so", trusted / "good_beta.so");
+    struct Case {
+        const char* what;
+        std::function<void()> arrange;
+        std::string why;
+        bool only_as_root = false;
+    };
+    const Case cases[] = {
+        {"group-writable module", [&] { fs::permissions(module, fs::perms(0775)); },
+         "group or others may change it"},
+        {"world-writable module", [&] { fs::permissions(module, fs::perms(0757)); },
+         "group or others may change it"},
+        {"world-writable folder", [&] { fs::permissions(plugins, fs::perms(0777)); },
+         "group or others may change its folder " + plugins.string()},
+        {"link into an open folder",
+         [&] {
+             fs::create_directories(open_folder);
+             fs::rename(module, open_folder / "good_alpha.so");
+             fs::permissions(open_folder, fs::perms(0775));
+             fs::create_symlink(open_folder / "good_alpha.so", module);
+         },
+         "group or others may change its folder " + open_folder.string()},
+        {"module of another user",
+         [&] {
+             if (::chown(module.c_str(), 65534, 65534) != 0) ADD_FAILURE() << "chown";
+         },
+         "it belongs to another user (uid 65534)", true},
+    };
+    for (const Case& c : cases) {
+        if (c.only_as_root && ::geteuid() != 0) continue;
+        fs::remove_all(plugins);
+        fs::remove_all(open_folder);
+        install("good_alpha");
+        c.arrange();
+        LogCapture log;
+        PluginManager manager(settings, {plugins, trusted});
+        EXPECT_EQ(names_of(manager.get_all_plugins()), Names{"Beta"}) << c.what;
+        EXPECT_EQ(log.records(),
+                  (Names{"WARNING - Skipped plugin " + module.string() + ": " + c.why + ".",
+                         "INFO - Loaded plugin: Beta"}))
+            << c.what;
     }
 }
 
