@@ -4,9 +4,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 # Sections to run: every one by default, or those named as arguments (big, memory, password,
-# small-files, compression, format2, log-panel, window, window-start, cancel). `fuzz` runs only
+# small-files, compression, format2, log-panel, window, window-start, cancel, hostile-store).
+# `fuzz` runs only
 # when named: every fuzz target for FUZZ_SECONDS each (600 by default), its table first.
-sections="${*:-big memory password small-files compression format2 log-panel window window-start cancel}"
+sections="${*:-big memory password small-files compression format2 log-panel window window-start cancel hostile-store}"
 wants() { [[ " $sections " == *" $1 "* ]]; }
 uses_age() { wants big || wants small-files; }
 
@@ -164,6 +165,34 @@ report "1GiB key-file encrypt peak resident memory" \
 report "1GiB key-file decrypt peak resident memory" \
     "$(awk -v k="$(median "${rss_dec[@]}")" 'BEGIN{print k/1024}')" 16 " MiB"
 rm -rf enc dec big.bin
+fi
+
+# ---- peak resident memory over a hostile key store and settings file ----------------------------
+# Both files nested 200 000 levels deep, then both 80 MB large: verify never reads the store, and
+# gen-rsa keeps it aside as unreadable without parsing it. The largest peak of three runs each.
+if wants hostile-store; then
+per_user="$XDG_DATA_HOME/Orvane Encryptor Suite"
+mkdir -p "$per_user/keys" hostile-empty
+deep() { head -c 200000 /dev/zero | tr '\0' '['; head -c 200000 /dev/zero | tr '\0' ']'; }
+large() { printf '["'; head -c 83886080 /dev/zero | tr '\0' k; printf '"]'; }
+most() { awk -v a="$1" -v b="$2" 'BEGIN{print (b=="" || a>b) ? a : b}'; }
+for shape in deep large; do
+    rss_verify="" rss_gen=""
+    for run in 1 2 3; do
+        "$shape" >"$per_user/keys/key_store.json"
+        "$shape" >"$per_user/settings.json"
+        timed "$orvane" verify -i hostile-empty --password benchmark >/dev/null
+        rss_verify=$(most "$(cat "$work/rss")" "$rss_verify")
+        rm -rf hostile-keys && mkdir hostile-keys
+        timed "$orvane" gen-rsa -o hostile-keys >/dev/null
+        rss_gen=$(most "$(cat "$work/rss")" "$rss_gen")
+    done
+    report "$shape key store: verify peak resident memory" \
+        "$(awk -v k="$rss_verify" 'BEGIN{print k/1024}')" 64 " MiB"
+    report "$shape key store: gen-rsa peak resident memory" \
+        "$(awk -v k="$rss_gen" 'BEGIN{print k/1024}')" 64 " MiB"
+done
+rm -rf "$per_user" hostile-empty hostile-keys
 fi
 
 # ---- 200 files of 4 KiB with a password, against 200 derivations spread over the cores -------

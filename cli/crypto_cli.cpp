@@ -16,6 +16,7 @@
 #include "foundation/logger.h"
 #include "keys/key_file_actions.h"
 #include "keys/key_generation.h"
+#include "keys/key_manager.h"
 
 namespace orvane {
 
@@ -181,7 +182,9 @@ int CryptoCLI::run_gen_rsa() {
         const std::vector<std::string> lines = files.report_lines();
         for (const std::string& line : lines) logger().info(line);
         for (const std::string& line : lines) print_line(line);
-        // The store has logged why it could not register the key; the key files stay.
+        // Only this command reads the key store. It has logged why it could not register the
+        // key; the key files stay.
+        KeyManager key_manager;
         register_generated_rsa_key(key_manager, files.private_path);
         return key_manager.last_change_saved() ? 0 : 1;
     } catch (const std::exception& e) {

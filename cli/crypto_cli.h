@@ -5,7 +5,6 @@
 #include "cli/arg_parser.h"
 #include "cli/console_reporter.h"
 #include "foundation/app_settings.h"
-#include "keys/key_manager.h"
 #include "plugin_host/plugin_manager.h"
 
 namespace orvane {
@@ -34,7 +33,6 @@ private:
     ParsedArgs args;
     AppSettings settings_;
     PluginManager plugin_manager;
-    KeyManager key_manager;
     JsonLinesStream* json_ = nullptr;
 };
 

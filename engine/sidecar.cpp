@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "support/base64.h"
-#include "support/file_io.h"
 #include "support/json_text.h"
+#include "support/limited_json.h"
 
 namespace orvane {
 
@@ -17,9 +17,6 @@ using Json = nlohmann::ordered_json;
 constexpr const char* kPasswordSource = "password";
 constexpr const char* kKeyFileSource = "file";
 
-// A sidecar is small: larger or more deeply nested text is refused before it is parsed.
-constexpr std::size_t kMaxSidecarBytes = 1u << 20;
-constexpr int kMaxSidecarDepth = 64;
 // At most this many characters of a value read from a sidecar are echoed in a message.
 constexpr std::size_t kMaxEchoedCharacters = 200;
 
@@ -38,38 +35,24 @@ const char* key_source_text(KeySource source) {
     throw std::logic_error("A sidecar is written with a password or a key file as key source.");
 }
 
-// The reader recurses once per level: refuse deep nesting before it can exhaust the stack.
-void check_nesting(const std::string& text) {
-    int depth = 0;
-    bool in_string = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (in_string) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                in_string = false;
-        } else if (c == '"') {
-            in_string = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxSidecarDepth) {
-                throw std::runtime_error("The metadata file is nested more than " +
-                                         std::to_string(kMaxSidecarDepth) +
-                                         " levels deep; it is not a sidecar.");
-            }
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-}
-
 [[noreturn]] void refuse_size() {
     throw std::runtime_error("The metadata file is larger than 1 MiB; it is not a sidecar.");
 }
 
+// A sidecar is small: larger or more deeply nested text is refused before it is parsed.
+void check_sidecar_limits(std::string_view text) {
+    try {
+        check_json_limits(text);
+    } catch (const JsonLimitError& e) {
+        if (e.kind == JsonLimitError::Kind::TooLarge) refuse_size();
+        throw std::runtime_error("The metadata file is nested more than " +
+                                 std::to_string(MAX_JSON_DEPTH) +
+                                 " levels deep; it is not a sidecar.");
+    }
+}
+
 Json parse_json_object(const std::string& text) {
-    if (text.size() > kMaxSidecarBytes) refuse_size();
-    check_nesting(text);
+    check_sidecar_limits(text);
     Json parsed;
     try {
         parsed = Json::parse(text);
@@ -88,9 +71,11 @@ std::string read_sidecar_bytes(const std::filesystem::path& path) {
         throw std::runtime_error("The metadata file is not a regular file: '" + path.string() +
                                  "'");
     }
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && size > kMaxSidecarBytes) refuse_size();
-    return read_whole_file(path);
+    try {
+        return read_limited_json_file(path);
+    } catch (const JsonLimitError&) {
+        refuse_size();
+    }
 }
 
 std::string text_or_empty(const Json& sidecar, const char* name) {

@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "foundation/logger.h"
-#include "support/file_io.h"
+#include "support/limited_json.h"
 
 namespace orvane {
 
@@ -183,7 +183,7 @@ std::string font_from_settings_file(const std::filesystem::path& file) {
     std::error_code missing;
     if (std::filesystem::exists(file, missing)) {
         try {
-            settings = AppSettings::parse(read_whole_file(file));
+            settings = parse_limited_json(read_limited_json_file(file));
         } catch (const std::exception& e) {
             logger().error(std::string("Failed to load settings for GUI startup: ") + e.what());
         }

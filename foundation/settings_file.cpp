@@ -8,15 +8,17 @@
 #include "foundation/preferences.h"
 #include "foundation/unreadable_file.h"
 #include "support/atomic_file.h"
-#include "support/file_io.h"
 #include "support/json_text.h"
+#include "support/limited_json.h"
 
 namespace orvane {
 
 namespace {
 
+// Held to the limits of small JSON files: the window copies and writes the settings object whole,
+// and a deep one would grow with every save (each level indents the next).
 AppSettings read_settings_file(const std::filesystem::path& file) {
-    AppSettings settings = AppSettings::parse(read_whole_file(file));
+    AppSettings settings = parse_limited_json(read_limited_json_file(file));
     // Every reader looks members up by name; any other top level would break them all.
     if (!settings.is_object()) throw std::runtime_error("the settings are not a JSON object");
     return settings;

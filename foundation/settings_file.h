@@ -18,8 +18,9 @@ namespace orvane {
 AppSettings default_settings();
 
 // Reads the settings file. An absent file gives the defaults; a file that cannot be read or
-// parsed, or whose top level is not an object, gives the defaults after an ERROR record, and a
-// copy of it is kept beside it as "<file>.bak". Never throws.
+// parsed, is larger than 1 MiB or nested more than 64 levels deep, or whose top level is not an
+// object, gives the defaults after an ERROR record, and a copy of it is kept beside it as
+// "<file>.bak" (with a WARNING). Never throws.
 AppSettings load_settings(const std::filesystem::path& file = app_paths().settings_file);
 
 // Replaces the settings file with the whole object (four-blank indentation, pure ASCII). A failure

@@ -300,11 +300,8 @@ std::vector<std::string> RsaKeyFiles::report_lines() const {
 }
 
 RsaKeyFiles write_rsa_key_files(const std::string& folder, std::string_view password) {
-    const RsaKeyPair pair = generate_rsa_key_pair(password);
     RsaKeyFiles files{join_path(folder, "private_key.pem"), join_path(folder, "public_key.pem")};
-    write_generated_key_file(GeneratedKeyFile::Private, files.private_path,
-                             pair.private_pem.view());
-    write_generated_key_file(GeneratedKeyFile::Public, files.public_path, pair.public_pem);
+    write_new_rsa_key_files(files.private_path, files.public_path, password);
     return files;
 }
 

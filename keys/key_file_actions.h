@@ -125,8 +125,8 @@ SavedKey save_generated_key(KeyManager& store, GeneratedKeyFile kind, const std:
 std::string key_save_failure_text(GeneratedKeyFile kind, std::string_view error);
 
 // The `gen-rsa` sequence: generates a pair (encrypted when `password` is not empty), writes
-// "private_key.pem" (mode 0600) and then "public_key.pem" into the existing `folder`, replacing
-// older files. Throws on any failure; files written before it stay.
+// "private_key.pem" (mode 0600) and then "public_key.pem" into the existing `folder`, never
+// replacing a file there (see write_new_rsa_key_files). Throws on any failure, leaving nothing.
 struct RsaKeyFiles {
     std::string private_path;
     std::string public_path;

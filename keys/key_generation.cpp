@@ -1,5 +1,6 @@
 #include "keys/key_generation.h"
 
+#include <fcntl.h>
 #include <openssl/bio.h>
 #include <openssl/bn.h>
 #include <openssl/evp.h>
@@ -7,13 +8,18 @@
 #include <openssl/pkcs12.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <memory>
 
 #include "engine/crypto.h"
 #include "support/atomic_file.h"
 #include "support/base64.h"
+#include "support/file_descriptor.h"
+#include "support/file_io.h"
 #include "support/secret.h"
 
 namespace orvane {
@@ -75,7 +81,62 @@ void write_encrypted_private_key(BIO* bio, EVP_PKEY* key, std::string_view passw
     if (PEM_write_bio_PKCS8(bio, encrypted.get()) != 1) fail("private key could not be written");
 }
 
+bool something_at(const std::filesystem::path& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// A key file created where nothing was; removed again unless kept.
+class NewKeyFile {
+public:
+    NewKeyFile(const std::filesystem::path& path, std::string_view content, mode_t mode)
+        : path_(path) {
+        FileDescriptor file;
+        try {
+            file = FileDescriptor(path, O_WRONLY | O_CREAT | O_EXCL, mode);
+        } catch (const FileError& e) {
+            if (e.error_number() == EEXIST) throw KeyFileExists(path.string());
+            throw;
+        }
+        created_ = true;
+        file.write(content);
+        file.sync();
+        file.close();
+    }
+    ~NewKeyFile() {
+        if (created_ && !kept_) ::unlink(path_.c_str());
+    }
+    NewKeyFile(const NewKeyFile&) = delete;
+    NewKeyFile& operator=(const NewKeyFile&) = delete;
+
+    void keep() { kept_ = true; }
+
+private:
+    std::filesystem::path path_;
+    bool created_ = false;
+    bool kept_ = false;
+};
+
 }  // namespace
+
+KeyFileExists::KeyFileExists(const std::string& path)
+    : std::runtime_error(path + " already exists; move it away or choose another folder.") {}
+
+void write_new_rsa_key_files(const std::filesystem::path& private_path,
+                             const std::filesystem::path& public_path, std::string_view password) {
+    // Refused before the slow generation; the exclusive creation below settles any race.
+    for (const auto& path : {private_path, public_path}) {
+        if (something_at(path)) throw KeyFileExists(path.string());
+    }
+    const RsaKeyPair pair = generate_rsa_key_pair(password);
+    NewKeyFile private_file(private_path, pair.private_pem.view(), 0600);
+    NewKeyFile public_file(public_path, pair.public_pem, 0666);
+    const std::filesystem::path folder =
+        private_path.has_parent_path() ? private_path.parent_path() : ".";
+    sync_directory(folder);
+    private_file.keep();
+    public_file.keep();
+}
 
 RsaKeyPair generate_rsa_key_pair(std::string_view password) {
     const auto key = generate_rsa_key();

@@ -15,8 +15,9 @@
 #include "foundation/logger.h"
 #include "foundation/unreadable_file.h"
 #include "support/atomic_file.h"
-#include "support/file_io.h"
+#include "support/file_descriptor.h"
 #include "support/json_text.h"
+#include "support/limited_json.h"
 
 namespace orvane {
 
@@ -24,10 +25,10 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The elements of the store's array. Only text that is not JSON, or JSON that is not an array,
-// counts as unreadable: any element is kept as it is.
+// The elements of the store's array. Only text that is not JSON (or is over the limits of small
+// JSON files), or JSON that is not an array, counts as unreadable: any element is kept as it is.
 std::vector<Json> parse_elements(const std::string& text) {
-    Json parsed = Json::parse(text);
+    Json parsed = parse_limited_json(text);
     if (!parsed.is_array()) throw std::runtime_error("the key store is not a JSON array");
     return std::move(parsed.get_ref<Json::array_t&>());
 }
@@ -47,11 +48,19 @@ std::optional<KeyRecord> record_of(const Json& element) {
                      text_member(element, "added_on")};
 }
 
+// A relative path would be resolved later against whatever folder the reading process stands in.
+std::string absolute_path(const std::string& path) {
+    if (path.empty()) return path;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.lexically_normal().string();
+}
+
 Json new_element(const std::string& name, const std::string& type, const std::string& path) {
     Json element = Json::object();
     element["name"] = name;
     element["type"] = type;
-    element["path"] = path;
+    element["path"] = absolute_path(path);
     element["added_on"] = format_added_on(std::chrono::system_clock::now());
     return element;
 }
@@ -121,13 +130,18 @@ void KeyManager::load_store() {
     std::error_code error;
     if (std::filesystem::exists(store_file_, error) || error) {
         try {
-            elements_ = parse_elements(read_whole_file(store_file_));
+            elements_ = parse_elements(read_limited_json_file(store_file_));
         } catch (const std::exception& e) {
-            logger().error(std::string("Failed to load key store: ") + e.what());
-            keep_unreadable_file(store_file_);
+            set_aside_unreadable_store(e);
         }
     }
     list_records();
+}
+
+void KeyManager::set_aside_unreadable_store(const std::exception& e) {
+    logger().error(std::string("Failed to load key store: ") + e.what());
+    keep_unreadable_file(store_file_);
+    elements_.clear();
 }
 
 void KeyManager::list_records() {
@@ -143,14 +157,19 @@ void KeyManager::read_store_for_change() {
         elements_.clear();
         return;
     }
-    // A store that exists but cannot be read is never replaced: that would drop its records.
-    const std::string text = read_whole_file(store_file_);
+    // A store that exists but cannot be read is never replaced: that would drop its records. One
+    // too large or too deep to be a store is kept aside and replaced, as one that is not JSON.
+    std::string text;
+    try {
+        text = read_limited_json_file(store_file_);
+    } catch (const JsonLimitError& e) {
+        set_aside_unreadable_store(e);
+        return;
+    }
     try {
         elements_ = parse_elements(text);
     } catch (const std::exception& e) {
-        logger().error(std::string("Failed to load key store: ") + e.what());
-        keep_unreadable_file(store_file_);
-        elements_.clear();
+        set_aside_unreadable_store(e);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <exception>
 #include <filesystem>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -17,7 +18,7 @@ namespace orvane {
 struct KeyRecord {
     std::string name;
     std::optional<std::string> type;      // "RSA" or "Symmetric" by convention; any text is kept
-    std::optional<std::string> path;      // exactly as the caller gave it
+    std::optional<std::string> path;      // absolute and normalised when this store made it
     std::optional<std::string> added_on;  // local time, see format_added_on
 
     bool operator==(const KeyRecord&) const = default;
@@ -43,7 +44,8 @@ public:
     KeyManager(KeyManager&&) noexcept;
     KeyManager& operator=(KeyManager&&) noexcept;
 
-    // Appends a record and saves. Returns the name actually stored: a taken name gets "_1",
+    // Appends a record and saves; `path` is stored absolute and normalised. Returns the name
+    // actually stored: a taken name gets "_1",
     // "_2", ... appended to the requested name. The change is made under a lock to the store as
     // it is on disk at that moment, so records other processes added meanwhile stay. When the
     // file cannot be changed (an ERROR record says why) the record is kept in memory only, and a
@@ -79,9 +81,11 @@ public:
     bool last_change_saved() const { return last_change_saved_; }
 
 private:
-    // Reads the store file. A missing file is an empty store; one that is not JSON, or whose top
-    // level is not an array, is logged, kept as "<file>.bak", and gives an empty store.
+    // Reads the store file. A missing file is an empty store; one that is not JSON, is larger than
+    // 1 MiB or nested more than 64 levels deep, or whose top level is not an array, is logged,
+    // kept as "<file>.bak", and gives an empty store.
     void load_store();
+    void set_aside_unreadable_store(const std::exception& e);
     // Replaces the elements with the store as it is on disk; throws when it cannot be read.
     void read_store_for_change();
     template <class Change>

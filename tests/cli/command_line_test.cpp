@@ -341,7 +341,9 @@ TEST_F(CommandLine, GeneratesRsaKeysUsableForKeyFileJobs) {
     const std::string store = read_file(key_store());
     EXPECT_TRUE(std::regex_search(store, std::regex(R"("name": "CLI_Generated_RSA_\d+")")))
         << store;
-    EXPECT_NE(store.find(R"("path": "keys/private_key.pem")"), std::string::npos);
+    EXPECT_NE(store.find("\"path\": \"" +
+                         (fs::canonical(cwd()) / "keys" / "private_key.pem").string() + "\""),
+              std::string::npos);
 
     // The private key file encrypts (its public half wraps) and decrypts; the public one is
     // refused.

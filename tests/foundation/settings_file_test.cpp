@@ -119,6 +119,10 @@ TEST_F(SettingsFile, UnusableFileGivesTheDefaultsAndIsKeptAsBackup) {
         {"{\"font\": \"\xff\"}", "..."},  // not UTF-8
         {"[1, 2]", "the settings are not a JSON object"},
         {"\"Segoe UI\"", "the settings are not a JSON object"},
+        // A deep file would grow with every save, each level indenting the next.
+        {"{\"font\": " + std::string(3000, '[') + std::string(3000, ']') + "}",
+         "the file is nested more than 64 levels deep"},
+        {"{\"font\": \"" + std::string(1u << 20, 'f') + "\"}", "the file is larger than 1 MiB"},
     };
     for (const auto& c : cases) {
         write_file(file, c.content);

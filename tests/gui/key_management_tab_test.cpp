@@ -339,7 +339,10 @@ TEST_F(KeyManagement, AFileAnotherRecordUsesIsKeptAndTheReasonGiven) {
     const fs::path key = add_key("first", "RSA", "x_private.pem");
     const fs::path partner = folder / "x_public.pem";
     write_file(partner, "public");
-    window->key_manager.add_key("second", "RSA", (folder / "." / "x_private.pem").string());
+    // The store keeps paths normalised, so the second name reaches the file through a link.
+    const fs::path alias = folder / "alias";
+    fs::create_directory_symlink(folder.path(), alias);
+    window->key_manager.add_key("second", "RSA", (alias / "x_private.pem").string());
     window->key_manager.add_key("public", "Other", partner.string());
     page->load_keys();
     const std::string kept_key = key.string() + " is kept because key 'second' also uses it.";
@@ -358,20 +361,19 @@ TEST_F(KeyManagement, AFileAnotherRecordUsesIsKeptAndTheReasonGiven) {
     // The last record of the key file takes it along; the public file another record names
     // stays.
     const std::string kept_partner =
-        (folder / "." / "x_public.pem").string() + " is kept because key 'public' also uses it.";
+        (alias / "x_public.pem").string() + " is kept because key 'public' also uses it.";
     LogCapture capture;
     dialogs.queue_answer(QMessageBox::Yes);
     page->delete_key(record("second"));
     EXPECT_EQ(dialogs.shown().back().text.toStdString(),
               "Are you sure you want to delete key 'second'? This action cannot be undone.\n\n"
               "These files will be removed:\n" +
-                  (folder / "." / "x_private.pem").string() + "\n\n" + kept_partner);
+                  (alias / "x_private.pem").string() + "\n\n" + kept_partner);
     EXPECT_FALSE(fs::exists(key));
     EXPECT_TRUE(fs::exists(partner));
     EXPECT_EQ(status_of(*window), "Key 'second' deleted. " + kept_partner);
-    EXPECT_EQ(capture.records(),
-              (std::vector<std::string>{"INFO - Deleted key file(s): " +
-                                        (folder / "." / "x_private.pem").string()}));
+    EXPECT_EQ(capture.records(), (std::vector<std::string>{"INFO - Deleted key file(s): " +
+                                                           (alias / "x_private.pem").string()}));
     EXPECT_EQ(dialogs.pending(), 0u);
 }
 

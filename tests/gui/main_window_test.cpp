@@ -566,5 +566,52 @@ TEST_F(MainWindow, AChangeWaitingForItsWriteIsInTheFileOnceTheWindowHasGone) {
     }
 }
 
+// Settings and a key store too deep or too large to be ours start the window on the defaults and
+// an empty store, each kept aside; the session then writes small files, however deep the old ones.
+TEST_F(MainWindow, HostileSettingsAndKeyStoreAreKeptAsideAndNeverGrow) {
+    const auto deep = [](std::size_t levels) {
+        return R"({"font": "Courier New", "x": )" + std::string(levels, '[') +
+               std::string(levels, ']') + "}";
+    };
+    const std::string large = "[\"" + std::string(80u << 20, 'x') + "\"]";
+    struct Case {
+        const char* label;
+        std::string text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"3000 levels in 6 KB", deep(3000), "the file is nested more than 64 levels deep"},
+        {"200000 levels", deep(200000), "the file is nested more than 64 levels deep"},
+        {"80 MB", large, "the file is larger than 1 MiB"},
+    };
+    const fs::path store = app_paths().key_store_file;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        write_settings_text(c.text);
+        testing::write_file(store, c.text);
+        LogCapture capture;
+        auto window = open_window();
+        const auto records = capture.records();
+        for (const std::string& record :
+             {"ERROR - Failed to load settings: " + std::string(c.error),
+              "WARNING - Unreadable file kept as " + settings_file().string() + ".bak.",
+              "ERROR - Failed to load key store: " + std::string(c.error),
+              "WARNING - Unreadable file kept as " + store.string() + ".bak."}) {
+            EXPECT_NE(std::find(records.begin(), records.end(), record), records.end()) << record;
+        }
+        EXPECT_TRUE(window->key_manager.get_keys().empty());
+        EXPECT_EQ(window->settings_tab->animation_speed_slider->value(), 5);
+        window->settings_tab->animation_speed_slider->setValue(7);
+        EXPECT_TRUE(window->close());
+        window.reset();
+
+        EXPECT_LT(fs::file_size(settings_file()), 4096u);
+        EXPECT_EQ(AppSettings::parse(read_file(settings_file()))["animation_speed"], 7);
+        EXPECT_EQ(fs::file_size(settings_file().string() + ".bak"), c.text.size());
+        EXPECT_EQ(read_file(store.string() + ".bak"), c.text);
+        fs::remove(store);
+    }
+}
+
 }  // namespace
 }  // namespace orvane

@@ -28,6 +28,9 @@ TEST_F(StartupFont, ComesFromTheSettingsFileOrFallsBackToSegoeUi) {
         QString font;
         const char* error;  // the start of the one ERROR record, or nullptr for none
     };
+    // Refused before it is parsed, whatever else it holds.
+    const std::string deep = R"({"font": "Courier New", "x": )" + std::string(200000, '[') +
+                             std::string(200000, ']') + "}";
     const Case cases[] = {
         {nullptr, "Segoe UI", nullptr},
         {R"({"font": "Courier New"})", "Courier New", nullptr},
@@ -35,6 +38,9 @@ TEST_F(StartupFont, ComesFromTheSettingsFileOrFallsBackToSegoeUi) {
         {"[1, 2]", "Segoe UI", nullptr},
         {R"({"font": "Courier New")", "Segoe UI",
          "ERROR - Failed to load settings for GUI startup: [json.exception.parse_error"},
+        {deep.c_str(), "Segoe UI",
+         "ERROR - Failed to load settings for GUI startup: the file is nested more than 64 levels "
+         "deep"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file ? c.file : "no file");

@@ -47,8 +47,10 @@ TEST_F(KeyStore, WritesRecordsInTheirLayoutAndReadsThemBack) {
     EXPECT_FALSE(std::filesystem::exists(file));
 
     EXPECT_EQ(store.add_key("first", "RSA", "/k/private_key.pem"), "first");
-    EXPECT_EQ(store.add_key("Schl\u00fcssel \u2713 \U0001F511", "Symmetric", "keys/a b.key"),
-              "Schl\u00fcssel \u2713 \U0001F511");
+    // A relative path is stored absolute and normalised: another process may stand elsewhere.
+    EXPECT_EQ(
+        store.add_key("Schl\u00fcssel \u2713 \U0001F511", "Symmetric", "keys/./old/../a b.key"),
+        "Schl\u00fcssel \u2713 \U0001F511");
     const auto& keys = store.get_keys();
     ASSERT_EQ(keys.size(), 2u);
     EXPECT_EQ(read_file(file),
@@ -64,7 +66,9 @@ TEST_F(KeyStore, WritesRecordsInTheirLayoutAndReadsThemBack) {
                   "    {\n"
                   "        \"name\": \"Schl\\u00fcssel \\u2713 \\ud83d\\udd11\",\n"
                   "        \"type\": \"Symmetric\",\n"
-                  "        \"path\": \"keys/a b.key\",\n"
+                  "        \"path\": \"" +
+                  (std::filesystem::current_path() / "keys" / "a b.key").string() +
+                  "\",\n"
                   "        \"added_on\": \"" +
                   *keys[1].added_on +
                   "\"\n"
@@ -191,7 +195,7 @@ TEST_F(KeyStore, StampsNewRecordsWithTheCurrentTime) {
     EXPECT_GE(after.substr(0, 19), stamp.substr(0, 19));
 }
 
-TEST_F(KeyStore, OnlyAFileThatIsNotAJsonArrayIsKeptAsBackupAndReplaced) {
+TEST_F(KeyStore, AFileThatIsNotASmallJsonArrayIsKeptAsBackupAndReplaced) {
     struct Case {
         std::string content;
         std::string error;  // the whole message, or its start when ending in "..."
@@ -203,6 +207,10 @@ TEST_F(KeyStore, OnlyAFileThatIsNotAJsonArrayIsKeptAsBackupAndReplaced) {
          "the key store is not a JSON array"},
         {R"("key_store")", "the key store is not a JSON array"},
         {"null", "the key store is not a JSON array"},
+        // Refused before they are parsed: the reader would exhaust the stack, or the memory.
+        {std::string(200000, '[') + std::string(200000, ']'),
+         "the file is nested more than 64 levels deep"},
+        {"[\"" + std::string(1u << 20, 'k') + "\"]", "the file is larger than 1 MiB"},
     };
     std::filesystem::path backup = file;
     backup += ".bak";
