@@ -29,12 +29,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
-KeyMaterial load_encryption_key(const std::string& key_file_path) {
+KeyMaterial load_encryption_key(const std::string& key_file_path, int file_format) {
+    KeyMaterial material;
     try {
-        return accept_for_encryption(load_key_from_file(key_file_path));
+        material = accept_for_encryption(load_key_from_file(
+            key_file_path, file_format == 2 ? KeyFileFormats::Format2 : KeyFileFormats::Any));
+        if (file_format == 2) check_format2_key(material);
     } catch (const std::exception& e) {
         throw KeyFileError(e.what());
     }
+    // A short RSA key still seals, so the files of an existing key go on working; the job warns
+    // once.
+    if (material.kind == KeyMaterial::Kind::RsaPublic) {
+        const int bits = EVP_PKEY_get_bits(material.key.get());
+        if (bits < 2048) {
+            logger().warning("The RSA key in " + key_file_path + " has only " +
+                             std::to_string(bits) +
+                             " bits; a key of fewer than 2048 bits can be broken. Generate a new "
+                             "key pair for new files.");
+        }
+    }
+    return material;
 }
 
 // Shreds a file whose pair was verified, reading the cancellation between chunks. Cut short, the
@@ -406,7 +421,8 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
     const bool use_key_file = params.key_source == "file";
     std::optional<KeyMaterial> material;
     if (use_key_file)
-        material = load_encryption_key(std::string(params.password_or_key_file.view()));
+        material = load_encryption_key(std::string(params.password_or_key_file.view()),
+                                       params.file_format);
 
     // Format 1 password keys take a PBKDF2 run each: derive the next files' keys on the other cores
     // while the current file streams. Format 2 password files share one key of the job, derived

@@ -13,6 +13,9 @@ struct KeyMaterial {
     Kind kind = Kind::Symmetric;
     SecretBytes symmetric;  // Kind::Symmetric
     PKeyPtr key;            // the other kinds
+    // Kind::Symmetric: whether the key file's text is Base64 as format 2 reads it. Format 1 reads
+    // a ".key" file leniently (skipping stray characters), format 2 takes only clean text.
+    bool strict_text = true;
 
     static KeyMaterial from_symmetric(SecretBytes bytes) {
         KeyMaterial material;

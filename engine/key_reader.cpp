@@ -205,21 +205,44 @@ KeyMaterial read_pem(const SecretBytes& content, const std::string& key_file_pat
     return parse_public_block(*public_block);
 }
 
-KeyMaterial load(const std::string& key_file_path) {
+// The Base64 of a format 2 key: blanks may stand around it and one line ending may end it, but
+// nothing else outside the alphabet (a stray character could hide a truncated or spliced key).
+std::optional<SecretBytes> decode_strict_key_text(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (text.ends_with("\r\n")) {
+        text.remove_suffix(2);
+    } else if (text.ends_with('\n')) {
+        text.remove_suffix(1);
+    }
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    return base64_decode_strict(text);
+}
+
+KeyMaterial read_symmetric(const SecretBytes& content, KeyFileFormats formats) {
+    const std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());
+    std::optional<SecretBytes> strict = decode_strict_key_text(text);
+    // Clean text decodes to the same bytes either way.
+    if (strict) return KeyMaterial::from_symmetric(std::move(*strict));
+    KeyMaterial material = KeyMaterial::from_symmetric(
+        formats == KeyFileFormats::Format2 ? SecretBytes() : base64_decode(text));
+    material.strict_text = false;
+    return material;
+}
+
+KeyMaterial load(const std::string& key_file_path, KeyFileFormats formats) {
     const SecretBytes content = read_key_file(key_file_path);
     if (ends_with_ignoring_case(key_file_path, ".pem")) return read_pem(content, key_file_path);
-    if (ends_with_ignoring_case(key_file_path, ".key")) {
-        const std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());
-        return KeyMaterial::from_symmetric(base64_decode(text));
-    }
+    if (ends_with_ignoring_case(key_file_path, ".key")) return read_symmetric(content, formats);
     throw LoadFailure("Unsupported key file extension. Use .pem or .key");
 }
 
 }  // namespace
 
-KeyMaterial load_key_from_file(const std::string& key_file_path) {
+KeyMaterial load_key_from_file(const std::string& key_file_path, KeyFileFormats formats) {
     try {
-        return load(key_file_path);
+        return load(key_file_path, formats);
     } catch (const std::exception& e) {
         logger().error("Error loading key from file " + key_file_path + ": " + e.what());
         throw KeyFileLoadError(std::string("Failed to load key from file: ") + e.what());
@@ -237,6 +260,17 @@ KeyMaterial accept_for_encryption(KeyMaterial loaded) {
             break;
     }
     throw KeyRefusedError("Unsupported key file type for encryption.");
+}
+
+void check_format2_key(const KeyMaterial& material) {
+    if (material.kind != KeyMaterial::Kind::Symmetric) return;
+    constexpr std::string_view rule = "Key file error: a format 2 key must be 16, 24 or 32 bytes; ";
+    if (!material.strict_text)
+        throw Format2KeyError(std::string(rule) + "this one is not valid Base64.");
+    const std::size_t size = material.symmetric.size();
+    if (size != 16 && size != 24 && size != 32) {
+        throw Format2KeyError(std::string(rule) + "this one has " + std::to_string(size) + ".");
+    }
 }
 
 void check_for_decryption(const KeyMaterial& loaded) {

@@ -1,5 +1,6 @@
 #include "engine/payload.h"
 
+#include "engine/key_reader.h"
 #include "support/base64.h"
 
 namespace orvane {
@@ -69,12 +70,18 @@ SecretBytes password_key(const SidecarView& sidecar, std::string_view password,
 }
 
 SecretBytes key_file_key(const SidecarView& sidecar, const KeyMaterial* material) {
+    if (material && sidecar.format == 2) check_format2_key(*material);
     const bool missing = !material || (material->kind == KeyMaterial::Kind::Symmetric &&
                                        material->symmetric.empty());
     if (missing) throw KeyTypeError("Key file not provided or invalid for decryption.");
     if (material->kind == KeyMaterial::Kind::RsaPrivate) {
         const Bytes wrapped = public_bytes(sidecar.salt_or_wrapped_key.decode());
-        return rsa_oaep_sha256_decrypt(material->key.get(), wrapped.data(), wrapped.size());
+        SecretBytes file_key =
+            rsa_oaep_sha256_decrypt(material->key.get(), wrapped.data(), wrapped.size());
+        // Every file key is wrapped at 32 bytes: another size is not a pair this program sealed,
+        // and a short one would open data that can be guessed.
+        if (file_key.size() != kFileKeySize) throw AuthenticationError();
+        return file_key;
     }
     if (material->kind == KeyMaterial::Kind::Symmetric) return material->symmetric;
     throw KeyTypeError("Invalid key material type for decryption.");

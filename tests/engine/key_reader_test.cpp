@@ -214,6 +214,61 @@ TEST_F(KeyFileTest, DecodesBase64KeyFiles) {
     }
 }
 
+// Format 2 takes a ".key" file only as clean Base64 of an AES key: the same files read for any
+// format (as decryption reads them, meeting pairs of both) give the same verdict when the lenient
+// reading can decode them at all.
+TEST_F(KeyFileTest, Format2TakesOnlyCleanBase64OfAnAesKeySize) {
+    const std::string key32 = kKey32;
+    const std::string rule = "Key file error: a format 2 key must be 16, 24 or 32 bytes; ";
+    const std::string not_base64 = rule + "this one is not valid Base64.";
+    struct Case {
+        std::string name;
+        std::string text;
+        std::string refusal;  // empty: taken
+        bool lenient_loads = true;
+    };
+    const std::vector<Case> cases = {
+        {"generated.key", key32, ""},
+        {"line_feed.key", key32 + "\n", ""},
+        {"crlf.key", key32 + "\r\n", ""},
+        {"blanks.key", " \t" + key32 + " \t\n ", ""},
+        {"k16.key", "AAECAwQFBgcICQoLDA0ODw==", ""},
+        {"k24.key", "AAECAwQFBgcICQoLDA0ODxAREhMUFRYX", ""},
+        {"k15.key", "AAECAwQFBgcICQoLDA0O", rule + "this one has 15."},
+        {"k33.key", "AAECAwQFBgcICQoLDA0ODxAREhMUFRYXGBkaGxwdHh8g", rule + "this one has 33."},
+        {"empty.key", "", rule + "this one has 0."},
+        {"two_line_ends.key", key32 + "\n\n", not_base64},
+        {"wrapped.key", key32.substr(0, 20) + "\n" + key32.substr(20), not_base64},
+        // Leniently this is the 16 bytes before the first padding.
+        {"padding_inside.key", "AAECAwQFBgcICQoLDA0ODw==AAECAwQFBgcICQoLDA0ODw==", not_base64},
+        {"stray_bits.key", key32.substr(0, 42) + "9=", not_base64},
+        {"nul.key", key32 + std::string(1, '\0'), not_base64},
+        {"unpadded.key", key32.substr(0, 43), not_base64, false},
+        {"words.key", "not a key!", not_base64, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file(dir_ / c.name, c.text);
+        const auto verdict = [](const KeyMaterial& loaded) {
+            try {
+                check_format2_key(loaded);
+                return std::string();
+            } catch (const Format2KeyError& e) {
+                return std::string(e.what());
+            }
+        };
+        EXPECT_EQ(verdict(load_key_from_file((dir_ / c.name).string(), KeyFileFormats::Format2)),
+                  c.refusal);
+        if (c.lenient_loads) {
+            EXPECT_EQ(verdict(load_key_from_file((dir_ / c.name).string())), c.refusal);
+        } else {
+            EXPECT_THROW(load_key_from_file((dir_ / c.name).string()), KeyFileLoadError);
+        }
+    }
+    // RSA keys are not measured here.
+    EXPECT_NO_THROW(check_format2_key(load_key_from_file(generated("rsa_pkcs8.pem"))));
+}
+
 TEST_F(KeyFileTest, FailuresCarryTheReasonAndAreLogged) {
     const std::string rsa_pkcs8 = generated_text("rsa_pkcs8.pem");
     struct Case {

@@ -6,12 +6,14 @@ alone.
     pair_reader.py layout SIDECAR
     pair_reader.py seal INPUT OUTPUT_FOLDER (--password P | --key-file FILE) [--format 1|2]
                         [--compression Gzip|Bzip2|LZMA] [--checksum] [--chunk-size N]
+                        [--file-key-size N]
 
 `open` writes the content of PAYLOAD (`<name>.enc`, its sidecar beside it, either format) to
 OUTPUT and exits 0, or prints why it cannot and exits 1. `layout` exits 0 when SIDECAR holds its
 format's members in their order, written byte for byte by the writing rules. `seal` writes `<name>.enc` and
 `<name>.enc.meta` for INPUT, in format 2 unless told otherwise. Key files: `.key` holds the Base64
-of a symmetric key; `.pem` an RSA private key (its public half wraps the file key when sealing).
+of a symmetric key; `.pem` an RSA private key (its public half wraps the file key when sealing;
+`--file-key-size` makes that key other than the 32 bytes a reader must insist on).
 """
 import argparse
 import base64
@@ -125,7 +127,8 @@ def open_format1(sidecar, payload_path, output_path, password, key):
         out.write(content)
 
 
-def seal_format1(input_path, output_folder, password, key, key_path, compression, checksum):
+def seal_format1(input_path, output_folder, password, key, key_path, compression, checksum,
+                 file_key_size=32):
     content = open(input_path, "rb").read()
     if password is not None:
         salt = os.urandom(16)
@@ -134,7 +137,7 @@ def seal_format1(input_path, output_folder, password, key, key_path, compression
     elif isinstance(key, bytes):
         file_key, salt_text, key_source = key, None, "file"
     else:
-        file_key, key_source = os.urandom(32), "file"
+        file_key, key_source = os.urandom(file_key_size), "file"
         salt_text = base64.b64encode(key.public_key().encrypt(file_key, OAEP)).decode()
     nonce = os.urandom(12)
     sealed = AESGCM(file_key).encrypt(nonce, compress(compression, content), None)
@@ -190,7 +193,7 @@ def open_pair(payload_path, output_path, password, key):
 
 
 def seal_pair(input_path, output_folder, password, key, key_path, compression, checksum,
-              chunk_size):
+              chunk_size, file_key_size=32):
     content = open(input_path, "rb").read()
     nonce = os.urandom(16)
     if password is not None:
@@ -201,7 +204,7 @@ def seal_pair(input_path, output_folder, password, key, key_path, compression, c
     elif isinstance(key, bytes):
         kdf, master, salt_text, key_source = None, key, None, "file"
     else:
-        kdf, master, key_source = None, os.urandom(32), "file"
+        kdf, master, key_source = None, os.urandom(file_key_size), "file"
         salt_text = base64.b64encode(key.public_key().encrypt(master, OAEP)).decode()
     payload_key, header_key, fingerprint_key = file_keys(master, nonce)
     sidecar = {
@@ -260,6 +263,7 @@ def main():
     parser.add_argument("--checksum", action="store_true")
     parser.add_argument("--chunk-size", type=int, default=1048576)
     parser.add_argument("--format", type=int, choices=[1, 2], default=2)
+    parser.add_argument("--file-key-size", type=int, default=32)
     args = parser.parse_args()
     key = load_key_file(args.key_file) if args.key_file else None
     try:
@@ -269,10 +273,10 @@ def main():
             open_pair(args.source, args.target, args.password, key)
         elif args.format == 1:
             seal_format1(args.source, args.target, args.password, key, args.key_file,
-                         args.compression, args.checksum)
+                         args.compression, args.checksum, args.file_key_size)
         else:
             seal_pair(args.source, args.target, args.password, key, args.key_file,
-                      args.compression, args.checksum, args.chunk_size)
+                      args.compression, args.checksum, args.chunk_size, args.file_key_size)
     except Altered as e:
         print("altered: " + str(e), file=sys.stderr)
         return 1

@@ -2,7 +2,8 @@
 // key, plain or under a password, which is refused), then the checks each job makes of what it
 // read.
 //
-// Input: one byte (bit 0 set: ".pem", else ".key"), then the file's content.
+// Input: one byte (bit 0 set: ".pem", else ".key"; bit 1 set: read for format 2 alone), then the
+// file's content.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,13 +15,19 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvane;
     fuzz::Input input(data, size);
-    const auto path = fuzz::scratch() / ((input.byte() & 1) ? "fuzzed.pem" : "fuzzed.key");
+    const std::uint8_t choice = input.byte();
+    const auto path = fuzz::scratch() / ((choice & 1) ? "fuzzed.pem" : "fuzzed.key");
     fuzz::write_file(path, input.rest());
     try {
-        const KeyMaterial loaded = load_key_from_file(path.string());
+        const KeyMaterial loaded = load_key_from_file(
+            path.string(), (choice & 2) ? KeyFileFormats::Format2 : KeyFileFormats::Any);
         try {
             check_for_decryption(loaded);
         } catch (const KeyRefusedError&) {
+        }
+        try {
+            check_format2_key(loaded);
+        } catch (const Format2KeyError&) {
         }
         (void)accept_for_encryption(loaded);
     } catch (const KeyFileLoadError&) {
