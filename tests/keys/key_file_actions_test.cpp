@@ -272,16 +272,23 @@ TEST_F(KeyFiles, DeletionKeepsWhatIsNotTheRecordsOwnRegularFile) {
          {(elsewhere / "real.pem").string() + " is kept because " + d +
           "link_private.pem is a symbolic link to it; only the link is removed."}},
     };
+    // The store makes every new path absolute; a relative one comes from a store written by hand
+    // or by an older version.
+    write_file(dir / "old_store.json",
+               "[{\"name\": \"relative\", \"type\": \"Symmetric\", \"path\": \"relative.key\"}]");
+    KeyManager old_store{dir / "old_store.json"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        store.add_key(c.name, c.type, c.path);
-        const KeyRecord doomed = *store.get_key_by_name(c.name);
-        const KeyDeletionPlan plan = plan_key_deletion(store, doomed);
+        const bool relative = !fs::path(c.path).is_absolute();
+        KeyManager& records = relative ? old_store : store;
+        if (!relative) store.add_key(c.name, c.type, c.path);
+        const KeyRecord doomed = *records.get_key_by_name(c.name);
+        const KeyDeletionPlan plan = plan_key_deletion(records, doomed);
         EXPECT_EQ(plan.files, c.removed);
         std::vector<std::string> reasons;
         for (const KeptFile& kept : plan.kept) reasons.push_back(kept.reason);
         EXPECT_EQ(reasons, c.reasons);
-        const KeyDeletion deletion = delete_key_and_files(store, doomed, plan);
+        const KeyDeletion deletion = delete_key_and_files(records, doomed, plan);
         EXPECT_TRUE(deletion.record_deleted);
         EXPECT_TRUE(deletion.failure.empty()) << deletion.failure;
         for (const std::string& file : c.removed) {
