@@ -41,6 +41,10 @@ public:
     void write(std::string_view text) {
         write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     }
+    // Gives the open file `mode` (not masked by the umask) through its descriptor, never by its
+    // name, which someone else who can write in the folder could have put another file under.
+    // Answers false when the file system refuses; call before sync(), which closes the file.
+    bool set_mode(mode_t mode);
     // Flushes the data to the device and closes the file; the temporary name stays.
     void sync();
     // Renames the synced file over the target. The folder itself is synced by the caller
