@@ -35,10 +35,11 @@ TEST(StagedFile, SetsTheModeOfTheOpenFileNotOfWhatItsNameNowNames) {
     fs::rename(output.temporary_path(), moved);
     fs::create_symlink(victim, output.temporary_path());
 
-    EXPECT_TRUE(output.set_mode(0644));
+    output.set_final_mode(0644);
+    EXPECT_EQ(mode_of(moved), 0600u);  // private while it is written
+    output.sync();
     EXPECT_EQ(mode_of(victim), 0600u);
     EXPECT_EQ(mode_of(moved), 0644u);
-    output.sync();
     EXPECT_EQ(read_file(moved), "decrypted");
     EXPECT_EQ(read_file(victim), "secret");
 }
