@@ -303,7 +303,8 @@ std::optional<ArgParser::Token> ArgParser::exact_with_value(const std::string& a
     return std::nullopt;
 }
 
-// Long options may be shortened to any prefix that names only one of them.
+// Long options may be shortened to any prefix that names only one of them, or one of them and
+// only newer options that extend its name.
 std::vector<ArgParser::Token> ArgParser::long_prefix_matches(const std::string& arg) const {
     const auto equals = arg.find('=');
     const std::string prefix = arg.substr(0, equals);
@@ -317,6 +318,19 @@ std::vector<ArgParser::Token> ArgParser::long_prefix_matches(const std::string& 
             if (flag.starts_with(prefix)) {
                 matches.push_back({Token::Kind::Option, k, flag, explicit_arg});
             }
+        }
+    }
+    // An option keeps the abbreviations it had before newer options extending its name were
+    // added: beside "--password-file" and "--password-fd", "--pass" still means "--password".
+    for (const Token& candidate : matches) {
+        const std::string stem = candidate.option_string + "-";
+        const bool others_extend_it =
+            std::all_of(matches.begin(), matches.end(), [&](const Token& other) {
+                return &other == &candidate || (options_[other.option].extends_older &&
+                                                other.option_string.starts_with(stem));
+            });
+        if (others_extend_it) {
+            return {candidate};
         }
     }
     return matches;

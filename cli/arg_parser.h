@@ -55,6 +55,10 @@ struct OptionDefinition {
     std::vector<std::string> choices{};          // allowed texts; any text when empty
     std::optional<ParsedValue> default_value{};  // flags default to false without one
     std::string metavar{};                       // value placeholder; derived when empty
+    // Added after an option whose name this one's extends ("--password-file" after
+    // "--password"): an abbreviation the two share still means the older option, as scripts
+    // written before this one expect.
+    bool extends_older = false;
 };
 
 inline bool takes_value(OptionKind kind) {
@@ -77,9 +81,10 @@ struct SubCommand {
 };
 
 // A small sub-command option parser in the manner of the common command-line conventions:
-// unique-prefix long options, "--opt=value", attached short values ("-ovalue"), grouped short
-// flags, negative numbers as values, mutually exclusive groups, "--" ending the options, usage
-// and help texts wrapped at 78 columns (cli/help_text.h), and errors reported as
+// unique-prefix long options (see OptionDefinition::extends_older), "--opt=value", attached
+// short values ("-ovalue"), grouped short flags, negative numbers as values, mutually exclusive
+// groups, "--" ending the options, usage and help texts wrapped at 78 columns (cli/help_text.h),
+// and errors reported as
 // "<prog>: error: <message>".
 class ArgParser {
 public:

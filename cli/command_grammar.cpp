@@ -17,14 +17,17 @@ void add_input_output(ArgParser& command, const char* input_help, const char* ou
 }
 
 // A password read from a file or a descriptor, for scripts: neither is ever on the command line.
+// Both came after --password, whose abbreviations ("--pass") keep meaning it.
 std::vector<std::string> add_password_sources(ArgParser& command) {
     return {command.add_option({.flags = {"--password-file"},
                                 .help = "Read the password from the first line of this file",
-                                .metavar = "FILE"}),
+                                .metavar = "FILE",
+                                .extends_older = true}),
             command.add_option({.flags = {"--password-fd"},
                                 .kind = OptionKind::Integer,
                                 .help = "Read the password from this open file descriptor",
-                                .metavar = "N"})};
+                                .metavar = "N",
+                                .extends_older = true})};
 }
 
 // Exactly one of a password and a key file says where the key comes from.

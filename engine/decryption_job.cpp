@@ -350,9 +350,8 @@ std::optional<std::string> decrypt_one(const BatchParams& params, const std::str
     StagedFile output(output_path, 0600);
     std::optional<std::string> fingerprint = source.stream_into(&output);
 
+    output.set_final_mode(normal_file_mode());
     output.sync();
-    std::error_code ignored;
-    fs::permissions(output.temporary_path(), fs::perms(normal_file_mode()), ignored);
     output.commit();
     sync_directory(output_folder);
     folders.keep();

@@ -75,6 +75,8 @@ void StagedFile::write(const unsigned char* data, std::size_t size) {
 void StagedFile::sync() {
     if (synced_) return;
     file_.sync();
+    // After the data reached the device: until then the file keeps its creation mode.
+    if (final_mode_) (void)::fchmod(file_.get(), *final_mode_);
     file_.close();
     synced_ = true;
 }

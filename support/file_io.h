@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,6 +42,11 @@ public:
     void write(std::string_view text) {
         write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     }
+    // Has sync() give the file `mode` (not masked by the umask) once its bytes reached the device:
+    // through its descriptor, never by its name, which someone else who can write in the folder
+    // could have put another file under. A file system without modes keeps the one it was
+    // created with.
+    void set_final_mode(mode_t mode) { final_mode_ = mode; }
     // Flushes the data to the device and closes the file; the temporary name stays.
     void sync();
     // Renames the synced file over the target. The folder itself is synced by the caller
@@ -55,6 +61,7 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     FileDescriptor file_;
+    std::optional<mode_t> final_mode_;
     bool synced_ = false;
     bool committed_ = false;
     std::uint64_t written_ = 0;

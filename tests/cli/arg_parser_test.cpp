@@ -73,6 +73,26 @@ TEST(CommandLine, AcceptsTheseCommandLines) {
                          {"checksum", true},
                          {"compression_level", 5LL},
                          {"shred_passes", 3LL}})},
+        // Scripts written before --password-file and --password-fd shortened --password.
+        {"a prefix shared only with newer options extending its name means the older option",
+         {"encrypt", "--inp", "in", "--outp", "out", "--algo", "AES", "--pass", "pw", "--check"},
+         "encrypt",
+         encrypt_values({{"password", std::string("pw")}, {"checksum", true}})},
+        {"the same with --opt=value, on decrypt; a longer prefix still names the newer option",
+         {"decrypt", "--inp=in", "--outp", "out", "--passw=pw"},
+         "decrypt",
+         {{"input", std::string("in")},
+          {"output", std::string("out")},
+          {"password", std::string("pw")},
+          {"json", false}}},
+        {"a prefix of --password-file alone",
+         {"verify", "--inp", "in", "--password-fi", "pw.txt"},
+         "verify",
+         {{"input", std::string("in")}, {"password_file", std::string("pw.txt")}, {"json", false}}},
+        {"gen-rsa shortens its --password too",
+         {"gen-rsa", "--outp", "keys", "--pa", "secret"},
+         "gen-rsa",
+         {{"output", std::string("keys")}, {"password", std::string("secret")}}},
         {"exact long option wins over longer ones it prefixes; choice with a blank",
          {"encrypt", "-i", "in", "-o", "out", "-a", "AES", "--password", "pw", "--compression",
           "No Compression"},
@@ -205,8 +225,14 @@ TEST(CommandLine, RejectsTheseCommandLinesWithUsageAndStatusTwo) {
          "argument -i/--input: expected one argument"},
         {encrypt({"--password", "--key-file", "k"}), "orvane encrypt",
          "argument --password: expected one argument"},
+        // Both options were there from the start.
         {encrypt({"--password", "pw", "--comp", "Gzip"}), "orvane encrypt",
          "ambiguous option: --comp could match --compression, --compression-level"},
+        // Neither newer option extends the other's name.
+        {encrypt({"--password-f", "pw.txt"}), "orvane encrypt",
+         "ambiguous option: --password-f could match --password-file, --password-fd"},
+        {encrypt({"--pass", "pw", "--password-fd", "3"}), "orvane encrypt",
+         "argument --password-fd: not allowed with argument --password"},
         {encrypt({"--key-file", "k", "--checksum=yes"}), "orvane encrypt",
          "argument --checksum: ignored explicit argument 'yes'"},
         {{"encrypt", "--password", "pw"},
@@ -353,6 +379,36 @@ TEST(ArgParser, NegativeNumbersAreOptionsOnceAnOptionLooksLikeOne) {
     const auto rejected = numeric.parse({"-n", "-2"});
     EXPECT_EQ(rejected.exit_status, 2);
     EXPECT_EQ(lines_of(rejected.err).back(), "tool: error: argument -n: expected one argument");
+}
+
+// A shared prefix means the older option only when every other option it matches is newer and
+// extends that option's name; any other match leaves it ambiguous.
+TEST(ArgParser, APrefixMeansTheOlderOptionThatTheNewerOnesItMatchesExtend) {
+    ArgParser parser("tool");
+    parser.add_option({.flags = {"--out"}});
+    parser.add_option({.flags = {"--out-dir"}, .extends_older = true});
+    parser.add_option({.flags = {"--out-dir-mode"}, .extends_older = true});
+    parser.add_option({.flags = {"--outline"}});
+    parser.add_option({.flags = {"--level"}});
+    parser.add_option({.flags = {"--level-max"}});
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"--ou",
+         "tool: error: ambiguous option: --ou could match --out, --out-dir, "
+         "--out-dir-mode, --outline"},
+        {"--out-", "out_dir"},
+        {"--out-dir-", "out_dir_mode"},
+        {"--outl", "outline"},
+        {"--lev", "tool: error: ambiguous option: --lev could match --level, --level-max"},
+    };
+    for (const auto& [option, expected] : cases) {
+        SCOPED_TRACE(option);
+        const auto outcome = parser.parse({option, "v"});
+        if (outcome.args) {
+            EXPECT_EQ(describe(outcome.args->values), describe({{expected, std::string("v")}}));
+        } else {
+            EXPECT_EQ(lines_of(outcome.err).back(), expected);
+        }
+    }
 }
 
 TEST(ArgParser, GroupedShortFlagsMayEndWithAnAttachedValue) {

@@ -125,6 +125,32 @@ TEST_F(CommandLine, EncryptsAndDecryptsAFileWithAPasswordReadFromStandardInput) 
     EXPECT_FALSE(fs::exists(cwd() / "wrong" / "a.txt"));
 }
 
+// Scripts written for the first options shortened them; "--pass" must not have become ambiguous
+// when options beginning with "--password-" arrived. The decrypted file is private while it is
+// written and gets the usual mode once it is complete.
+TEST_F(CommandLine, OptionsShortenedAsOldScriptsWroteThemStillWork) {
+    write_file(cwd() / "in" / "notes.txt", "old script, same result");
+    const ProcessResult encrypted =
+        run({"encrypt", "--inp", "in", "--outp", "out", "--algo", "A", "--pass", "P", "--check"});
+    ASSERT_EQ(encrypted.status, 0) << encrypted.out << encrypted.err;
+    EXPECT_EQ(encrypted.err, "");
+
+    const ProcessResult decrypted =
+        run({"decrypt", "--inp", "out", "--outp", "back", "--pass", "P"});
+    ASSERT_EQ(decrypted.status, 0) << decrypted.out << decrypted.err;
+    const auto lines = transcript(decrypted);
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Checksum verified for notes.txt.enc."),
+              lines.end());
+    EXPECT_EQ(lines.back(), "Decryption finished. Successfully decrypted 1/1 files.");
+    EXPECT_EQ(read_file(cwd() / "back" / "notes.txt"), "old script, same result");
+
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    struct stat info {};
+    ASSERT_EQ(::stat((cwd() / "back" / "notes.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
+}
+
 TEST_F(CommandLine, ReportsProblemsWithTheirLinesAndExitStatus) {
     write_file(cwd() / "loose" / "orphan.enc", "no sidecar here");
     fs::create_directories(cwd() / "empty");

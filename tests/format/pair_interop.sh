@@ -78,6 +78,49 @@ for format in 1 2; do
     done
 done
 
+# Sidecars the write-up says a reader refuses: the script and the program both refuse each, the
+# program with the text the write-up gives.
+refusals=(
+    'm["kdf"]["memory_kib"] = 4096|Key derivation settings out of range in small.txt.enc.'
+    'm["kdf"]["iterations"] = 17|Key derivation settings out of range in small.txt.enc.'
+    'm["kdf"]["parallelism"] = 4.0|Key derivation settings out of range in small.txt.enc.'
+    'm["chunk_size"] = 2048|Chunk size out of range in small.txt.enc.'
+    'm["iv"] = m["iv"][:16]|Invalid password or corrupted file.'
+    'm["tag"] = m["tag"][:24]|Invalid password or corrupted file.'
+    'm["format"] = 3|Unsupported file format 3.'
+)
+sealed="ours/2/0/No Compression/small.txt.enc"
+for i in "${!refusals[@]}"; do
+    edit=${refusals[$i]%%|*}
+    expected=${refusals[$i]#*|}
+    mkdir -p "refused/$i"
+    cp "$sealed" "$sealed.meta" "refused/$i/"
+    "$python" -c 'import json, sys
+m = json.load(open(sys.argv[1]))
+exec(sys.argv[2])
+json.dump(m, open(sys.argv[1], "w"))' "refused/$i/small.txt.enc.meta" "$edit"
+    if "$python" "$reader" open "refused/$i/small.txt.enc" "refused/$i/opened" --password "$password" \
+        2>/dev/null; then
+        echo "OPENED: the script opened a sidecar with $edit" >&2
+        failures=$((failures + 1))
+    fi
+    printed=$("$orvane" decrypt -i "refused/$i" -o "refused/$i/dec" --password "$password" || true)
+    if ! grep -qxF "Error decrypting small.txt.enc: $expected" <<<"$printed"; then
+        echo "NOT REFUSED AS WRITTEN UP: $edit (expected \"$expected\")" >&2
+        failures=$((failures + 1))
+    fi
+done
+
+# A format 2 key is 16, 24 or 32 bytes of strict Base64; the script refuses any other.
+head -c 20 /dev/urandom | base64 >keys/short.key
+head -c 32 /dev/urandom | base64 -w 20 >keys/wrapped.key
+for key in keys/short.key keys/wrapped.key; do
+    if "$python" "$reader" seal in/small.txt refused --key-file "$key" 2>/dev/null; then
+        echo "SEALED: the script sealed format 2 with $key" >&2
+        failures=$((failures + 1))
+    fi
+done
+
 if ((failures > 0)); then
     echo "$failures mismatches" >&2
     exit 1

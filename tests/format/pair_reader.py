@@ -23,6 +23,7 @@ import hmac
 import json
 import lzma
 import os
+import re
 import sys
 from hashlib import pbkdf2_hmac, sha256
 
@@ -41,6 +42,55 @@ OAEP = padding.OAEP(mgf=padding.MGF1(algorithm=hashes.SHA256()), algorithm=hashe
 
 class Altered(Exception):
     pass
+
+
+class Refused(Exception):
+    """A pair, key or setting the write-up says a reader refuses before opening anything."""
+
+
+KDF_RANGES = {"memory_kib": (8192, 1048576), "iterations": (1, 16), "parallelism": (1, 16)}
+STRICT_BASE64 = re.compile(rb"[A-Za-z0-9+/]*={0,2}")
+
+
+def whole_number(value):
+    return isinstance(value, int) and not isinstance(value, bool)
+
+
+def format_of(sidecar):
+    value = sidecar.get("format", 1)
+    if whole_number(value) and value in (1, 2):
+        return value
+    raise Refused("Unsupported file format " + json.dumps(value) + ".")
+
+
+def check_kdf(kdf):
+    if not isinstance(kdf, dict) or kdf.get("name") != "argon2id":
+        raise Refused("key derivation settings out of range")
+    for name, (low, high) in KDF_RANGES.items():
+        if not whole_number(kdf.get(name)) or not low <= kdf[name] <= high:
+            raise Refused("key derivation settings out of range")
+
+
+def member_bytes(sidecar, name):
+    text = sidecar.get(name)
+    if not isinstance(text, str):
+        raise Refused("the '" + name + "' member must be Base64 text")
+    return base64.b64decode(text)
+
+
+def symmetric_key(text, file_format):
+    """A .key file's bytes: read leniently in format 1, strictly in format 2."""
+    if file_format == 1:
+        key = base64.b64decode(text)
+    else:
+        body = text[:-2] if text.endswith(b"\r\n") else text[:-1] if text.endswith(b"\n") else text
+        body = body.strip(b" \t")
+        if len(body) % 4 != 0 or not STRICT_BASE64.fullmatch(body):
+            raise Refused("a format 2 key file holds strict Base64")
+        key = base64.b64decode(body)
+    if len(key) not in (16, 24, 32):
+        raise Refused("a symmetric key is 16, 24 or 32 bytes")
+    return key
 
 
 def hkdf(master, nonce, info):
@@ -69,16 +119,30 @@ def chunk_nonce(index, last):
 
 
 def load_key_file(path):
+    """An RSA private key, or the text of a .key file (decoded by the format that uses it)."""
     data = open(path, "rb").read()
     if path.endswith(".pem"):
         return serialization.load_pem_private_key(data, password=None)
-    return base64.b64decode(data.strip())
+    return data
+
+
+def means_no_compression(value):
+    return value is None or value == "" or value is False or value == [] or value == {} or (
+        isinstance(value, (int, float)) and not isinstance(value, bool) and value == 0)
 
 
 def decompress(name, data):
-    if name is None:
+    if means_no_compression(name):
         return data
-    return {"Gzip": gzip.decompress, "Bzip2": bz2.decompress, "LZMA": lzma.decompress}[name](data)
+    decompressors = {"Gzip": gzip.decompress, "Bzip2": bz2.decompress, "LZMA": lzma.decompress}
+    if name not in decompressors:
+        raise SystemExit("decompression failed")
+    return decompressors[name](data)
+
+
+def fingerprint_of(sidecar):
+    checksum = sidecar.get("original_checksum")
+    return checksum if isinstance(checksum, str) and checksum else None
 
 
 def compress(name, data):
@@ -90,37 +154,47 @@ def compress(name, data):
 
 def master_key(sidecar, password, key):
     if sidecar.get("key_source", "password") == "password":
-        kdf = sidecar["kdf"]
-        return argon2id(password, base64.b64decode(sidecar["salt"]), kdf)
+        salt = member_bytes(sidecar, "salt")
+        if len(salt) < 8:
+            raise Refused("an Argon2id salt is at least 8 bytes")
+        return argon2id(password, salt, sidecar["kdf"])
+    if sidecar["key_source"] != "file":
+        raise SystemExit("no key source")
     if isinstance(key, bytes):
-        return key
-    return key.decrypt(base64.b64decode(sidecar["salt"]), OAEP)
+        return symmetric_key(key, 2)
+    file_key = key.decrypt(member_bytes(sidecar, "salt"), OAEP)
+    if len(file_key) != 32:
+        raise Refused("a format 2 file key is 32 bytes")
+    return file_key
 
 
 def format1_key(sidecar, password, key):
     source = sidecar.get("key_source", "password")
     if source == "password":
-        return pbkdf2_hmac("sha256", password.encode("utf-8"), base64.b64decode(sidecar["salt"]),
+        return pbkdf2_hmac("sha256", password.encode("utf-8"), member_bytes(sidecar, "salt"),
                            480000, 32)
     if source != "file":
         raise SystemExit("no key source")
     if isinstance(key, bytes):
-        if len(key) not in (16, 24, 32):
-            raise SystemExit("a symmetric key is 16, 24 or 32 bytes")
-        return key
-    return key.decrypt(base64.b64decode(sidecar["salt"]), OAEP)
+        return symmetric_key(key, 1)
+    return key.decrypt(member_bytes(sidecar, "salt"), OAEP)
 
 
 def open_format1(sidecar, payload_path, output_path, password, key):
+    for name in ("iv", "tag"):
+        if name not in sidecar:
+            raise Refused("'" + name + "'")
     aead = AESGCM(format1_key(sidecar, password, key))
+    nonce, tag = member_bytes(sidecar, "iv"), member_bytes(sidecar, "tag")
+    if not 8 <= len(nonce) <= 128 or len(tag) != 16:
+        raise Refused("a format 1 nonce is 8 to 128 bytes and its tag 16")
     payload = open(payload_path, "rb").read()
     try:
-        sealed = aead.decrypt(base64.b64decode(sidecar["iv"]),
-                              payload + base64.b64decode(sidecar["tag"]), None)
+        sealed = aead.decrypt(nonce, payload + tag, None)
     except InvalidTag:
         raise Altered("tag")
     content = decompress(sidecar.get("compression"), sealed)
-    checksum = sidecar.get("original_checksum")
+    checksum = fingerprint_of(sidecar)
     if checksum is not None and sha256(content).hexdigest() != checksum:
         raise SystemExit("fingerprint mismatch")
     with open(output_path, "wb") as out:
@@ -135,7 +209,7 @@ def seal_format1(input_path, output_folder, password, key, key_path, compression
         file_key = pbkdf2_hmac("sha256", password.encode("utf-8"), salt, 480000, 32)
         salt_text, key_source, key_path = base64.b64encode(salt).decode(), "password", None
     elif isinstance(key, bytes):
-        file_key, salt_text, key_source = key, None, "file"
+        file_key, salt_text, key_source = symmetric_key(key, 1), None, "file"
     else:
         file_key, key_source = os.urandom(file_key_size), "file"
         salt_text = base64.b64encode(key.public_key().encrypt(file_key, OAEP)).decode()
@@ -160,16 +234,21 @@ def seal_format1(input_path, output_folder, password, key, key_path, compression
 
 def open_pair(payload_path, output_path, password, key):
     sidecar = json.load(open(payload_path + ".meta"))
-    if sidecar.get("format", 1) == 1:
+    if format_of(sidecar) == 1:
         return open_format1(sidecar, payload_path, output_path, password, key)
-    if sidecar["format"] != 2:
-        raise SystemExit("unknown format")
-    chunk_size = sidecar["chunk_size"]
-    if not 4096 <= chunk_size <= 16777216:
-        raise SystemExit("chunk size out of range")
-    nonce = base64.b64decode(sidecar["iv"])
+    for name in ("iv", "tag"):
+        if name not in sidecar:
+            raise Refused("'" + name + "'")
+    if sidecar.get("key_source", "password") == "password":
+        check_kdf(sidecar.get("kdf"))
+    chunk_size = sidecar.get("chunk_size")
+    if not whole_number(chunk_size) or not 4096 <= chunk_size <= 16777216:
+        raise Refused("chunk size out of range")
+    nonce, mac = member_bytes(sidecar, "iv"), member_bytes(sidecar, "tag")
+    if len(nonce) != 16 or len(mac) != 32:
+        raise Altered("a file nonce is 16 bytes and a header MAC 32")
     payload_key, header_key, fingerprint_key = file_keys(master_key(sidecar, password, key), nonce)
-    if not hmac.compare_digest(header_mac(header_key, sidecar), base64.b64decode(sidecar["tag"])):
+    if not hmac.compare_digest(header_mac(header_key, sidecar), mac):
         raise Altered("header MAC")
     payload = open(payload_path, "rb").read()
     stride = chunk_size + 16
@@ -183,8 +262,8 @@ def open_pair(payload_path, output_path, password, key):
             sealed += aead.decrypt(chunk_nonce(index, index == len(records) - 1), record, None)
     except InvalidTag:
         raise Altered("chunk tag")
-    content = decompress(sidecar["compression"], sealed)
-    if sidecar["original_checksum"] is not None:
+    content = decompress(sidecar.get("compression"), sealed)
+    if fingerprint_of(sidecar) is not None:
         fingerprint = hmac.new(fingerprint_key, content, sha256).hexdigest()
         if fingerprint != sidecar["original_checksum"]:
             raise SystemExit("fingerprint mismatch")
@@ -202,7 +281,7 @@ def seal_pair(input_path, output_folder, password, key, key_path, compression, c
         master = argon2id(password, salt, kdf)
         salt_text, key_source = base64.b64encode(salt).decode(), "password"
     elif isinstance(key, bytes):
-        kdf, master, salt_text, key_source = None, key, None, "file"
+        kdf, master, salt_text, key_source = None, symmetric_key(key, 2), None, "file"
     else:
         kdf, master, key_source = None, os.urandom(file_key_size), "file"
         salt_text = base64.b64encode(key.public_key().encrypt(master, OAEP)).decode()
@@ -279,6 +358,9 @@ def main():
                       args.compression, args.checksum, args.chunk_size, args.file_key_size)
     except Altered as e:
         print("altered: " + str(e), file=sys.stderr)
+        return 1
+    except Refused as e:
+        print("refused: " + str(e), file=sys.stderr)
         return 1
     return 0
 

@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/file_io.h"
+#include "test_support.h"
+
+namespace orvane {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_file;
+using testing::TempDir;
+using testing::write_file;
+
+mode_t mode_of(const fs::path& path) {
+    struct stat info {};
+    EXPECT_EQ(::lstat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+// Whoever may write in the output folder can swap the temporary name for a link to a file of
+// the user's. The mode must reach the file being written, and never the file behind the link.
+TEST(StagedFile, SetsTheModeOfTheOpenFileNotOfWhatItsNameNowNames) {
+    TempDir dir;
+    const fs::path victim = dir / "private.key";
+    write_file(victim, "secret");
+    fs::permissions(victim, fs::perms::owner_read | fs::perms::owner_write);
+
+    fs::create_directories(dir / "out");
+    StagedFile output(dir / "out" / "plain.txt", 0600);
+    output.write("decrypted");
+    const fs::path moved = dir / "moved-away";
+    fs::rename(output.temporary_path(), moved);
+    fs::create_symlink(victim, output.temporary_path());
+
+    output.set_final_mode(0644);
+    EXPECT_EQ(mode_of(moved), 0600u);  // private while it is written
+    output.sync();
+    EXPECT_EQ(mode_of(victim), 0600u);
+    EXPECT_EQ(mode_of(moved), 0644u);
+    EXPECT_EQ(read_file(moved), "decrypted");
+    EXPECT_EQ(read_file(victim), "secret");
+}
+
+}  // namespace
+}  // namespace orvane
