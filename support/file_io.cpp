@@ -72,6 +72,8 @@ void StagedFile::write(const unsigned char* data, std::size_t size) {
     }
 }
 
+bool StagedFile::set_mode(mode_t mode) { return ::fchmod(file_.get(), mode) == 0; }
+
 void StagedFile::sync() {
     if (synced_) return;
     file_.sync();

@@ -41,6 +41,9 @@ public:
     void write(std::string_view text) {
         write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     }
+    // Changes the mode of the open file (fchmod), before it takes the target's name. Answers
+    // false where the file system keeps no modes (FAT refuses), the file's mode then unchanged.
+    bool set_mode(mode_t mode);
     // Flushes the data to the device and closes the file; the temporary name stays.
     void sync();
     // Renames the synced file over the target. The folder itself is synced by the caller
