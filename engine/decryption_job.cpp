@@ -366,7 +366,7 @@ std::optional<std::string> decrypt_one(const BatchParams& params, const std::str
     StagedFile output(output_path, 0600);
     std::optional<std::string> fingerprint = source.stream_into(&output);
 
-    (void)output.set_mode(normal_file_mode());
+    output.set_final_mode(normal_file_mode());
     output.sync();
     output.commit();
     sync_directory(output_folder);

@@ -352,22 +352,23 @@ SecretBytes check_key(const SidecarView& sidecar, const BatchParams& params,
 void check_pair_opens(const BatchParams& params, const PairPaths& paths,
                       const SidecarFields& written, const SealKey& key, const KeyMaterial* material,
                       const std::string& input_digest, BatchReporter& reporter) {
-    std::string opened;
+    std::string why;
     try {
-        opened = open_pair_from_disk(
+        const std::string opened = open_pair_from_disk(
             params, paths.payload.string(),
             [&](const SidecarView& sidecar) {
                 return check_key(sidecar, params, written, key, material);
             },
             reporter);
+        if (opened == input_digest) return;
+        why = "it opens to other bytes than the original's";
     } catch (const std::exception& e) {
-        logger().error("The pair written at " + paths.payload.string() +
-                       " did not open from disk: " + e.what());
+        why = e.what();
     }
-    if (opened.empty() || opened != input_digest) {
-        throw JobFailure("The written payload did not verify; the original file was kept.",
-                         FileReason::VerifyFailed);
-    }
+    logger().error("The pair written at " + paths.payload.string() +
+                   " did not open from disk as sealed: " + why);
+    throw JobFailure("The written payload did not verify; the original file was kept.",
+                     FileReason::VerifyFailed);
 }
 
 void encrypt_one(const BatchParams& params, const std::string& file_path, const SealKey& key,

@@ -72,11 +72,10 @@ void StagedFile::write(const unsigned char* data, std::size_t size) {
     }
 }
 
-bool StagedFile::set_mode(mode_t mode) { return ::fchmod(file_.get(), mode) == 0; }
-
 void StagedFile::sync() {
     if (synced_) return;
     file_.sync();
+    if (has_final_mode_) (void)::fchmod(file_.get(), final_mode_);
     file_.close();
     synced_ = true;
 }

@@ -41,9 +41,14 @@ public:
     void write(std::string_view text) {
         write(reinterpret_cast<const unsigned char*>(text.data()), text.size());
     }
-    // Changes the mode of the open file (fchmod), before it takes the target's name. Answers
-    // false where the file system keeps no modes (FAT refuses), the file's mode then unchanged.
-    bool set_mode(mode_t mode);
+    // The mode the file takes once its data reached the device: set on the open descriptor
+    // (fchmod) by sync(), before it is closed and takes the target's name, so a file private
+    // while written is never open to others before it is complete. Where the file system keeps
+    // no modes (FAT refuses), the file keeps the one it was created with.
+    void set_final_mode(mode_t mode) {
+        final_mode_ = mode;
+        has_final_mode_ = true;
+    }
     // Flushes the data to the device and closes the file; the temporary name stays.
     void sync();
     // Renames the synced file over the target. The folder itself is synced by the caller
@@ -58,6 +63,8 @@ private:
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     FileDescriptor file_;
+    mode_t final_mode_ = 0;
+    bool has_final_mode_ = false;
     bool synced_ = false;
     bool committed_ = false;
     std::uint64_t written_ = 0;
