@@ -229,12 +229,15 @@ fi
 # Before an original goes, its pair is opened again from disk as a decryption opens it and what it
 # opens to is compared with the original as it was read; this measures what that check costs. The
 # data is compressible text, so gzip (at level 1, where the check weighs most) has work to do; in
-# memory the removal itself is nearly free, so the ratio is the check's.
+# memory the removal itself is nearly free, so the ratio is the check's. Without compression the
+# job itself runs at memory speed, so the two SHA-256 passes (one while reading, one over what the
+# pair opens to) and the second pass over the pair weigh the most there.
 if wants delete-check; then
 { seq 1 90000000 || true; } | head -c 1073741824 >check.txt
 for format in 1 2; do
     for name in "No Compression" Gzip; do
-        level=(); [ "$name" = Gzip ] && level=(-l 1)
+        level=() target=5
+        [ "$name" = Gzip ] && level=(-l 1) target=2
         keep="" remove=""
         for _ in $(seq 1 "${RUNS:-3}"); do
             rm -rf keep-out remove-out remove-in
@@ -250,7 +253,7 @@ for format in 1 2; do
         printf "    format %s, %s: %.2f s keeping the original, %.2f s removing it\n" \
             "$format" "$name" "$keep" "$remove"
         report "1GiB format $format $name --delete-original / without" \
-            "$(awk -v a="$remove" -v b="$keep" 'BEGIN{print a/b}')" 2.2
+            "$(awk -v a="$remove" -v b="$keep" 'BEGIN{print a/b}')" "$target"
     done
 done
 rm -rf check.txt keep-out remove-out remove-in
