@@ -4,10 +4,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 # Sections to run: every one by default, or those named as arguments (big, memory, password,
-# small-files, compression, format2, log-panel, window, window-start, cancel, hostile-store).
-# `fuzz` runs only
-# when named: every fuzz target for FUZZ_SECONDS each (600 by default), its table first.
-sections="${*:-big memory password small-files compression format2 log-panel window window-start cancel hostile-store}"
+# small-files, compression, format2, delete-check, log-panel, window, window-start, cancel,
+# hostile-store). `fuzz` runs only when named: every fuzz target for FUZZ_SECONDS each (600 by
+# default), its table first.
+sections="${*:-big memory password small-files compression format2 delete-check log-panel window window-start cancel hostile-store}"
 wants() { [[ " $sections " == *" $1 "* ]]; }
 uses_age() { wants big || wants small-files; }
 
@@ -251,6 +251,40 @@ for pair in "Gzip:gzip -9" "Bzip2:bzip2 -9" "LZMA:xz -6"; do
     report "64MiB $name encrypt / $tool" "$(awk -v a="$ours" -v b="$theirs" 'BEGIN{print a/b}')" 1.1
     rm -rf "c-$name" text.out
 done
+fi
+
+# ---- removing the original: 1 GiB with --delete-original against the same job keeping it --------
+# Before an original goes, its pair is opened again from disk as a decryption opens it and what it
+# opens to is compared with the original as it was read; this measures what that check costs. The
+# data is compressible text, so gzip (at level 1, where the check weighs most) has work to do; in
+# memory the removal itself is nearly free, so the ratio is the check's. Without compression the
+# job itself runs at memory speed, so the two SHA-256 passes (one while reading, one over what the
+# pair opens to) and the second pass over the pair weigh the most there.
+if wants delete-check; then
+{ seq 1 90000000 || true; } | head -c 1073741824 >check.txt
+for format in 1 2; do
+    for name in "No Compression" Gzip; do
+        level=() target=5
+        [ "$name" = Gzip ] && level=(-l 1) target=2
+        keep="" remove=""
+        for _ in $(seq 1 "${RUNS:-3}"); do
+            rm -rf keep-out remove-out remove-in
+            t=$(timed "$orvane" encrypt -i check.txt -o keep-out -a AES -c "$name" "${level[@]}" \
+                --format "$format" --key-file sym.key)
+            keep=$(awk -v a="$t" -v b="$keep" 'BEGIN{print (b=="" || a<b) ? a : b}')
+            mkdir remove-in && cp check.txt remove-in/check.txt
+            t=$(timed "$orvane" encrypt -i remove-in/check.txt -o remove-out -a AES -c "$name" \
+                "${level[@]}" --format "$format" --key-file sym.key --delete-original)
+            remove=$(awk -v a="$t" -v b="$remove" 'BEGIN{print (b=="" || a<b) ? a : b}')
+            [ ! -e remove-in/check.txt ] || { echo "the original was kept" >&2; exit 1; }
+        done
+        printf "    format %s, %s: %.2f s keeping the original, %.2f s removing it\n" \
+            "$format" "$name" "$keep" "$remove"
+        report "1GiB format $format $name --delete-original / without" \
+            "$(awk -v a="$remove" -v b="$keep" 'BEGIN{print a/b}')" "$target"
+    done
+done
+rm -rf check.txt keep-out remove-out remove-in
 fi
 
 # ---- the window's log panel: 1 000 000 entries in a burst, on the offscreen platform -----------

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <filesystem>
 #include <future>
 #include <map>
@@ -13,6 +14,7 @@
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
 #include "engine/key_reader.h"
+#include "engine/pair_opening.h"
 #include "engine/payload.h"
 #include "engine/sidecar.h"
 #include "engine/stream_watch.h"
@@ -91,6 +93,12 @@ private:
     std::map<std::string, std::shared_future<SecretBytes>> keys_;
 };
 
+// What is checked of every sidecar before a key is looked for.
+void check_sidecar_before_key(const SidecarView& sidecar, const std::string& payload_name) {
+    sidecar.require_nonce_and_tag();
+    if (sidecar.format == 2) check_format2_sidecar(sidecar, payload_name);
+}
+
 bool may_derive_ahead(const SidecarView& sidecar) {
     if (sidecar.format == 1) return true;
     // A sidecar refused in its payload's turn is refused before any derivation.
@@ -151,13 +159,18 @@ private:
 
 // The streaming of one payload: opened, decompressed when its sidecar asks for it,
 // fingerprinted when the sidecar holds a fingerprint, and written to the staged output, or to
-// nothing when there is none (a verification). Format 1 payloads come with `gcm_opener`, format 2
-// payloads with their file's keys.
+// nothing when there is none (a verification); with a digest, what it opens to is hashed as well.
+// Format 1 payloads come with `gcm_opener`, format 2 payloads with their file's keys.
 class PayloadStreaming {
 public:
     PayloadStreaming(const SidecarView& sidecar, FileReader& reader, PayloadOpener* gcm_opener,
-                     const Format2Keys* keys, StagedFile* output, StreamWatch& watch)
-        : reader_(reader), gcm_opener_(gcm_opener), output_(output), watch_(watch) {
+                     const Format2Keys* keys, StagedFile* output, Sha256* digest,
+                     StreamWatch& watch)
+        : reader_(reader),
+          gcm_opener_(gcm_opener),
+          output_(output),
+          digest_(digest),
+          watch_(watch) {
         if (sidecar.original_checksum) {
             fingerprint_.emplace(keys ? ContentFingerprint(keys->fingerprint)
                                       : ContentFingerprint());
@@ -220,6 +233,7 @@ private:
     }
 
     void write(const unsigned char* data, std::size_t size) {
+        if (digest_) digest_->update(data, size);
         if (output_) output_->write(data, size);
     }
 
@@ -229,6 +243,7 @@ private:
             watch_.advance(size);
             gcm_opener_->update(data, size, data);
             if (fingerprint_) fingerprint_->update(data, size);
+            if (digest_) digest_->update(data, size);
         });
         gcm_opener_->finish();
     }
@@ -266,6 +281,7 @@ private:
     FileReader& reader_;
     PayloadOpener* gcm_opener_;
     StagedFile* output_;
+    Sha256* digest_;
     StreamWatch& watch_;
     std::optional<ContentFingerprint> fingerprint_;
     std::unique_ptr<StreamDecoder> decoder_;
@@ -298,11 +314,12 @@ FileReader open_payload(const std::string& path) {
 class PayloadSource {
 public:
     PayloadSource(const BatchParams& params, const std::string& payload_path,
-                  const SidecarView& sidecar, const SecretBytes& key, BatchReporter& reporter)
+                  const SidecarView& sidecar, const SecretBytes& key, BatchReporter& reporter,
+                  bool report_bytes = true)
         : payload_path_(payload_path),
           sidecar_(sidecar),
           reader_(open_payload(payload_path)),
-          watch_(reporter, reader_.size()) {
+          watch_(reporter, reader_.size(), report_bytes) {
         if (sidecar.format == 2) {
             keys_ = authenticated_format2_keys(sidecar, key);
         } else {
@@ -312,11 +329,12 @@ public:
         }
     }
 
-    // Streams the whole payload into `output`, or into nothing when it is null; answers the
-    // fingerprint when the sidecar holds one to compare with.
-    std::optional<std::string> stream_into(StagedFile* output) {
+    // Streams the whole payload into `output`, or into nothing when it is null, and into
+    // `digest` when one is given; answers the fingerprint when the sidecar holds one to compare
+    // with.
+    std::optional<std::string> stream_into(StagedFile* output, Sha256* digest = nullptr) {
         return PayloadStreaming(sidecar_, reader_, gcm_opener_ ? &*gcm_opener_ : nullptr,
-                                keys_ ? &*keys_ : nullptr, output, watch_)
+                                keys_ ? &*keys_ : nullptr, output, digest, watch_)
             .run(payload_path_);
     }
 
@@ -442,8 +460,7 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
             }
             if (!prepared.sidecar) throw JobFailure(prepared.sidecar_error, FileReason::BadSidecar);
             const SidecarView& sidecar = *prepared.sidecar;
-            sidecar.require_nonce_and_tag();
-            if (sidecar.format == 2) check_format2_sidecar(sidecar, name);
+            check_sidecar_before_key(sidecar, name);
             std::optional<SecretBytes> derived = prepared.derived_key;
             if (!derived && sidecar.format == 2 && sidecar.key_source == KeySource::Password &&
                 !password.empty()) {
@@ -460,6 +477,24 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
                                                  stale, reporter);
             return check_fingerprint(name, sidecar, fingerprint, params.verify_only, reporter);
         });
+}
+
+std::string open_pair_from_disk(const BatchParams& params, const std::string& payload_path,
+                                const PairKeyChoice& key_for, BatchReporter& reporter) {
+    const std::string name = file_name_of(payload_path);
+    const std::optional<SidecarView> sidecar = read_sidecar_file(payload_path + ".meta");
+    if (!sidecar) throw_input_error(ENOENT, payload_path + ".meta");
+    check_sidecar_before_key(*sidecar, name);
+    const SecretBytes key = key_for(*sidecar);
+    Sha256 digest;
+    const std::optional<std::string> fingerprint =
+        PayloadSource(params, payload_path, *sidecar, key, reporter, false)
+            .stream_into(nullptr, &digest);
+    if (sidecar->original_checksum && fingerprint != *sidecar->original_checksum) {
+        throw JobFailure(loc().get_string("checksum_mismatch", CatalogueArgs{{"filename", name}}),
+                         FileReason::ChecksumMismatch);
+    }
+    return digest.hex_digest();
 }
 
 }  // namespace orvane

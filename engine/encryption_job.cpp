@@ -1,3 +1,5 @@
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
 #include "engine/key_reader.h"
+#include "engine/pair_opening.h"
 #include "engine/payload.h"
 #include "engine/shredder.h"
 #include "engine/sidecar.h"
@@ -71,19 +74,39 @@ bool shred_verified_file(const fs::path& path, int passes, const std::string& na
     return false;
 }
 
+JobFailure shredding_failed(const fs::path& left_at) {
+    return JobFailure(
+        "Secure shredding failed; what is left of the original is at '" + left_at.string() + "'.",
+        FileReason::ShredFailed);
+}
+
+// Whether the file has names besides this one (the shredder checks again on what it opens).
+bool has_other_links(const std::string& path) {
+    struct stat info {};
+    return ::lstat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_nlink > 1;
+}
+
 void remove_original(const BatchParams& params, const std::string& file_path,
                      BatchReporter& reporter) {
     const bool shred = params.secure_shredding_passes > 0;
     reporter.on_file_status(loc().get_string(shred ? "file_shredding" : "file_deleting"));
+    if (shred && has_other_links(file_path)) {
+        // Left under its own name: the shredder only removes that name and warns by it, and
+        // nothing is overwritten that a crash could leave damaged.
+        if (!shred_verified_file(file_path, params.secure_shredding_passes, file_name_of(file_path),
+                                 reporter)) {
+            throw shredding_failed(file_path);
+        }
+        reporter.on_file_status(loc().get_string("deletion_complete"));
+        return;
+    }
     if (shred) {
         // Out of its name first: a crash while overwriting must never leave damaged bytes where
         // the original was, for a rerun to encrypt over the good pair.
         const fs::path aside = move_aside_for_shredding(file_path);
         if (!shred_verified_file(aside, params.secure_shredding_passes, file_name_of(file_path),
                                  reporter)) {
-            throw JobFailure("Secure shredding failed; what is left of the original is at '" +
-                                 aside.string() + "'.",
-                             FileReason::ShredFailed);
+            throw shredding_failed(aside);
         }
     } else {
         std::error_code error;
@@ -110,22 +133,13 @@ public:
     virtual ContentFingerprint new_fingerprint() const = 0;
     // Ends the payload and completes the sidecar's fields for it.
     virtual void finish(SidecarFields& fields) = 0;
-    // Reads the written payload back and checks every tag, so an original is only ever removed
-    // when its pair is known to open.
-    virtual void verify_written(const fs::path& payload_path, const StreamWatch& watch) = 0;
-
-protected:
-    [[noreturn]] static void refuse_unverified() {
-        throw JobFailure("The written payload did not verify; the original file was kept.",
-                         FileReason::VerifyFailed);
-    }
 };
 
 // One GCM message per file.
 class Format1Sealing : public PayloadSealing {
 public:
     Format1Sealing(const SealKey& key, StagedFile& payload, std::uint64_t limit, std::string name)
-        : key_(key), sealer_(key), payload_(payload), limit_(limit), name_(std::move(name)) {}
+        : sealer_(key), payload_(payload), limit_(limit), name_(std::move(name)) {}
 
     // Each byte seals into one byte, in place, while a pipeline reads ahead and writes behind.
     void seal_as_read(FileReader& reader, const ReadObserver& seen) override {
@@ -147,22 +161,8 @@ public:
         fields.iv = sealer_.iv();
         fields.tag = sealer_.finish();
     }
-    void verify_written(const fs::path& payload_path, const StreamWatch& watch) override {
-        PayloadOpener opener(key_.key, sealer_.nonce(), sealer_.tag());
-        FileReader reader(payload_path);
-        ChunkPipeline(reader, nullptr).run([&](unsigned char* data, std::size_t size) {
-            watch.check_cancelled();
-            opener.update(data, size, data);
-        });
-        try {
-            opener.finish();
-        } catch (const AuthenticationError&) {
-            refuse_unverified();
-        }
-    }
 
 private:
-    const SealKey& key_;
     PayloadSealer sealer_;
     StagedFile& payload_;
     std::uint64_t limit_;
@@ -204,20 +204,6 @@ public:
         const auto mac = hmac_sha256(keys_.header, header_mac_text(fields));
         fields.tag = base64_encode(mac.data(), mac.size());
     }
-    void verify_written(const fs::path& payload_path, const StreamWatch& watch) override {
-        ChunkOpener opener(keys_.payload, kFormat2ChunkSize,
-                           [](const unsigned char*, std::size_t) {});
-        FileReader reader(payload_path);
-        try {
-            opener.update_from([&](unsigned char* buffer, std::size_t room) {
-                watch.check_cancelled();
-                return reader.read(buffer, room);
-            });
-            opener.finish();
-        } catch (const AuthenticationError&) {
-            refuse_unverified();
-        }
-    }
 
 private:
     Bytes nonce_;
@@ -225,8 +211,9 @@ private:
     ChunkSealer chunks_;
 };
 
-// The streaming of one file: read, fingerprinted when asked, compressed when asked, sealed and
-// written to the staged payload.
+// The streaming of one file: read, fingerprinted when asked, hashed when the original is to go
+// (what its pair opens to is compared with that), compressed when asked, sealed and written to
+// the staged payload.
 class FileSealing {
 public:
     FileSealing(const BatchParams& params, const std::string& file_path, FileReader& reader,
@@ -237,6 +224,7 @@ public:
           sealing_(sealing),
           watch_(watch) {
         if (params.perform_checksum) fingerprint_.emplace(sealing.new_fingerprint());
+        if (params.delete_original) input_digest_.emplace();
     }
 
     // Answers the file's fingerprint when one was asked for.
@@ -251,12 +239,15 @@ public:
     }
 
     bool compresses() const { return params_.compression_algo != NO_COMPRESSION; }
+    // The SHA-256 of the file as it was read, once run() is done; only when the original is to go.
+    std::string input_digest() { return input_digest_ ? input_digest_->hex_digest() : ""; }
 
 private:
     void seal_as_read() {
         sealing_.seal_as_read(reader_, [&](const unsigned char* data, std::size_t size) {
             watch_.advance(size);
             if (fingerprint_) fingerprint_->update(data, size);
+            if (input_digest_) input_digest_->update(data, size);
         });
     }
 
@@ -277,6 +268,7 @@ private:
             ChunkPipeline(reader_, nullptr).run([&](unsigned char* data, std::size_t size) {
                 watch_.check_cancelled();
                 if (fingerprint_) fingerprint_->update(data, size);
+                if (input_digest_) input_digest_->update(data, size);
                 encoder->write(data, size);
                 watch_.reach(encoder->input_processed());
             });
@@ -294,6 +286,7 @@ private:
     PayloadSealing& sealing_;
     StreamWatch& watch_;
     std::optional<ContentFingerprint> fingerprint_;
+    std::optional<Sha256> input_digest_;
 };
 
 // The sidecar's fields that do not depend on the sealing.
@@ -331,8 +324,55 @@ void prepare_pair_folder(const PairPaths& paths, StaleTemporaries& stale) {
     stale.remove_for(paths.sidecar);
 }
 
+// Whether the sidecar as read names the salt (or wrapped key) and settings the job sealed with.
+bool holds_job_key_settings(const SidecarView& sidecar, const SidecarFields& written) {
+    if (!written.salt_or_wrapped_key || sidecar.kdf != written.kdf) return false;
+    try {
+        return sidecar.salt_or_wrapped_key.decode() == base64_decode(*written.salt_or_wrapped_key);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The key that opens the pair as read back: the job's own when the sidecar still names its salt
+// and settings, else the one they give, found as a decryption would find it.
+SecretBytes check_key(const SidecarView& sidecar, const BatchParams& params,
+                      const SidecarFields& written, const SealKey& key,
+                      const KeyMaterial* material) {
+    if (sidecar.key_source != written.key_source) {
+        throw PayloadError("The sidecar names another key source.");
+    }
+    if (holds_job_key_settings(sidecar, written)) return key.key;
+    return open_key(sidecar, params.password_or_key_file.view(), material);
+}
+
+// Opens the committed pair from disk as a decryption would and compares what it opens to with
+// the original as it was read: only a pair that gives back exactly the original lets it go.
+void check_pair_opens(const BatchParams& params, const PairPaths& paths,
+                      const SidecarFields& written, const SealKey& key, const KeyMaterial* material,
+                      const std::string& input_digest, BatchReporter& reporter) {
+    std::string why;
+    try {
+        const std::string opened = open_pair_from_disk(
+            params, paths.payload.string(),
+            [&](const SidecarView& sidecar) {
+                return check_key(sidecar, params, written, key, material);
+            },
+            reporter);
+        if (opened == input_digest) return;
+        why = "it opens to other bytes than the original's";
+    } catch (const std::exception& e) {
+        why = e.what();
+    }
+    logger().error("The pair written at " + paths.payload.string() +
+                   " did not open from disk as sealed: " + why);
+    throw JobFailure("The written payload did not verify; the original file was kept.",
+                     FileReason::VerifyFailed);
+}
+
 void encrypt_one(const BatchParams& params, const std::string& file_path, const SealKey& key,
-                 const JobInputs& inputs, StaleTemporaries& stale, BatchReporter& reporter) {
+                 const KeyMaterial* material, const JobInputs& inputs, StaleTemporaries& stale,
+                 BatchReporter& reporter) {
     const PairPaths paths = pair_paths_for(params, file_path);
     inputs.check_not_an_input(paths.payload);
     inputs.check_not_an_input(paths.sidecar);
@@ -370,7 +410,7 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     commit_pair(payload, paths, fields);
     report_output(paths.payload, replaced, reporter);
     if (params.delete_original) {
-        sealing->verify_written(paths.payload, watch);
+        check_pair_opens(params, paths, fields, key, material, streaming.input_digest(), reporter);
         remove_original(params, file_path, reporter);
     }
 }
@@ -442,7 +482,8 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
                             if (one_job_key && !job_key)
                                 job_key = format2_password_key(password.view(), Argon2Settings{});
                             const SealKey key = one_job_key ? *job_key : keys.take(index);
-                            encrypt_one(params, file_path, key, inputs, stale, reporter);
+                            encrypt_one(params, file_path, key, material ? &*material : nullptr,
+                                        inputs, stale, reporter);
                             return FileVerdict::Succeeded;
                         });
 }

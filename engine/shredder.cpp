@@ -8,8 +8,6 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "foundation/logger.h"
@@ -83,17 +81,24 @@ ShredOutcome secure_delete_file(const std::string& filepath, int passes,
         logger().info("Removed link " + filepath + "; the file it points to was left untouched.");
         return ShredOutcome::Shredded;
     }
-    // The length is looked up on its own: a file that vanished since the check is the caller's
-    // failure, not a missing file.
-    if (::stat(filepath.c_str(), &info) != 0) {
-        throw std::filesystem::filesystem_error("cannot take the file's length", filepath,
-                                                std::error_code(errno, std::generic_category()));
-    }
-    const auto length = static_cast<std::uint64_t>(info.st_size);
     try {
         // Never through a link: a link that appears at the path after it was looked at makes the
         // open fail instead of overwriting whatever the link points to.
         FileDescriptor file(filepath, O_RDWR | O_NOFOLLOW);
+        // The length and the links are those of the file opened, not of whatever the path names
+        // by now.
+        const struct stat opened = file.status();
+        if (opened.st_nlink > 1) {
+            // Overwriting would destroy the content under its other names too, which the user
+            // still has.
+            file.close();
+            if (::unlink(filepath.c_str()) != 0) throw_file_error(errno, filepath);
+            logger().warning(filepath +
+                             " has other hard links; removed this name without overwriting it, "
+                             "so its content is still reachable through them.");
+            return ShredOutcome::Shredded;
+        }
+        const auto length = static_cast<std::uint64_t>(opened.st_size);
         bool complete = true;
         for (int pass = 0; complete && pass < passes; ++pass) {
             complete = overwrite(

@@ -7,8 +7,9 @@ namespace orvane {
 
 // Overwrites a file `passes` times with random bytes and once with zeros, each pass written
 // through to the device, then removes it. Logs the outcome. Returns false (with a warning) when
-// nothing exists at the path, and false (with an error) when overwriting or removing fails.
-// Throws std::filesystem::filesystem_error only when the file's length cannot be taken.
+// nothing exists at the path, and false (with an error) when overwriting or removing fails. A file
+// with other hard links is never overwritten: only this name is removed (with a warning), and the
+// answer is true. Length and link count are taken from the opened file, never from the path.
 bool secure_delete_file(const std::string& filepath, int passes = 3);
 
 // How a shredding that may be told to stop ended.

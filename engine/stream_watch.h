@@ -15,8 +15,10 @@ struct JobCancelled {};
 // rate and stops the stream when the job is cancelled. Called on the job's thread, once per chunk.
 class StreamWatch {
 public:
-    StreamWatch(BatchReporter& reporter, std::uint64_t total)
-        : reporter_(reporter), total_(total) {}
+    // Without `report_bytes` the bytes are counted but not reported: a second pass over a file
+    // whose bytes were already shown (the check before an original goes).
+    StreamWatch(BatchReporter& reporter, std::uint64_t total, bool report_bytes = true)
+        : reporter_(reporter), total_(total), report_bytes_(report_bytes) {}
 
     void advance(std::uint64_t bytes) { move_to(done_ + bytes); }
 
@@ -40,6 +42,7 @@ private:
     void move_to(std::uint64_t done) {
         check_cancelled();
         done_ = done;
+        if (!report_bytes_) return;
         const auto now = std::chrono::steady_clock::now();
         if (done_ >= total_ || now - last_report_ >= kReportInterval) {
             last_report_ = now;
@@ -50,6 +53,7 @@ private:
     static constexpr std::chrono::milliseconds kReportInterval{40};
     BatchReporter& reporter_;
     std::uint64_t total_;
+    bool report_bytes_;
     std::uint64_t done_ = 0;
     std::chrono::steady_clock::time_point last_report_{};
 };

@@ -311,6 +311,33 @@ TEST_F(CommandLine, DeletingALinkNeverTouchesWhatItPointsTo) {
     }
 }
 
+// A file with a second name elsewhere is not overwritten by shredding: this name goes, with one
+// warning, and the other name still holds every byte; the file counts as encrypted.
+TEST_F(CommandLine, ShreddingAFileWithAnotherHardLinkRemovesOnlyThisName) {
+    const std::string content = testing::random_content(300000);
+    write_file(cwd() / "in" / "a.bin", content);
+    fs::create_directories(cwd() / "elsewhere");
+    fs::create_hard_link(cwd() / "in" / "a.bin", cwd() / "elsewhere" / "kept.bin");
+    const ProcessResult encrypted =
+        run({"encrypt", "-i", "in", "-o", "out", "-a", "AES", "--password", "pw",
+             "--delete-original", "--shred-passes", "3"});
+    EXPECT_EQ(encrypted.status, 0) << encrypted.out;
+    const auto lines = transcript(encrypted);
+    const std::string warning =
+        "WARNING - in/a.bin has other hard links; removed this name without overwriting it, so "
+        "its content is still reachable through them.";
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), warning), 1) << encrypted.out;
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Encrypted: a.bin"), 1) << encrypted.out;
+    EXPECT_EQ(lines.back(), "Encryption finished. Successfully encrypted 1/1 files.");
+    EXPECT_FALSE(fs::exists(cwd() / "in" / "a.bin"));
+    EXPECT_TRUE(fs::is_empty(cwd() / "in"));
+    EXPECT_EQ(read_file(cwd() / "elsewhere" / "kept.bin"), content);
+    EXPECT_EQ(fs::hard_link_count(cwd() / "elsewhere" / "kept.bin"), 1u);
+
+    EXPECT_EQ(run({"decrypt", "-i", "out", "-o", "back", "--password", "pw"}).status, 0);
+    EXPECT_EQ(read_file(cwd() / "back" / "a.bin"), content);
+}
+
 TEST_F(CommandLine, RefusesMalformedCommandLinesWithStatusTwoBeforeLoadingAnything) {
     const std::vector<std::vector<std::string>> cases = {
         {"encrypt", "-i", "a", "-o", "b", "-a", "AES"},

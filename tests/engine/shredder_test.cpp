@@ -77,6 +77,26 @@ TEST(SecureDeleteFile, ALinkIsRemovedAndItsTargetNeverWritten) {
                                                        "untouched."}));
 }
 
+// Overwriting a file with other names would destroy it under them too: only this name goes.
+TEST(SecureDeleteFile, AFileWithOtherHardLinksLosesOnlyThisName) {
+    TempDir dir;
+    const auto path = dir / "secret.bin";
+    const auto other = dir / "elsewhere" / "same.bin";
+    const std::string content = testing::random_content(100000);
+    write_file(path, content);
+    fs::create_directories(other.parent_path());
+    fs::create_hard_link(path, other);
+    LogCapture log;
+    EXPECT_EQ(secure_delete_file(path.string(), 3, [] { return false; }), ShredOutcome::Shredded);
+    EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(read_file(other), content);
+    EXPECT_EQ(log.records(),
+              (std::vector<std::string>{"WARNING - " + path.string() +
+                                        " has other hard links; removed this name without "
+                                        "overwriting it, so its content is still reachable "
+                                        "through them."}));
+}
+
 TEST(SecureDeleteFile, NothingAtThePathIsAWarning) {
     TempDir dir;
     const auto missing = dir / "missing.txt";
