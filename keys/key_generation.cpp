@@ -86,22 +86,21 @@ bool something_at(const std::filesystem::path& path) {
     return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
 }
 
-// A key file created where nothing was; removed again unless kept.
+// A key file created where nothing was, whole or not at all (written beside its name, then
+// renamed to it only if nothing stands there); removed again unless kept.
 class NewKeyFile {
 public:
     NewKeyFile(const std::filesystem::path& path, std::string_view content, mode_t mode)
         : path_(path) {
-        FileDescriptor file;
+        StagedFile file(path, mode);
+        file.write(content);
         try {
-            file = FileDescriptor(path, O_WRONLY | O_CREAT | O_EXCL, mode);
+            file.commit_new();
         } catch (const FileError& e) {
             if (e.error_number() == EEXIST) throw KeyFileExists(path.string());
             throw;
         }
         created_ = true;
-        file.write(content);
-        file.sync();
-        file.close();
     }
     ~NewKeyFile() {
         if (created_ && !kept_) ::unlink(path_.c_str());

@@ -87,6 +87,18 @@ void StagedFile::commit() {
     committed_ = true;
 }
 
+void StagedFile::commit_new() {
+    sync();
+    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) !=
+        0) {
+        if (errno != EINVAL) throw_file_error(errno, target_);
+        // A file system without RENAME_NOREPLACE: a hard link fails on an existing name too.
+        if (::link(temporary_.c_str(), target_.c_str()) != 0) throw_file_error(errno, target_);
+        ::unlink(temporary_.c_str());
+    }
+    committed_ = true;
+}
+
 void StagedFile::discard() {
     file_ = FileDescriptor();
     if (!committed_ && !temporary_.empty()) {

@@ -52,6 +52,9 @@ public:
     // Renames the synced file over the target. The folder itself is synced by the caller
     // (sync_directory) once every rename of a step is done.
     void commit();
+    // Like commit(), but never over something that stands at the target: fails with EEXIST then,
+    // so of two writers racing for one name exactly one wins, and the name never shows a torn file.
+    void commit_new();
     void discard();
 
     const std::filesystem::path& target() const { return target_; }

@@ -287,8 +287,17 @@ class GenRsaJob(WholeFileJob):
             return [f"key store: neither the old nor a new whole file ({len(data or b'')} bytes)"]
         old = self.records(self.old_records)
         new = self.records(store)
-        if new[: len(old)] != old or len(new) <= len(old) and ended:
+        # A crash after a key file reached its name but before its record did leaves a key the
+        # rerun refuses to replace ("already exists"): nothing is lost, and the files must be whole.
+        left = [os.path.join(self.path("keys2"), name) for name in ("private_key.pem", "public_key.pem")
+                if os.path.lexists(os.path.join(self.path("keys2"), name))]
+        unregistered = ended and len(new) == len(old) and left
+        if new[: len(old)] != old or len(new) <= len(old) and ended and not unregistered:
             losses.append("key store: the old records are not all kept, or the new one is missing")
+        for path in left:
+            content = read_or_none(path)
+            if not content or b"-----END" not in content:
+                losses.append(f"{os.path.relpath(path, self.root)}: torn key file")
         # Every file a record names is there and whole.
         for record in new:
             for value in record.values() if isinstance(record, dict) else []:
