@@ -162,8 +162,8 @@ TEST_F(KeyChecks, Format2PairsRefuseKeysOfTheWrongSizeOrUncleanText) {
     write_file(cwd() / "k33.key", key_text(33));
     write_file(cwd() / "good.key", key32 + "\n");
     write_file(cwd() / "wrapped.key", key32.substr(0, 30) + "\n" + key32.substr(30) + "\n");
-    seal_with_reader("p15", {"--key-file", "k15.key"});
-    seal_with_reader("p33", {"--key-file", "k33.key"});
+    seal_with_reader("p15", {"--key-file", "k15.key", "--any-key"});
+    seal_with_reader("p33", {"--key-file", "k33.key", "--any-key"});
     seal_with_reader("good2", {"--key-file", "good.key"});
     seal_with_reader("good1", {"--key-file", "good.key", "--format", "1"});
 

@@ -6,14 +6,16 @@ alone.
     pair_reader.py layout SIDECAR
     pair_reader.py seal INPUT OUTPUT_FOLDER (--password P | --key-file FILE) [--format 1|2]
                         [--compression Gzip|Bzip2|LZMA] [--checksum] [--chunk-size N]
-                        [--file-key-size N]
+                        [--file-key-size N] [--any-key]
 
 `open` writes the content of PAYLOAD (`<name>.enc`, its sidecar beside it, either format) to
 OUTPUT and exits 0, or prints why it cannot and exits 1. `layout` exits 0 when SIDECAR holds its
 format's members in their order, written byte for byte by the writing rules. `seal` writes `<name>.enc` and
 `<name>.enc.meta` for INPUT, in format 2 unless told otherwise. Key files: `.key` holds the Base64
 of a symmetric key; `.pem` an RSA private key (its public half wraps the file key when sealing;
-`--file-key-size` makes that key other than the 32 bytes a reader must insist on).
+`--file-key-size` makes that key other than the 32 bytes a reader must insist on). `--any-key`
+lets `seal` use a `.key` file that a reader must refuse (another size, or loose Base64), as a
+careless or hostile writer would.
 """
 import argparse
 import base64
@@ -78,8 +80,14 @@ def member_bytes(sidecar, name):
     return base64.b64decode(text)
 
 
+# Set by --any-key: sealing takes whatever a .key file decodes to.
+ANY_KEY = False
+
+
 def symmetric_key(text, file_format):
     """A .key file's bytes: read leniently in format 1, strictly in format 2."""
+    if ANY_KEY:
+        return base64.b64decode(text)
     if file_format == 1:
         key = base64.b64decode(text)
     else:
@@ -343,7 +351,10 @@ def main():
     parser.add_argument("--chunk-size", type=int, default=1048576)
     parser.add_argument("--format", type=int, choices=[1, 2], default=2)
     parser.add_argument("--file-key-size", type=int, default=32)
+    parser.add_argument("--any-key", action="store_true")
     args = parser.parse_args()
+    global ANY_KEY
+    ANY_KEY = args.any_key and args.action == "seal"
     key = load_key_file(args.key_file) if args.key_file else None
     try:
         if args.action == "layout":
