@@ -36,6 +36,8 @@ struct Shared {
     std::condition_variable changed;
     std::uint64_t budget_kib = 0;
     std::uint64_t in_flight_kib = 0;
+    unsigned most_in_flight = 1;
+    unsigned in_flight = 0;
     bool abandoned = false;
     std::deque<std::shared_ptr<Entry>> queued;
     std::map<std::string, std::shared_ptr<Entry>> by_id;
@@ -63,6 +65,7 @@ void run_derivation(const std::shared_ptr<Shared>& shared, const std::shared_ptr
     {
         const std::lock_guard lock(shared->mutex);
         shared->in_flight_kib -= entry->memory_kib;
+        --shared->in_flight;
         entry->done = true;
         // Unless nobody will ask for it any more: then it is wiped here, with `key`.
         if (!shared->abandoned) {
@@ -79,16 +82,19 @@ void run_derivation(const std::shared_ptr<Shared>& shared, const std::shared_ptr
 void start_what_fits(const std::shared_ptr<Shared>& shared) {
     while (!shared->abandoned && !shared->queued.empty()) {
         const std::shared_ptr<Entry> entry = shared->queued.front();
-        if (shared->in_flight_kib != 0 &&
-            shared->in_flight_kib + entry->memory_kib > shared->budget_kib) {
+        if (shared->in_flight >= shared->most_in_flight ||
+            (shared->in_flight_kib != 0 &&
+             shared->in_flight_kib + entry->memory_kib > shared->budget_kib)) {
             return;
         }
         shared->queued.pop_front();
         shared->in_flight_kib += entry->memory_kib;
+        ++shared->in_flight;
         try {
             std::thread(run_derivation, shared, entry, std::move(entry->derive)).detach();
         } catch (...) {
             shared->in_flight_kib -= entry->memory_kib;
+            --shared->in_flight;
             entry->done = true;
             entry->error = std::current_exception();
         }
@@ -114,9 +120,11 @@ SecretBytes PendingKey::wait(const std::function<void()>& while_waiting) const {
     return *entry_->key;
 }
 
-KeyDerivations::KeyDerivations(std::uint64_t memory_budget_kib)
+KeyDerivations::KeyDerivations(std::uint64_t memory_budget_kib, unsigned most_in_flight)
     : shared_(std::make_shared<Shared>()) {
     shared_->budget_kib = memory_budget_kib;
+    if (most_in_flight == 0) most_in_flight = std::thread::hardware_concurrency();
+    shared_->most_in_flight = most_in_flight == 0 ? 1 : most_in_flight;
 }
 
 KeyDerivations::~KeyDerivations() { abandon(); }

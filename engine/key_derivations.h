@@ -42,13 +42,16 @@ private:
 // The key derivations of one job. Each runs on a thread of its own, so whoever waits for one can
 // walk away: a cancelled job never waits for a derivation of a gigabyte and sixteen passes. An
 // abandoned derivation finishes alone, frees its memory, and its key is wiped unseen. Together
-// the derivations in flight stay within a memory budget; one that would pass it waits, in the
-// order asked, until the others have made room. Safe to use from several threads.
+// the derivations in flight stay within a memory budget and a number; one that would pass them
+// waits, in the order asked, until the others have made room. Safe to use from several threads.
 class KeyDerivations {
 public:
     using Derive = std::function<SecretBytes()>;
 
-    explicit KeyDerivations(std::uint64_t memory_budget_kib = kDerivationMemoryBudgetKib);
+    // At most `most_in_flight` derivations run side by side (one per core by default: more would
+    // only make the key of the file in turn come later).
+    explicit KeyDerivations(std::uint64_t memory_budget_kib = kDerivationMemoryBudgetKib,
+                            unsigned most_in_flight = 0);
     // Abandons whatever is still in flight.
     ~KeyDerivations();
     KeyDerivations(const KeyDerivations&) = delete;

@@ -61,22 +61,23 @@ private:
     int started_ = 0;
 };
 
-TEST(KeyDerivations, DerivationsInFlightStayWithinTheMemoryBudget) {
+TEST(KeyDerivations, DerivationsInFlightStayWithinTheMemoryBudgetAndTheirNumber) {
     struct Case {
         const char* what;
         std::vector<std::uint64_t> memory_kib;
-        int at_first;  // how many start at once within a budget of 100
+        int at_first;  // how many start at once within a budget of 100 and four derivations
     };
     const Case cases[] = {
         {"two that fit together", {40, 60}, 2},
         {"two that do not", {60, 60}, 1},
         {"three small ones", {30, 30, 30}, 3},
+        {"more than four small ones", {10, 10, 10, 10, 10, 10}, 4},
         {"one larger than the whole budget runs alone", {150, 10}, 1},
         {"a small one waits its turn behind one that does not fit", {60, 50, 10}, 1},
     };
     for (const auto& c : cases) {
         const auto gate = std::make_shared<Gate>();
-        KeyDerivations derivations(100);
+        KeyDerivations derivations(100, 4);
         std::vector<PendingKey> keys;
         for (std::size_t i = 0; i < c.memory_kib.size(); ++i) {
             keys.push_back(derivations.request(
@@ -94,7 +95,7 @@ TEST(KeyDerivations, DerivationsInFlightStayWithinTheMemoryBudget) {
 
 TEST(KeyDerivations, ARequestWithTheIdOfAnEarlierOneSharesItsKey) {
     const auto gate = std::make_shared<Gate>();
-    KeyDerivations derivations(100);
+    KeyDerivations derivations(100, 4);
     const PendingKey first = derivations.request("salt/a", 10, gate->derivation(7));
     const PendingKey again = derivations.request("salt/a", 10, gate->derivation(8));
     const PendingKey other = derivations.request("salt/b", 10, gate->derivation(9));
@@ -128,7 +129,7 @@ TEST(KeyDerivations, AbandonedDerivationsKeepNobodyWaiting) {
     std::future<void> running_waiter;
     std::future<void> queued_waiter;
     {
-        KeyDerivations derivations(100);
+        KeyDerivations derivations(100, 4);
         const PendingKey running = derivations.request("", 80, gate->derivation(1));
         const PendingKey queued = derivations.request("", 80, gate->derivation(2));
         ASSERT_TRUE(gate->started(1));
