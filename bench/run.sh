@@ -5,9 +5,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 # Sections to run: every one by default, or those named as arguments (big, memory, password,
 # small-files, compression, format2, delete-check, log-panel, window, window-start, cancel,
-# hostile-store). `fuzz` runs only when named: every fuzz target for FUZZ_SECONDS each (600 by
-# default), its table first.
-sections="${*:-big memory password small-files compression format2 delete-check log-panel window window-start cancel hostile-store}"
+# hostile-store, hostile-kdf). `fuzz` runs only when named: every fuzz target for FUZZ_SECONDS
+# each (600 by default), its table first.
+sections="${*:-big memory password small-files compression format2 delete-check log-panel window window-start cancel hostile-store hostile-kdf}"
 wants() { [[ " $sections " == *" $1 "* ]]; }
 uses_age() { wants big || wants small-files; }
 
@@ -435,4 +435,34 @@ report "cancel: 3-pass shred of 1GiB" "$t" 1 " s"
 [ "$(sha256sum <shred-back/cancel.bin)" = "$cancel_sum" ] || { echo "the pair does not open to the original" >&2; exit 1; }
 [ "$(sha256sum <cancel.txt)" = "$cancel_sum" ] || { echo "the original changed" >&2; exit 1; }
 rm -rf shred-in shred-out shred-back cancel.txt
+fi
+
+# ---- hostile sidecars: 8 pairs at the largest key derivation settings, each with its own salt ---
+# Sealed by the independent writer (1 GiB, 16 passes, 16 lanes each). `verify` on the folder is
+# sent SIGINT 3 s in, in the middle of a derivation: the time from the signal to the end of the
+# process and its peak memory. Then the folder verified to the end: one derivation at a time fits
+# the job's budget of 1 GiB, so its peak memory stays near that.
+if wants hostile-kdf; then
+mkdir hostile-in hostile
+for i in 1 2 3 4 5 6 7 8; do printf 'hostile %s\n' "$i" >"hostile-in/pair$i.txt"; done
+printf '%s\n' hostile-in/*.txt | xargs -P 2 -I{} /usr/bin/python3 "$here/tests/format/pair_reader.py" \
+    seal {} hostile --password pw --kdf 1048576,16,16
+
+/usr/bin/time -f '%M' -o "$work/time" "$orvane" verify -i hostile --password pw >/dev/null 2>"$work/stderr" &
+timer=$!
+sleep 3
+job=$(cat "/proc/$timer/task/$timer/children")
+sent=$EPOCHREALTIME status=0
+kill -INT "$job"
+wait "$timer" || status=$?
+back=$EPOCHREALTIME
+[ "$status" = 130 ] || { echo "status $status instead of 130 for the interrupted verify" >&2; cat "$work/stderr" >&2; exit 1; }
+report "hostile-kdf: SIGINT 3 s into verify, to exit" "$(awk -v a="$sent" -v b="$back" 'BEGIN{print b-a}')" 1 " s"
+# The last line: time puts the exit status of a command that failed before it.
+report "hostile-kdf: peak memory of the interrupted verify" "$(tail -n1 "$work/time" | awk '{print $1/1024}')" 1126.4 " MiB"
+
+t=$(timed "$orvane" verify -i hostile --password pw)
+printf "    hostile-kdf: 8 pairs verified to the end in %.1f s\n" "$t"
+report "hostile-kdf: peak memory of verify to the end" "$(awk '{print $1/1024}' "$work/rss")" 1126.4 " MiB"
+rm -rf hostile-in hostile
 fi

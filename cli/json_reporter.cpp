@@ -111,6 +111,7 @@ void JsonReporter::on_file_started(int index, int total_files, const std::string
     output_.reset();
     mismatch_ = false;
     replaced_ = false;
+    warnings_.clear();
     failure_ = FileReason::Error;
     // An encryption may remove its input, so its size is taken before the work starts.
     input_bytes_ = kind() == JobKind::Encryption ? size_of(file_path) : -1;
@@ -131,6 +132,8 @@ void JsonReporter::on_file_succeeded(const std::string& name) {
         emit("ok", std::nullopt, succeeded_text(name));
     }
 }
+
+void JsonReporter::on_file_warning(const std::string& text) { warnings_ += " " + text; }
 
 void JsonReporter::on_file_failure_reason(FileReason reason) { failure_ = reason; }
 
@@ -163,7 +166,7 @@ void JsonReporter::emit(std::string_view status, std::optional<FileReason> reaso
     line["status"] = status;
     line["reason"] =
         reason ? nlohmann::ordered_json(reason_word(*reason)) : nlohmann::ordered_json();
-    line["message"] = message;
+    line["message"] = status == "ok" ? message : message + warnings_;
     line["bytes"] = bytes >= 0 ? nlohmann::ordered_json(bytes) : nlohmann::ordered_json();
     if (replaced_) line["replaced"] = true;
     out_.write(line);

@@ -39,6 +39,8 @@ private:
 // The log records stay as they are; the plain lines are left out. `bytes` is the size of the file
 // read for an encryption and of the file written for a decryption. The line of a file whose
 // output replaced one that stood there ends with "replaced": true; no other line has the member.
+// The line of a file that did not go through carries, after its message, the warnings given
+// about it.
 class JsonReporter : public ConsoleReporter {
 public:
     JsonReporter(JobKind kind, JsonLinesStream& out);
@@ -47,6 +49,7 @@ public:
     void on_file_started(int index, int total_files, const std::string& file_path) override;
     void on_checksum_mismatch(const std::string& name) override;
     void on_file_succeeded(const std::string& name) override;
+    void on_file_warning(const std::string& text) override;
     void on_file_failure_reason(FileReason reason) override;
     void on_file_failed(const std::string& name, const std::string& text) override;
     void on_file_skipped(const std::string& name) override;
@@ -68,6 +71,7 @@ private:
     std::int64_t input_bytes_ = -1;  // the size of the file read, -1 when unknown
     bool mismatch_ = false;
     bool replaced_ = false;
+    std::string warnings_;  // given about the current file, each after a blank
     FileReason failure_ = FileReason::Error;
     int succeeded_ = 0;
     int failed_ = 0;

@@ -92,6 +92,9 @@ public:
     virtual void on_checksum_mismatch(const std::string& name) = 0;
     virtual void on_file_succeeded(const std::string& name) = 0;
     virtual void on_file_failed(const std::string& name, const std::string& text) = 0;
+    // A warning about the current file, already logged, before its work goes on; a face that
+    // reports each file on one line may carry it there.
+    virtual void on_file_warning(const std::string& text) { (void)text; }
     // Called just before on_file_failed with the failure's fixed word.
     virtual void on_file_failure_reason(FileReason reason) { (void)reason; }
     // The file a job wrote for the current file (a payload, a decrypted file), once it is in

@@ -1,9 +1,7 @@
 #include <cerrno>
 #include <filesystem>
-#include <future>
-#include <map>
+#include <functional>
 #include <memory>
-#include <mutex>
 #include <optional>
 
 #include "engine/batch.h"
@@ -13,6 +11,7 @@
 #include "engine/codecs.h"
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
+#include "engine/key_derivations.h"
 #include "engine/key_reader.h"
 #include "engine/pair_opening.h"
 #include "engine/payload.h"
@@ -35,12 +34,12 @@ bool ends_with(const std::string& text, std::string_view suffix) {
 }
 
 // What can be worked out about a payload before its turn: its sidecar and, for password pairs,
-// the key derived from the sidecar's salt.
+// the key from the sidecar's salt, asked for and on its way.
 struct PreparedPayload {
     bool has_sidecar = false;
     std::optional<SidecarView> sidecar;
     std::string sidecar_error;
-    std::optional<SecretBytes> derived_key;
+    std::optional<PendingKey> pending_key;
 };
 
 // What a format 2 sidecar must hold before any key is derived for it: settings in range, and a
@@ -53,45 +52,54 @@ void check_format2_sidecar(const SidecarView& sidecar, const std::string& payloa
     }
 }
 
-// Argon2id runs once per distinct salt and settings in a job (the password is the job's own):
-// the files one job sealed share them. Safe to use from several threads; a derivation another
-// thread has begun is waited for, not repeated.
-class MasterKeyCache {
-public:
-    SecretBytes get(std::string_view password, const SidecarView& sidecar) {
-        const SecretBytes salt = sidecar.salt_or_wrapped_key.decode();
-        const Argon2Settings& settings = sidecar.kdf.value();
-        std::string id(salt.begin(), salt.end());
-        for (const std::uint32_t value :
-             {settings.memory_kib, settings.iterations, settings.parallelism}) {
-            id += "/" + std::to_string(value);
-        }
-        std::promise<SecretBytes> promise;
-        std::shared_future<SecretBytes> key;
-        bool derive = false;
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            auto [entry, inserted] = keys_.try_emplace(id);
-            if (inserted) {
-                entry->second = promise.get_future().share();
-                derive = true;
-            }
-            key = entry->second;
-        }
-        if (derive) {
-            try {
-                promise.set_value(format2_master_key(password, sidecar));
-            } catch (...) {
-                promise.set_exception(std::current_exception());
-            }
-        }
-        return key.get();
+// Asks for the key a password pair's salt and settings give with the job's password. Argon2id
+// runs once per distinct salt and settings in a job (the files one job sealed share them) and
+// counts its memory against the job's budget; PBKDF2 runs once per pair.
+PendingKey request_pair_key(const SidecarView& sidecar, std::string_view password,
+                            KeyDerivations& derivations) {
+    SecretBytes salt = sidecar.salt_or_wrapped_key.decode();
+    if (sidecar.format != 2) {
+        return derivations.request(
+            "", 0, [secret = SecretString(password), salt = std::move(salt)] {
+                return derive_password_key(secret.view(), salt.data(), salt.size());
+            });
     }
+    const Argon2Settings settings = sidecar.kdf.value();
+    std::string id(salt.begin(), salt.end());
+    for (const std::uint32_t value :
+         {settings.memory_kib, settings.iterations, settings.parallelism}) {
+        id += "/" + std::to_string(value);
+    }
+    return derivations.request(id, settings.memory_kib,
+                               [secret = SecretString(password), salt = std::move(salt), settings] {
+                                   return argon2id_master_key(secret.view(), salt.data(),
+                                                              salt.size(), settings);
+                               });
+}
 
-private:
-    std::mutex mutex_;
-    std::map<std::string, std::shared_future<SecretBytes>> keys_;
-};
+// Settings this many times the default cost (memory times passes) or more are worth a word
+// before the wait they bring.
+constexpr std::uint64_t kCostlyDerivationFactor = 16;
+
+// The warning for a password pair whose settings cost more than the factor above times the
+// default: nothing when they do not.
+std::optional<std::string> costly_derivation_warning(const SidecarView& sidecar,
+                                                     const std::string& name) {
+    if (sidecar.format != 2 || sidecar.key_source != KeySource::Password || !sidecar.kdf) {
+        return std::nullopt;
+    }
+    const Argon2Settings& settings = *sidecar.kdf;
+    const Argon2Settings usual;
+    const auto cost = [](const Argon2Settings& s) {
+        return std::uint64_t{s.memory_kib} * s.iterations;
+    };
+    if (cost(settings) <= kCostlyDerivationFactor * cost(usual)) return std::nullopt;
+    return "Costly key derivation for " + name + ": Argon2id with " +
+           std::to_string(settings.memory_kib) + " KiB of memory, " +
+           std::to_string(settings.iterations) + " passes and " +
+           std::to_string(settings.parallelism) +
+           " lanes, over 16 times the default; opening it may take long.";
+}
 
 // What is checked of every sidecar before a key is looked for.
 void check_sidecar_before_key(const SidecarView& sidecar, const std::string& payload_name) {
@@ -111,7 +119,7 @@ bool may_derive_ahead(const SidecarView& sidecar) {
 }
 
 PreparedPayload prepare(const ListedInput& input, std::string_view password,
-                        MasterKeyCache& master_keys) {
+                        KeyDerivations& derivations) {
     PreparedPayload prepared;
     if (!input.problem.empty()) return prepared;
     try {
@@ -129,12 +137,7 @@ PreparedPayload prepare(const ListedInput& input, std::string_view password,
         return prepared;
     }
     try {
-        if (sidecar.format == 2) {
-            prepared.derived_key = master_keys.get(password, sidecar);
-        } else {
-            const SecretBytes salt = sidecar.salt_or_wrapped_key.decode();
-            prepared.derived_key = derive_password_key(password, salt.data(), salt.size());
-        }
+        prepared.pending_key = request_pair_key(sidecar, password, derivations);
     } catch (const std::exception&) {
         // Left to the payload's own turn, which reports the failure in order.
     }
@@ -440,19 +443,24 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
     }
     const std::optional<KeyMaterial> material = load_decryption_key(params, unusable_key_file);
 
-    // The password text is passed whatever the key source: a key-file job opens password pairs
-    // with the key file's path. Derivations run ahead on every core.
-    const SecretString& password = params.password_or_key_file;
-    MasterKeyCache master_keys;
+    // A key-file job has no password. The key file's path is no secret (every sidecar sealed with
+    // it names it), so a password pair meets "Password not provided" here, not a derivation.
+    SecretString no_password;
+    const SecretString& password =
+        params.key_source == "file" ? no_password : params.password_or_key_file;
+    KeyDerivations derivations;
     OrderedPrefetcher<PreparedPayload> prepared_payloads(
         payloads.size(),
-        [&](std::size_t i) { return prepare(payloads[i], password.view(), master_keys); },
+        [&](std::size_t i) { return prepare(payloads[i], password.view(), derivations); },
         password.empty() ? 0 : derivation_workers(), kKeysAhead);
+    const std::function<void()> stop_if_cancelled = [&reporter] {
+        if (reporter.is_cancelled()) throw JobCancelled{};
+    };
 
     const char* done_word = params.verify_only ? "verified" : "decrypted";
     return run_per_file(
         payloads, reporter, done_word, [&](std::size_t index, const std::string& payload_path) {
-            const PreparedPayload prepared = prepared_payloads.take(index);
+            const PreparedPayload prepared = prepared_payloads.take(index, stop_if_cancelled);
             const std::string name = file_name_of(payload_path);
             if (!prepared.has_sidecar) {
                 logger().warning("Metadata file not found for " + name + ". Skipping.");
@@ -461,10 +469,16 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
             if (!prepared.sidecar) throw JobFailure(prepared.sidecar_error, FileReason::BadSidecar);
             const SidecarView& sidecar = *prepared.sidecar;
             check_sidecar_before_key(sidecar, name);
-            std::optional<SecretBytes> derived = prepared.derived_key;
-            if (!derived && sidecar.format == 2 && sidecar.key_source == KeySource::Password &&
-                !password.empty()) {
-                derived = master_keys.get(password.view(), sidecar);
+            std::optional<SecretBytes> derived;
+            if (sidecar.key_source == KeySource::Password && !password.empty()) {
+                if (const auto warning = costly_derivation_warning(sidecar, name)) {
+                    logger().warning(*warning);
+                    reporter.on_file_warning(*warning);
+                }
+                const PendingKey pending =
+                    prepared.pending_key ? *prepared.pending_key
+                                         : request_pair_key(sidecar, password.view(), derivations);
+                derived = pending.wait(stop_if_cancelled);
             }
             const SecretBytes key =
                 open_key(sidecar, password.view(), material ? &*material : nullptr,

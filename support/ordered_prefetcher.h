@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
@@ -39,13 +40,24 @@ public:
     OrderedPrefetcher(const OrderedPrefetcher&) = delete;
     OrderedPrefetcher& operator=(const OrderedPrefetcher&) = delete;
 
-    // Blocks until the result of `index` is ready; rethrows the task's exception.
-    Result take(std::size_t index) {
+    // Blocks until the result of `index` is ready; rethrows the task's exception. While it
+    // waits, `while_waiting` (when given) is called a few times a second on the caller's thread:
+    // it may throw to give up waiting, and its exception comes out of take().
+    Result take(std::size_t index, const std::function<void()>& while_waiting = {}) {
         if (threads_.empty()) return task_(index);
         std::unique_lock lock(mutex_);
         taken_ = index;
         wake_workers_.notify_all();
-        result_ready_.wait(lock, [&] { return results_.count(index) > 0; });
+        const auto ready = [&] { return results_.count(index) > 0; };
+        if (!while_waiting) {
+            result_ready_.wait(lock, ready);
+        } else {
+            while (!result_ready_.wait_for(lock, kWaitingCallInterval, ready)) {
+                lock.unlock();
+                while_waiting();
+                lock.lock();
+            }
+        }
         auto node = results_.extract(index);
         lock.unlock();
         wake_workers_.notify_all();
@@ -85,6 +97,7 @@ private:
         }
     }
 
+    static constexpr std::chrono::milliseconds kWaitingCallInterval{50};
     const std::size_t count_;
     const Task task_;
     const std::size_t lookahead_;

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <thread>
@@ -513,6 +514,80 @@ TEST(KillSafety, SigintStopsAVerificationInsideALargePair) {
     EXPECT_EQ(printed.find("OK: "), std::string::npos) << printed;
     EXPECT_TRUE(testing::tree_snapshot(dir / "pairs") == before);
     EXPECT_EQ(files_below(dir / "in"), std::vector<fs::path>{dir / "in" / "big.bin"});
+}
+
+// The resident memory of a running process in KiB, from its /proc entry (0 once it is gone).
+std::uint64_t resident_kib_of(pid_t pid) {
+    std::error_code ignored;
+    const fs::path status = fs::path("/proc") / std::to_string(pid) / "status";
+    if (!fs::exists(status, ignored)) return 0;
+    const std::string text = read_file(status);
+    const auto at = text.find("VmRSS:");
+    return at == std::string::npos ? 0 : std::stoull(text.substr(at + 6));
+}
+
+// Sidecars edited to ask for the largest settings there are (1 GiB, 16 passes, 16 lanes), each
+// with a salt of its own: a signal while the first derivation runs ends the job at once, with
+// 128 + the signal and nothing written, instead of waiting for the derivation to finish.
+TEST(KillSafety, ASignalDuringADerivationOfTheLargestSettingsEndsTheJobAtOnce) {
+    TempDir dir;
+    const fs::path data_home = dir / "data";
+    write_file(dir / "in" / "note.txt", "the only copy\n");
+    testing::ProcessOptions options;
+    options.working_dir = dir.path();
+    options.environment["XDG_DATA_HOME"] = data_home.string();
+    ASSERT_EQ(testing::run_orvane({"encrypt", "-i", "in", "-o", "sealed", "-a", "AES", "--format",
+                                   "2", "--password", "pw"},
+                                  options)
+                  .status,
+              0);
+    auto sidecar = nlohmann::ordered_json::parse(read_file(dir / "sealed" / "note.txt.enc.meta"));
+    sidecar["kdf"]["memory_kib"] = 1048576;
+    sidecar["kdf"]["iterations"] = 16;
+    sidecar["kdf"]["parallelism"] = 16;
+    for (const std::string name : {"one", "two", "three"}) {
+        sidecar["salt"] = base64_encode(testing::random_content(16));
+        write_file(dir / "pairs" / (name + ".enc"), read_file(dir / "sealed" / "note.txt.enc"));
+        write_file(dir / "pairs" / (name + ".enc.meta"), sidecar.dump(4));
+    }
+    const auto before = testing::tree_snapshot(dir / "pairs");
+
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        int signal_number;
+    };
+    const Case cases[] = {
+        {"verify, SIGINT", {"verify", "-i", "pairs", "--password", "pw"}, SIGINT},
+        {"decrypt, SIGTERM",
+         {"decrypt", "-i", "pairs", "-o", "restored", "--password", "pw"},
+         SIGTERM},
+    };
+    for (const auto& c : cases) {
+        const fs::path out = dir / "job.out";
+        const pid_t pid = spawn_orvane(c.args, dir.path(), data_home, out);
+        // Half of the derivation's gigabyte in use: it is well under way.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (resident_kib_of(pid) < (512u << 10) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_GE(resident_kib_of(pid), 512u << 10) << c.what << ": no derivation under way";
+        const auto sent = std::chrono::steady_clock::now();
+        kill(pid, c.signal_number);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::steady_clock::now() - sent);
+        ASSERT_TRUE(WIFEXITED(status)) << c.what;
+        EXPECT_EQ(WEXITSTATUS(status), 128 + c.signal_number) << c.what;
+        // The derivation alone takes several times as long.
+        EXPECT_LT(took.count(), 5000) << c.what;
+        const std::string printed = read_file(out);
+        EXPECT_NE(printed.find("\nOperation cancelled by user.\n"), std::string::npos)
+            << c.what << printed;
+        EXPECT_TRUE(testing::tree_snapshot(dir / "pairs") == before) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "restored")) << c.what;
+    }
 }
 
 // A file given as the input and killed while its original was being shredded: the same command

@@ -6,12 +6,13 @@ alone.
     pair_reader.py layout SIDECAR
     pair_reader.py seal INPUT OUTPUT_FOLDER (--password P | --key-file FILE) [--format 1|2]
                         [--compression Gzip|Bzip2|LZMA] [--checksum] [--chunk-size N]
-                        [--file-key-size N] [--any-key]
+                        [--file-key-size N] [--any-key] [--kdf MEMORY_KIB,ITERATIONS,PARALLELISM]
 
 `open` writes the content of PAYLOAD (`<name>.enc`, its sidecar beside it, either format) to
 OUTPUT and exits 0, or prints why it cannot and exits 1. `layout` exits 0 when SIDECAR holds its
 format's members in their order, written byte for byte by the writing rules. `seal` writes `<name>.enc` and
-`<name>.enc.meta` for INPUT, in format 2 unless told otherwise. Key files: `.key` holds the Base64
+`<name>.enc.meta` for INPUT, in format 2 unless told otherwise (a format 2 password pair with
+the default Argon2id settings unless `--kdf` gives others). Key files: `.key` holds the Base64
 of a symmetric key; `.pem` an RSA private key (its public half wraps the file key when sealing;
 `--file-key-size` makes that key other than the 32 bytes a reader must insist on). `--any-key`
 lets `seal` use a `.key` file that a reader must refuse (another size, or loose Base64), as a
@@ -280,12 +281,14 @@ def open_pair(payload_path, output_path, password, key):
 
 
 def seal_pair(input_path, output_folder, password, key, key_path, compression, checksum,
-              chunk_size, file_key_size=32):
+              chunk_size, kdf_settings, file_key_size=32):
     content = open(input_path, "rb").read()
     nonce = os.urandom(16)
     if password is not None:
         salt = os.urandom(16)
-        kdf = {"name": "argon2id", "memory_kib": 65536, "iterations": 3, "parallelism": 4}
+        memory_kib, iterations, parallelism = kdf_settings
+        kdf = {"name": "argon2id", "memory_kib": memory_kib, "iterations": iterations,
+               "parallelism": parallelism}
         master = argon2id(password, salt, kdf)
         salt_text, key_source = base64.b64encode(salt).decode(), "password"
     elif isinstance(key, bytes):
@@ -352,6 +355,8 @@ def main():
     parser.add_argument("--format", type=int, choices=[1, 2], default=2)
     parser.add_argument("--file-key-size", type=int, default=32)
     parser.add_argument("--any-key", action="store_true")
+    parser.add_argument("--kdf", default="65536,3,4",
+                        type=lambda text: [int(value) for value in text.split(",")])
     args = parser.parse_args()
     global ANY_KEY
     ANY_KEY = args.any_key and args.action == "seal"
@@ -366,7 +371,8 @@ def main():
                          args.compression, args.checksum, args.file_key_size)
         else:
             seal_pair(args.source, args.target, args.password, key, args.key_file,
-                      args.compression, args.checksum, args.chunk_size, args.file_key_size)
+                      args.compression, args.checksum, args.chunk_size, args.kdf,
+                      args.file_key_size)
     except Altered as e:
         print("altered: " + str(e), file=sys.stderr)
         return 1
