@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <regex>
 
+#include "command_line_run.h"
 #include "engine/crypto.h"
+#include "job_fixtures.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -22,31 +24,13 @@ using testing::TempDir;
 using testing::write_file;
 
 // A working folder and a private per-user folder for each test.
-class CommandLine : public ::testing::Test {
+class CommandLine : public testing::CommandLineTest {
 protected:
-    CommandLine() { fs::create_directories(cwd()); }
-
-    fs::path cwd() const { return dir_ / "cwd"; }
-    fs::path data_home() const { return dir_ / "data"; }
-    fs::path key_store() const {
-        return data_home() / "Orvane Encryptor Suite" / "keys" / "key_store.json";
-    }
-
-    ProcessResult run(const std::vector<std::string>& args, std::optional<std::string> input = {}) {
-        testing::ProcessOptions options;
-        options.working_dir = cwd();
-        options.environment["XDG_DATA_HOME"] = data_home().string();
-        options.standard_input = std::move(input);
-        return testing::run_orvane(args, options);
-    }
-
     // The window runs until it is closed: start it, see it stay up for two seconds after the
     // main window set up its log file, then stop it. The platform is the offscreen one unless
     // ORVANE_WINDOW_PLATFORM names another (the run under Xvfb).
     ProcessResult run_window(const std::vector<std::string>& args) {
-        testing::ProcessOptions options;
-        options.working_dir = cwd();
-        options.environment["XDG_DATA_HOME"] = data_home().string();
+        testing::ProcessOptions options = this->options();
         const char* platform = std::getenv("ORVANE_WINDOW_PLATFORM");
         options.environment["QT_QPA_PLATFORM"] = platform && *platform ? platform : "offscreen";
         options.stop_after = std::chrono::seconds(2);
@@ -65,8 +49,6 @@ protected:
         }
         return lines;
     }
-
-    TempDir dir_;
 };
 
 std::string sha256_hex(const std::string& data) {
@@ -217,7 +199,7 @@ TEST_F(CommandLine, RefusesAnEmptyPasswordBeforeTouchingAnyFile) {
 }
 
 TEST_F(CommandLine, PrintsTheLinesOfRemovalFailuresAndFingerprintMismatches) {
-    write_file(cwd() / "k.key", "a2tra2tra2tra2tra2tra2tra2tra2tra2tra2tra2s=");
+    testing::write_key_file(cwd() / "k.key", 'k', /*line_feed=*/false);
     write_file(cwd() / "plain" / "p.txt", "plain removal");
     write_file(cwd() / "shred" / "s.txt", "shredded");
     write_file(cwd() / "blocked" / "b.txt", "blocked");

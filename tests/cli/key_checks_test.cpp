@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line_run.h"
 #include "support/base64.h"
 #include "test_support.h"
 
@@ -28,21 +29,9 @@ std::string key_text(std::size_t size, char fill = 'k') {
     return base64_encode(std::string(size, fill));
 }
 
-class KeyChecks : public ::testing::Test {
+class KeyChecks : public testing::CommandLineTest {
 protected:
-    void SetUp() override {
-        fs::create_directories(cwd());
-        write_file(cwd() / "in" / "a.txt", "alpha");
-    }
-
-    fs::path cwd() const { return dir_ / "cwd"; }
-
-    ProcessResult run(const std::vector<std::string>& args) const {
-        testing::ProcessOptions options;
-        options.working_dir = cwd();
-        options.environment["XDG_DATA_HOME"] = (dir_ / "data").string();
-        return testing::run_orvane(args, options);
-    }
+    void SetUp() override { write_file(cwd() / "in" / "a.txt", "alpha"); }
 
     // Runs a process that must succeed, such as the independent pair writer or openssl.
     void run_tool(const std::vector<std::string>& argv) const {
@@ -95,8 +84,6 @@ protected:
         if (file.is_discarded() || !file.contains("reason")) return "(no file object)";
         return file["reason"].is_null() ? "null" : file["reason"].get<std::string>();
     }
-
-    TempDir dir_;
 };
 
 // Format 2 derives every key of a pair from the key file's bytes: a key of the wrong size, or

@@ -10,6 +10,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "command_line_run.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -23,23 +24,8 @@ using testing::strip_log_time;
 using testing::TempDir;
 using testing::write_file;
 
-class KeyStoreCommands : public ::testing::Test {
+class KeyStoreCommands : public testing::CommandLineTest {
 protected:
-    KeyStoreCommands() { fs::create_directories(cwd()); }
-
-    fs::path cwd() const { return dir_ / "cwd"; }
-    fs::path data_home() const { return dir_ / "data"; }
-    fs::path key_store() const {
-        return data_home() / "Orvane Encryptor Suite" / "keys" / "key_store.json";
-    }
-
-    ProcessResult run(const std::vector<std::string>& args) {
-        testing::ProcessOptions options;
-        options.working_dir = cwd();
-        options.environment["XDG_DATA_HOME"] = data_home().string();
-        return testing::run_orvane(args, options);
-    }
-
     // Standard output without the time stamps and the records of loaded plugins.
     static std::vector<std::string> transcript(const ProcessResult& result) {
         std::vector<std::string> lines;
@@ -62,8 +48,6 @@ protected:
         }
         return found;
     }
-
-    TempDir dir_;
 };
 
 TEST_F(KeyStoreCommands, GenRsaRefusesAFolderHoldingEitherKeyFileAndTheOldKeyStillOpens) {

@@ -11,6 +11,7 @@
 #include <random>
 #include <thread>
 
+#include "job_fixtures.h"
 #include "support/base64.h"
 #include "test_support.h"
 
@@ -46,7 +47,7 @@ pid_t spawn_orvane(const std::vector<std::string>& args, const fs::path& cwd,
 TEST(KillSafety, AnOriginalIsNeverGoneWithoutAPairThatOpensToIt) {
     TempDir dir;
     const fs::path data_home = dir / "data";
-    write_file(dir / "job.key", base64_encode(std::string(32, 'K')));
+    testing::write_key_file(dir / "job.key", 'K', /*line_feed=*/false);
 
     std::mt19937 random(20261215);
     std::map<std::string, std::string> originals;  // path below the input folder -> content
@@ -128,7 +129,7 @@ TEST(KillSafety, KillsAtChosenMomentsLeaveNothingARerunCannotMend) {
     TempDir dir;
     const fs::path data_home = dir / "data";
     const std::string key = (dir / "job.key").string();
-    write_file(key, base64_encode(std::string(32, 'K')));
+    testing::write_key_file(key, 'K', /*line_feed=*/false);
     std::map<std::string, std::string> originals;
     for (int i = 0; i < 10; ++i) {
         originals["f" + std::to_string(i) + ".bin"] = testing::random_content(30000 + 1000 * i);
@@ -214,7 +215,7 @@ TEST(KillSafety, TwoJobsOverTheSameFilesAtOnceLoseNothing) {
     TempDir dir;
     const fs::path data_home = dir / "data";
     const std::string key = (dir / "job.key").string();
-    write_file(key, base64_encode(std::string(32, 'K')));
+    testing::write_key_file(key, 'K', /*line_feed=*/false);
     std::map<std::string, std::string> originals;
     for (int i = 0; i < 150; ++i) {
         originals["sub" + std::to_string(i % 7) + "/f" + std::to_string(i)] =
@@ -308,7 +309,7 @@ TEST(KillSafety, ASignalStopsAJobCleanlyInsideALargeFile) {
     TempDir dir;
     const fs::path data_home = dir / "data";
     const std::string key = (dir / "job.key").string();
-    write_file(key, base64_encode(std::string(32, 'K')));
+    testing::write_key_file(key, 'K', /*line_feed=*/false);
     const std::string block = write_repeated_mib(dir / "in" / "big.bin", 192);
     auto original_intact = [&] {
         const std::string now = read_file(dir / "in" / "big.bin");
@@ -397,7 +398,7 @@ TEST(KillSafety, SigintStopsCompressionAndShreddingCleanly) {
     TempDir dir;
     const fs::path data_home = dir / "data";
     const std::string key = (dir / "job.key").string();
-    write_file(key, base64_encode(std::string(32, 'K')));
+    testing::write_key_file(key, 'K', /*line_feed=*/false);
     std::string text;
     // More than one block of the xz encoder (24 MiB at the default preset), so its threads are
     // busy when the signal comes.
@@ -485,7 +486,7 @@ TEST(KillSafety, SigintStopsAVerificationInsideALargePair) {
     TempDir dir;
     const fs::path data_home = dir / "data";
     const std::string key = (dir / "job.key").string();
-    write_file(key, base64_encode(std::string(32, 'K')));
+    testing::write_key_file(key, 'K', /*line_feed=*/false);
     write_repeated_mib(dir / "in" / "big.bin", 96);
     testing::ProcessOptions options;
     options.working_dir = dir.path();
@@ -596,7 +597,7 @@ TEST(KillSafety, ARerunFinishesTheShreddingOfAFileInput) {
     TempDir dir;
     const fs::path data_home = dir / "data";
     const std::string key = (dir / "job.key").string();
-    write_file(key, base64_encode(std::string(32, 'K')));
+    testing::write_key_file(key, 'K', /*line_feed=*/false);
     const std::string content = testing::random_content(1 << 20);
     write_file(dir / "in" / "big.bin", content);
     testing::ProcessOptions options;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "command_line_run.h"
+#include "job_fixtures.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -25,24 +27,13 @@ using testing::TempDir;
 using testing::tree_snapshot;
 using testing::write_file;
 
-// Base64 of 32 bytes of 'k'.
-const std::string KEY = "a2tra2tra2tra2tra2tra2tra2tra2tra2tra2tra2s=\n";
-
-class Replacing : public ::testing::Test {
+class Replacing : public testing::CommandLineTest {
 protected:
-    Replacing() {
-        fs::create_directories(cwd());
-        write_file(cwd() / "k.key", KEY);
-    }
-
-    fs::path cwd() const { return dir_ / "cwd"; }
+    Replacing() { testing::write_key_file(cwd() / "k.key"); }
 
     ProcessResult run(std::vector<std::string> args) {
-        testing::ProcessOptions options;
-        options.working_dir = cwd();
-        options.environment["XDG_DATA_HOME"] = (dir_ / "data").string();
         args.insert(args.end(), {"--key-file", "k.key"});
-        return testing::run_orvane(args, options);
+        return testing::run_orvane(args, options());
     }
 
     ProcessResult encrypt(const std::string& input, const std::string& output,
@@ -58,8 +49,6 @@ protected:
         args.insert(args.end(), extra.begin(), extra.end());
         return run(args);
     }
-
-    TempDir dir_;
 };
 
 // The log records and lines that mention a replaced file, time stamps removed.

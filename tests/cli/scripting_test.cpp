@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "cli/json_reporter.h"
+#include "command_line_run.h"
+#include "job_fixtures.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -24,23 +26,8 @@ using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-class Scripting : public ::testing::Test {
+class Scripting : public testing::CommandLineTest {
 protected:
-    Scripting() { fs::create_directories(cwd()); }
-
-    fs::path cwd() const { return dir_ / "cwd"; }
-
-    testing::ProcessOptions options() const {
-        testing::ProcessOptions options;
-        options.working_dir = cwd();
-        options.environment["XDG_DATA_HOME"] = (dir_ / "data").string();
-        return options;
-    }
-
-    ProcessResult run(const std::vector<std::string>& args) {
-        return testing::run_orvane(args, options());
-    }
-
     // Runs orvane through the shell, so a test can open descriptors for it ("3< file").
     ProcessResult run_shell(const std::string& arguments) {
         return testing::run_process(
@@ -51,8 +38,6 @@ protected:
         write_file(path, text);
         fs::permissions(path, mode);
     }
-
-    TempDir dir_;
 };
 
 // Every line of standard output is one JSON object; the last is the summary.
@@ -261,9 +246,8 @@ TEST_F(Scripting, JsonSummarisesRunsThatNeverReachAFile) {
 TEST_F(Scripting, JsonTellsOfACancelledJob) {
     write_file(cwd() / "in" / "a.txt", "first");
     // The files of a folder come before its subfolders: the large one streams second.
-    write_file(cwd() / "in" / "sub" / "big.bin", "");
-    fs::resize_file(cwd() / "in" / "sub" / "big.bin", std::uintmax_t{2} << 30);
-    write_file(cwd() / "k.key", "a2tra2tra2tra2tra2tra2tra2tra2tra2tra2tra2s=");
+    testing::write_large_file(cwd() / "in" / "sub" / "big.bin");
+    testing::write_key_file(cwd() / "k.key", 'k', /*line_feed=*/false);
     testing::ProcessOptions stopping = options();
     stopping.started_text = R"("status":"ok")";
     stopping.stop_after = std::chrono::milliseconds(100);

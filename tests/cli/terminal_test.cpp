@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "engine/password_strength.h"
+#include "job_fixtures.h"
 #include "support/base64.h"
 #include "test_support.h"
 
@@ -312,9 +313,8 @@ TEST(Terminal, WeakPasswordWarningGoesOnlyToATerminal) {
 TEST(Terminal, ALargeFileShowsItsSpeedAndTimeLeftOnTheProgressLine) {
     TempDir dir;
     // Sparse: no room on the disk, and still seconds of streaming.
-    write_file(dir / "in" / "large.bin", "");
-    fs::resize_file(dir / "in" / "large.bin", std::uintmax_t{2} << 30);
-    write_file(dir / "k.key", base64_encode(std::string(32, 'k')));
+    testing::write_large_file(dir / "in" / "large.bin");
+    testing::write_key_file(dir / "k.key", 'k', /*line_feed=*/false);
 
     TerminalSession session(
         {"encrypt", "-i", "in", "-o", "out", "-a", "AES", "--key-file", "k.key"}, dir.path(),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line_run.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -22,10 +23,9 @@ using testing::write_file;
 // Password pairs of both formats in a working folder: format 1 compressed with fingerprints
 // (pairs/one/a.txt.enc, pairs/one/sub/b.txt.enc) and format 2 with a keyed fingerprint
 // (pairs/two/c.txt.enc).
-class VerifyCommand : public ::testing::Test {
+class VerifyCommand : public testing::CommandLineTest {
 protected:
     void SetUp() override {
-        fs::create_directories(cwd());
         write_file(cwd() / "in1" / "a.txt", "alpha");
         write_file(cwd() / "in1" / "sub" / "b.txt", std::string(5000, 'b'));
         write_file(cwd() / "in2" / "c.txt", "gamma");
@@ -37,16 +37,6 @@ protected:
                        "--checksum", "--password", "pw"})
                       .status,
                   0);
-    }
-
-    fs::path cwd() const { return dir_ / "cwd"; }
-
-    ProcessResult run(const std::vector<std::string>& args, std::optional<std::string> input = {}) {
-        testing::ProcessOptions options;
-        options.working_dir = cwd();
-        options.environment["XDG_DATA_HOME"] = (dir_ / "data").string();
-        options.standard_input = std::move(input);
-        return testing::run_orvane(args, options);
     }
 
     // The plain lines of standard output (each also comes as a log record, left out here): the
@@ -65,8 +55,6 @@ protected:
         bytes.at(at) = static_cast<char>(bytes.at(at) ^ 0x01);
         write_file(file, bytes);
     }
-
-    TempDir dir_;
 };
 
 TEST_F(VerifyCommand, GoodPairsOfBothFormatsPrintOkForEachAndExitZero) {

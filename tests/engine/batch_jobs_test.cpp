@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/batch.h"
+#include "job_fixtures.h"
 #include "keys/key_generation.h"
 #include "listed_files.h"
 #include "recording_reporter.h"
@@ -23,27 +24,14 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::files_in_path;
+using testing::key_file_job;
 using testing::read_file;
 using testing::RecordingReporter;
 using testing::summary_of;
 using testing::TempDir;
 using testing::write_file;
 
-std::string write_key_file(const TempDir& dir) {
-    const std::string path = (dir / "job.key").string();
-    write_file(path, base64_encode(std::string(32, 'k')) + "\n");
-    return path;
-}
-
-BatchParams key_file_job(const fs::path& input, const fs::path& output, const std::string& key) {
-    BatchParams params;
-    params.input_path = input.string();
-    params.output_path = output.string();
-    params.key_source = "file";
-    params.password_or_key_file = key;
-    params.algo_name = "AES-256-CBC";
-    return params;
-}
+std::string write_key_file(const TempDir& dir) { return testing::write_key_file(dir / "job.key"); }
 
 std::vector<std::string> names_in_listing_order(const fs::path& folder) {
     std::vector<std::string> names;
@@ -315,7 +303,7 @@ TEST(BatchDecryption, SkipsMissingSidecarsAndReportsFingerprintsAndWrongKeys) {
     EXPECT_EQ(read_file(dir / "dec" / "one.txt"), "one");
 
     // Another key of the right length: authentication fails and nothing is written.
-    write_file(dir / "other.key", base64_encode(std::string(32, 'o')));
+    testing::write_key_file(dir / "other.key", 'o', /*line_feed=*/false);
     RecordingReporter wrong;
     run_batch_decryption(key_file_job(dir / "enc", dir / "dec2", (dir / "other.key").string()),
                          wrong, UnusableKeyFile::RefuseBeforeStart);

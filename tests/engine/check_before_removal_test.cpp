@@ -8,6 +8,7 @@
 #include "engine/format2_keys.h"
 #include "engine/sidecar.h"
 #include "file_compression.h"
+#include "job_fixtures.h"
 #include "recording_reporter.h"
 #include "support/base64.h"
 #include "test_support.h"
@@ -42,14 +43,7 @@ const std::string kKey(32, 'k');
 
 BatchParams job(const fs::path& input, const fs::path& output, const std::string& key_source,
                 const std::string& secret, int format) {
-    BatchParams params;
-    params.input_path = input.string();
-    params.output_path = output.string();
-    params.key_source = key_source;
-    params.password_or_key_file = secret;
-    params.algo_name = "AES-256-GCM";
-    params.file_format = format;
-    return params;
+    return testing::job_params(input, output, key_source, secret, "AES-256-GCM", format);
 }
 
 // Compressible text over a few format 2 chunks.

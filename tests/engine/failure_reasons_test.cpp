@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/batch.h"
+#include "job_fixtures.h"
 #include "recording_reporter.h"
 #include "support/base64.h"
 #include "test_support.h"
@@ -20,11 +21,7 @@ using testing::TempDir;
 using testing::write_file;
 
 BatchParams job(const fs::path& input, const fs::path& output, const std::string& password) {
-    return BatchParams{.input_path = input.string(),
-                       .output_path = output.string(),
-                       .key_source = "password",
-                       .password_or_key_file = SecretString(password),
-                       .algo_name = "AES"};
+    return testing::job_params(input, output, "password", password, "AES");
 }
 
 // Seals `in/a.txt` ("attack at dawn") into `enc/` under the password "right".

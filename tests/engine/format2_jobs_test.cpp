@@ -7,6 +7,7 @@
 
 #include "engine/batch.h"
 #include "engine/sidecar.h"
+#include "job_fixtures.h"
 #include "keys/key_generation.h"
 #include "recording_reporter.h"
 #include "support/base64.h"
@@ -26,14 +27,7 @@ constexpr std::size_t kChunk = 1 << 20;
 
 BatchParams job(const fs::path& input, const fs::path& output, const std::string& key_source,
                 const std::string& secret, int format) {
-    BatchParams params;
-    params.input_path = input.string();
-    params.output_path = output.string();
-    params.key_source = key_source;
-    params.password_or_key_file = secret;
-    params.algo_name = "AES-256-CBC";
-    params.file_format = format;
-    return params;
+    return testing::job_params(input, output, key_source, secret, "AES-256-CBC", format);
 }
 
 BatchOutcome decrypt(const BatchParams& params, RecordingReporter& reporter) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "engine/batch.h"
+#include "job_fixtures.h"
 #include "recording_reporter.h"
 #include "support/base64.h"
 #include "test_support.h"
@@ -22,19 +23,11 @@ using testing::TempDir;
 using testing::write_file;
 
 BatchParams job(const fs::path& in, const fs::path& out, const std::string& key) {
-    BatchParams params;
-    params.input_path = in.string();
-    params.output_path = out.string();
-    params.key_source = "file";
-    params.password_or_key_file = key;
-    params.algo_name = "AES";
-    return params;
+    return testing::job_params(in, out, "file", key, "AES");
 }
 
 std::string key_file(const TempDir& dir) {
-    const fs::path path = dir / "k.key";
-    write_file(path, base64_encode(std::string(32, 'k')));
-    return path.string();
+    return testing::write_key_file(dir / "k.key", 'k', /*line_feed=*/false);
 }
 
 std::vector<std::string> sorted(std::vector<std::string> lines) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/batch.h"
+#include "job_fixtures.h"
 #include "recording_reporter.h"
 #include "support/base64.h"
 #include "test_support.h"
@@ -17,6 +18,7 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::key_file_job;
 using testing::random_content;
 using testing::read_file;
 using testing::RecordingReporter;
@@ -27,23 +29,13 @@ using testing::write_file;
 
 using Snapshot = std::map<std::string, std::string>;
 
-BatchParams key_file_job(const fs::path& input, const fs::path& output, const fs::path& key) {
-    BatchParams params;
-    params.input_path = input.string();
-    params.output_path = output.string();
-    params.key_source = "file";
-    params.password_or_key_file = key.string();
-    params.algo_name = "AES-256-CBC";
-    return params;
-}
-
 // Pairs of both formats under one key: format 1 compressed with a fingerprint (a.txt and
 // sub/b.bin under enc/one), and format 2 with a keyed fingerprint over three chunks (c.bin under
 // enc/two).
 class Verification : public ::testing::Test {
 protected:
     void SetUp() override {
-        write_file(key, base64_encode(std::string(32, 'k')) + "\n");
+        testing::write_key_file(key);
         write_file(dir / "in" / "one" / "a.txt", "alpha");
         write_file(dir / "in" / "one" / "sub" / "b.bin", random_content(300000));
         write_file(dir / "in" / "two" / "c.bin", random_content((5u << 20) / 2));

@@ -29,14 +29,18 @@
 #include "gui/pages/whats_new_tab.h"
 #include "gui/theme.h"
 #include "gui_fixture.h"
+#include "job_pages.h"
 #include "page_helpers.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::JOB_TIMEOUT_MS;
+using testing::large_file;
 using testing::LogCapture;
 using testing::read_file;
+using testing::write_file;
 
 // The window under test; the fixture below takes its name for the tests'.
 using Window = orvane::MainWindow;
@@ -611,6 +615,96 @@ TEST_F(MainWindow, HostileSettingsAndKeyStoreAreKeptAsideAndNeverGrow) {
         EXPECT_EQ(read_file(store.string() + ".bak"), c.text);
         fs::remove(store);
     }
+}
+
+// Closing the window while a job runs: the window's pages with the shipped plugins and a job.
+class CryptoPages : public testing::JobPagesTest {};
+
+TEST_F(CryptoPages, ClosingDuringAJobAsksAndYesStopsItBeforeTheWindowCloses) {
+    // Written compactly, so that the save on close shows as a changed file.
+    const std::string stored = R"({"confirm_on_exit": true})";
+    write_settings_text(stored);
+    open_window();
+    const fs::path large = large_file(dir / "in");
+    DecryptTab& dec = decrypt_page();
+    EncryptTab& enc = encrypt_page();
+    fill(enc, dir / "in", dir / "vault");
+    use_key_file(enc, write_key("k.key", 'k'));
+    enc.action_button->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enc.file_progress_bar->value() > 0; }, 60000));
+    const ShownDialog asked{DialogKind::Question,
+                            "Operation Running",
+                            "An operation is still running. Cancel it and exit?",
+                            {},
+                            {}};
+
+    dialogs.queue_answer(QMessageBox::No);
+    EXPECT_FALSE(window->close());
+    EXPECT_EQ(dialogs.shown(), std::vector<ShownDialog>{asked});
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(enc.is_running());
+    EXPECT_TRUE(enc.job_runner.is_running());
+    EXPECT_EQ(read_file(settings_file()), stored);
+
+    dialogs.queue_answer(QMessageBox::Yes);
+    window->close();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
+    // One question each time; the exit confirmation is not asked on top.
+    EXPECT_EQ(dialogs.shown(), (std::vector<ShownDialog>{asked, asked}));
+    EXPECT_FALSE(enc.is_running());
+    EXPECT_FALSE(dec.is_running());
+    EXPECT_FALSE(enc.job_runner.is_running());
+    EXPECT_NE(read_file(settings_file()), stored);
+    EXPECT_EQ(files_below(dir / "vault"), std::vector<std::string>{});
+    EXPECT_EQ(fs::file_size(large), std::uintmax_t{2} << 30);
+}
+
+TEST_F(CryptoPages, AConfirmedCloseWithoutQuestionStopsTheJobAndSaves) {
+    // As a termination signal closes the window: nobody is there to answer the exit question.
+    const std::string stored = R"({"confirm_on_exit": true})";
+    write_settings_text(stored);
+    open_window();
+    const fs::path large = large_file(dir / "in");
+    EncryptTab& enc = encrypt_page();
+    fill(enc, dir / "in", dir / "vault");
+    use_key_file(enc, write_key("k.key", 'k'));
+    enc.action_button->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return enc.file_progress_bar->value() > 0; }, 60000));
+
+    window->close_confirmed();
+    // The job's thread lets go of its files first.
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(read_file(settings_file()), stored);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
+    EXPECT_TRUE(dialogs.shown().empty());
+    EXPECT_FALSE(enc.job_runner.is_running());
+    EXPECT_NE(read_file(settings_file()), stored);
+    EXPECT_EQ(files_below(dir / "vault"), std::vector<std::string>{});
+    EXPECT_EQ(fs::file_size(large), std::uintmax_t{2} << 30);
+}
+
+TEST_F(CryptoPages, AJobThatEndsWhileTheClosingQuestionIsUpLetsYesCloseAtOnce) {
+    open_window();
+    write_file(dir / "in" / "a.txt", "a");
+    EncryptTab& enc = encrypt_page();
+    fill(enc, dir / "in", dir / "vault");
+    use_key_file(enc, write_key("k.key", 'k'));
+    enc.action_button->click();
+    ASSERT_TRUE(enc.is_running());
+
+    // The user reads the question slowly; the job ends meanwhile.
+    dialogs.while_open([&](const ShownDialog& box) {
+        if (box.kind == DialogKind::Question) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !enc.is_running(); }, JOB_TIMEOUT_MS));
+        }
+    });
+    dialogs.queue_answer(QMessageBox::Yes);
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(fs::exists(settings_file()));
+    ASSERT_EQ(dialogs.shown().size(), 2u);
+    EXPECT_EQ(dialogs.shown()[0].title, "Operation Running");
+    EXPECT_EQ(dialogs.shown()[1].text, "1 file(s) encrypted successfully!");
 }
 
 }  // namespace

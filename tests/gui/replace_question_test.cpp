@@ -15,42 +15,35 @@
 #include "gui/pages/decrypt_tab.h"
 #include "gui/pages/encrypt_tab.h"
 #include "gui_fixture.h"
+#include "job_fixtures.h"
+#include "job_pages.h"
 #include "page_helpers.h"
-#include "support/base64.h"
 
 namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::JOB_TIMEOUT_MS;
 using testing::read_file;
 using testing::TempDir;
 using testing::tree_snapshot;
 using testing::write_file;
 
-constexpr int JOB_TIMEOUT_MS = 120000;
-
-class ReplaceQuestion : public testing::GuiTest {
+class ReplaceQuestion : public testing::JobPagesTest {
 protected:
     ReplaceQuestion() {
-        write_file(dir / "k.key", base64_encode(std::string(32, 'k')) + "\n");
-        window = std::make_unique<MainWindow>(std::vector<fs::path>{ORVANE_PLUGIN_BUILD_DIR});
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        write_key("k.key", 'k');
+        open_window();
     }
 
     void prepare(CryptoPage& page, const fs::path& input, const fs::path& output) {
-        page.input_path_entry->setText(QString::fromStdString(input.string()));
-        page.output_path_entry->setText(QString::fromStdString(output.string()));
-        page.key_file_radio_button->setChecked(true);
-        page.key_file_path_entry->setText(QString::fromStdString((dir / "k.key").string()));
+        fill(page, input, output);
+        use_key_file(page, (dir / "k.key").string());
     }
 
     // Presses the action button and waits until the page is idle again (the question answered,
     // and the job run when one was started).
-    static void press(CryptoPage& page) {
-        page.action_button->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page.is_running(); }, JOB_TIMEOUT_MS));
-    }
+    static void press(CryptoPage& page) { run_job(page); }
 
     // The dialogs shown since `from`.
     std::vector<ShownDialog> shown_since(std::size_t from) const {
@@ -72,9 +65,6 @@ protected:
         EXPECT_TRUE(page.action_button->isEnabled());
         EXPECT_FALSE(page.cancel_button->isEnabled());
     }
-
-    TempDir dir;
-    std::unique_ptr<MainWindow> window;
 };
 
 TEST_F(ReplaceQuestion, AnEncryptionOverPairsAsksOnceAndNoChangesNothing) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "gui_fixture.h"
+#include "job_fixtures.h"
 #include "listed_files.h"
 #include "support/base64.h"
 
@@ -18,6 +19,7 @@ namespace orvane {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::key_file_job;
 using testing::LogCapture;
 using testing::TempDir;
 using testing::write_file;
@@ -50,21 +52,7 @@ struct SignalLog {
     }
 };
 
-std::string write_key_file(const TempDir& dir) {
-    const std::string path = (dir / "job.key").string();
-    write_file(path, base64_encode(std::string(32, 'k')) + "\n");
-    return path;
-}
-
-BatchParams key_file_job(const fs::path& input, const fs::path& output, const std::string& key) {
-    BatchParams params;
-    params.input_path = input.string();
-    params.output_path = output.string();
-    params.key_source = "file";
-    params.password_or_key_file = key;
-    params.algo_name = "AES-256-CBC";
-    return params;
-}
+std::string write_key_file(const TempDir& dir) { return testing::write_key_file(dir / "job.key"); }
 
 // Runs the job on the calling thread, as a direct call of run() would.
 SignalLog run_here(Worker& worker) {
@@ -134,7 +122,7 @@ TEST(Worker, DecryptionWordsItsFailuresAndSkips) {
     ASSERT_EQ(run_here(encrypt).lines.back(), "finished 1 file(s) encrypted successfully!");
     write_file(dir / "enc" / "lost.enc", "no sidecar");
     const std::string wrong_key = (dir / "wrong.key").string();
-    write_file(wrong_key, base64_encode(std::string(32, 'w')) + "\n");
+    testing::write_key_file(wrong_key, 'w');
 
     Worker decrypt(
         [](const BatchParams& params, BatchReporter& reporter) {

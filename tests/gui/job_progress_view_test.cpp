@@ -11,7 +11,7 @@
 #include "gui/pages/decrypt_tab.h"
 #include "gui/pages/encrypt_tab.h"
 #include "gui_fixture.h"
-#include "support/base64.h"
+#include "job_pages.h"
 
 namespace orvane {
 namespace {
@@ -20,12 +20,10 @@ using namespace std::chrono_literals;
 constexpr qint64 MIB = 1 << 20;
 
 // A job page fed the running reports of a job by hand, on a clock the test moves.
-class TimeLeftLine : public testing::GuiTest {
+class TimeLeftLine : public testing::JobPagesTest {
 protected:
-    TimeLeftLine()
-        : window(std::make_unique<MainWindow>(
-              std::vector<std::filesystem::path>{ORVANE_PLUGIN_BUILD_DIR})) {
-        window->show();
+    TimeLeftLine() {
+        open_window();
         for (CryptoPage* page : pages()) {
             page->set_clock([this] { return now; });
         }
@@ -44,7 +42,6 @@ protected:
 
     std::vector<CryptoPage*> pages() const { return {window->encrypt_tab, window->decrypt_tab}; }
 
-    std::unique_ptr<MainWindow> window;
     TransferRate::Clock::time_point now{};
 };
 
@@ -96,18 +93,12 @@ TEST_F(TimeLeftLine, ALargeFileShowsItsSpeedAndTimeLeftOnTheStatusLine) {
 // A real job over a large file: its status line gains the readout as it streams, and a
 // cancelled run leaves none behind for what the page shows next.
 TEST_F(TimeLeftLine, ARealJobShowsTheReadoutAndACancelledRunLeavesNoneBehind) {
-    testing::TempDir dir;
-    // Sparse: no room on the disk, and still seconds of streaming.
-    testing::write_file(dir / "in" / "large.bin", "");
-    std::filesystem::resize_file(dir / "in" / "large.bin", std::uintmax_t{2} << 30);
-    testing::write_file(dir / "k.key", base64_encode(std::string(32, 'k')) + "\n");
+    testing::large_file(dir / "in");
 
     CryptoPage& enc = *window->encrypt_tab;
     enc.set_clock([] { return TransferRate::Clock::now(); });
-    enc.input_path_entry->setText(QString::fromStdString((dir / "in").string()));
-    enc.output_path_entry->setText(QString::fromStdString((dir / "vault").string()));
-    enc.key_file_radio_button->setChecked(true);
-    enc.key_file_path_entry->setText(QString::fromStdString((dir / "k.key").string()));
+    fill(enc, dir / "in", dir / "vault");
+    use_key_file(enc, write_key("k.key", 'k'));
     enc.action_button->click();
 
     const QRegularExpression line(

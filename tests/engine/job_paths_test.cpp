@@ -1,4 +1,6 @@
 // Which files a job would replace in its output folder, asked before the job starts.
+#include "engine/job_paths.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/job_paths.h"
 #include "test_support.h"
 
 namespace orvane {

@@ -1,3 +1,5 @@
+#include "gui/pages/crypto_page.h"
+
 #include <gtest/gtest.h>
 
 #include <QDragEnterEvent>
@@ -16,107 +18,22 @@
 
 #include "gui/log_viewer.h"
 #include "gui/main_window.h"
-#include "gui/pages/crypto_page.h"
 #include "gui/pages/decrypt_tab.h"
 #include "gui/pages/encrypt_tab.h"
 #include "gui_fixture.h"
-#include "support/base64.h"
+#include "job_pages.h"
 
 namespace orvane {
-
-void PrintTo(const ShownDialog& dialog, std::ostream* out) {
-    *out << "{kind " << static_cast<int>(dialog.kind) << ", \"" << dialog.title.toStdString()
-         << "\", \"" << dialog.text.toStdString() << "\", \"" << dialog.directory.toStdString()
-         << "\", \"" << dialog.filter.toStdString() << "\"}";
-}
-
 namespace {
 
 namespace fs = std::filesystem;
+using testing::JOB_TIMEOUT_MS;
+using testing::large_file;
 using testing::read_file;
 using testing::TempDir;
 using testing::write_file;
 
-constexpr int JOB_TIMEOUT_MS = 120000;
-
-// A window with the shipped plugins, its two job pages, and a temporary folder for files.
-class CryptoPages : public testing::GuiTest {
-protected:
-    MainWindow& open_window() {
-        window = std::make_unique<MainWindow>(std::vector<fs::path>{ORVANE_PLUGIN_BUILD_DIR});
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        status_messages =
-            std::make_unique<QSignalSpy>(window->statusBar(), &QStatusBar::messageChanged);
-        return *window;
-    }
-
-    EncryptTab& encrypt_page() { return *window->encrypt_tab; }
-    DecryptTab& decrypt_page() { return *window->decrypt_tab; }
-
-    std::string write_key(const std::string& name, char fill) {
-        const std::string path = (dir / name).string();
-        write_file(path, base64_encode(std::string(32, fill)) + "\n");
-        return path;
-    }
-
-    static void fill(CryptoPage& page, const fs::path& input, const fs::path& output) {
-        page.input_path_entry->setText(QString::fromStdString(input.string()));
-        page.output_path_entry->setText(QString::fromStdString(output.string()));
-    }
-
-    static void use_key_file(CryptoPage& page, const std::string& key) {
-        page.key_file_radio_button->setChecked(true);
-        page.key_file_path_entry->setText(QString::fromStdString(key));
-    }
-
-    static void use_password(CryptoPage& page, const QString& password) {
-        page.password_radio_button->setChecked(true);
-        page.password_entry->setText(password);
-        if (auto* enc = qobject_cast<EncryptTab*>(&page)) {
-            enc->confirm_password_entry->setText(password);
-        }
-    }
-
-    // Presses the page's action button and waits until the run has ended.
-    static void run_job(CryptoPage& page) {
-        page.action_button->click();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !page.is_running(); }, JOB_TIMEOUT_MS));
-    }
-
-    // The non-empty status-bar messages shown so far, oldest first.
-    std::vector<QString> shown_messages() const {
-        std::vector<QString> messages;
-        for (const auto& arguments : *status_messages) {
-            const QString text = arguments.at(0).toString();
-            if (!text.isEmpty()) messages.push_back(text);
-        }
-        return messages;
-    }
-
-    // The log panel's rows as "LEVEL message".
-    std::vector<std::string> panel_rows() const {
-        std::vector<std::string> rows;
-        for (const auto& entry : window->log_viewer->log_entries) {
-            rows.push_back((entry.level + " " + entry.message).toStdString());
-        }
-        return rows;
-    }
-
-    static std::vector<std::string> files_below(const fs::path& folder) {
-        std::vector<std::string> found;
-        if (!fs::exists(folder)) return found;
-        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-            if (!entry.is_directory()) found.push_back(fs::relative(entry.path(), folder).string());
-        }
-        std::sort(found.begin(), found.end());
-        return found;
-    }
-
-    TempDir dir;
-    std::unique_ptr<MainWindow> window;
-    std::unique_ptr<QSignalSpy> status_messages;
-};
+class CryptoPages : public testing::JobPagesTest {};
 
 TEST_F(CryptoPages, NewPagesShowTheirFieldsNamedAfterTheirLabels) {
     open_window();
@@ -871,15 +788,6 @@ TEST_F(CryptoPages, BrowseButtonsFillTheirFieldsFromTheChoosers) {
                                      "Files (*.key);;All Files (*.*)"}));
 }
 
-// A file large enough that a job is surely still inside it when Cancel comes. Sparse: it takes no
-// room on the disk and reads fast.
-fs::path large_file(const fs::path& folder) {
-    const fs::path path = folder / "large.bin";
-    write_file(path, "");
-    fs::resize_file(path, std::uintmax_t{2} << 30);
-    return path;
-}
-
 // A job of many small files reports several times a file; the page shows only the newest of
 // each report, and a failure brings the bars and the status line up to date before it is told.
 TEST_F(CryptoPages, RunningReportsShowTheNewestAndAFailureShowsThemAtOnce) {
@@ -940,93 +848,6 @@ TEST_F(CryptoPages, CancelStopsInsideALargeFileAndLeavesNothingHalfWritten) {
     fill(enc, dir / "small", dir / "vault");
     run_job(enc);
     EXPECT_EQ(dialogs.shown().back().text, "1 file(s) encrypted successfully!");
-}
-
-TEST_F(CryptoPages, ClosingDuringAJobAsksAndYesStopsItBeforeTheWindowCloses) {
-    // Written compactly, so that the save on close shows as a changed file.
-    const std::string stored = R"({"confirm_on_exit": true})";
-    write_settings_text(stored);
-    open_window();
-    const fs::path large = large_file(dir / "in");
-    DecryptTab& dec = decrypt_page();
-    EncryptTab& enc = encrypt_page();
-    fill(enc, dir / "in", dir / "vault");
-    use_key_file(enc, write_key("k.key", 'k'));
-    enc.action_button->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return enc.file_progress_bar->value() > 0; }, 60000));
-    const ShownDialog asked{DialogKind::Question,
-                            "Operation Running",
-                            "An operation is still running. Cancel it and exit?",
-                            {},
-                            {}};
-
-    dialogs.queue_answer(QMessageBox::No);
-    EXPECT_FALSE(window->close());
-    EXPECT_EQ(dialogs.shown(), std::vector<ShownDialog>{asked});
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_TRUE(enc.is_running());
-    EXPECT_TRUE(enc.job_runner.is_running());
-    EXPECT_EQ(read_file(settings_file()), stored);
-
-    dialogs.queue_answer(QMessageBox::Yes);
-    window->close();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
-    // One question each time; the exit confirmation is not asked on top.
-    EXPECT_EQ(dialogs.shown(), (std::vector<ShownDialog>{asked, asked}));
-    EXPECT_FALSE(enc.is_running());
-    EXPECT_FALSE(dec.is_running());
-    EXPECT_FALSE(enc.job_runner.is_running());
-    EXPECT_NE(read_file(settings_file()), stored);
-    EXPECT_EQ(files_below(dir / "vault"), std::vector<std::string>{});
-    EXPECT_EQ(fs::file_size(large), std::uintmax_t{2} << 30);
-}
-
-TEST_F(CryptoPages, AConfirmedCloseWithoutQuestionStopsTheJobAndSaves) {
-    // As a termination signal closes the window: nobody is there to answer the exit question.
-    const std::string stored = R"({"confirm_on_exit": true})";
-    write_settings_text(stored);
-    open_window();
-    const fs::path large = large_file(dir / "in");
-    EncryptTab& enc = encrypt_page();
-    fill(enc, dir / "in", dir / "vault");
-    use_key_file(enc, write_key("k.key", 'k'));
-    enc.action_button->click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return enc.file_progress_bar->value() > 0; }, 60000));
-
-    window->close_confirmed();
-    // The job's thread lets go of its files first.
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(read_file(settings_file()), stored);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 30000));
-    EXPECT_TRUE(dialogs.shown().empty());
-    EXPECT_FALSE(enc.job_runner.is_running());
-    EXPECT_NE(read_file(settings_file()), stored);
-    EXPECT_EQ(files_below(dir / "vault"), std::vector<std::string>{});
-    EXPECT_EQ(fs::file_size(large), std::uintmax_t{2} << 30);
-}
-
-TEST_F(CryptoPages, AJobThatEndsWhileTheClosingQuestionIsUpLetsYesCloseAtOnce) {
-    open_window();
-    write_file(dir / "in" / "a.txt", "a");
-    EncryptTab& enc = encrypt_page();
-    fill(enc, dir / "in", dir / "vault");
-    use_key_file(enc, write_key("k.key", 'k'));
-    enc.action_button->click();
-    ASSERT_TRUE(enc.is_running());
-
-    // The user reads the question slowly; the job ends meanwhile.
-    dialogs.while_open([&](const ShownDialog& box) {
-        if (box.kind == DialogKind::Question) {
-            EXPECT_TRUE(QTest::qWaitFor([&] { return !enc.is_running(); }, JOB_TIMEOUT_MS));
-        }
-    });
-    dialogs.queue_answer(QMessageBox::Yes);
-    EXPECT_TRUE(window->close());
-    EXPECT_FALSE(window->isVisible());
-    EXPECT_TRUE(fs::exists(settings_file()));
-    ASSERT_EQ(dialogs.shown().size(), 2u);
-    EXPECT_EQ(dialogs.shown()[0].title, "Operation Running");
-    EXPECT_EQ(dialogs.shown()[1].text, "1 file(s) encrypted successfully!");
 }
 
 TEST_F(CryptoPages, VerifyChecksThePairsOnTheJobsThreadAndCountsThemInItsFinalBox) {

@@ -1,9 +1,10 @@
+#include "support/file_io.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "support/file_io.h"
 #include "test_support.h"
 
 namespace orvane {
