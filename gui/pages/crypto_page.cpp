@@ -68,7 +68,6 @@ void CryptoPage::build_page() {
     toggle_key_input_method(password_radio_button->isChecked());
     connect_signals();
     update_plugin_options();
-    update_expert_mode_ui();
     retranslate_ui();
 }
 
