@@ -55,26 +55,12 @@ std::string quoted(const std::string& text) {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// "-5", "-0.5", "-.5": arguments that read as negative numbers rather than options.
+// "-5": arguments that read as negative whole numbers rather than options.
 bool looks_like_negative_number(std::string_view arg) {
-    if (arg.size() < 2 || arg[0] != '-') {
-        return false;
-    }
-    const std::string_view body = arg.substr(1);
-    const auto dot = body.find('.');
-    const std::string_view whole = body.substr(0, dot);
-    if (!std::all_of(whole.begin(), whole.end(), is_digit)) {
-        return false;
-    }
-    if (dot == std::string_view::npos) {
-        return !whole.empty();
-    }
-    const std::string_view fraction = body.substr(dot + 1);
-    return !fraction.empty() && std::all_of(fraction.begin(), fraction.end(), is_digit);
+    return arg.size() >= 2 && arg[0] == '-' && std::all_of(arg.begin() + 1, arg.end(), is_digit);
 }
 
-// A whole number in decimal: surrounding blanks, a sign, and single underscores between digits
-// are accepted.
+// A whole number in decimal; surrounding blanks and a sign are accepted.
 std::optional<long long> parse_integer(std::string_view text) {
     constexpr std::string_view kBlanks = " \t\n\r\f\v";
     const auto first = text.find_first_not_of(kBlanks);
@@ -89,21 +75,10 @@ std::optional<long long> parse_integer(std::string_view text) {
         }
         text.remove_prefix(1);
     }
-    bool previous_was_digit = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (is_digit(text[i])) {
-            digits += text[i];
-            previous_was_digit = true;
-        } else if (text[i] == '_' && previous_was_digit && i + 1 < text.size() &&
-                   is_digit(text[i + 1])) {
-            previous_was_digit = false;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (!previous_was_digit) {
+    if (text.empty() || !std::all_of(text.begin(), text.end(), is_digit)) {
         return std::nullopt;
     }
+    digits += text;
     long long value = 0;
     const char* end = digits.data() + digits.size();
     const auto [ptr, ec] = std::from_chars(digits.data(), end, value);
@@ -196,7 +171,8 @@ std::string ArgParser::add_option(OptionDefinition definition) {
         throw std::invalid_argument("an option needs at least one flag");
     }
     for (const auto& flag : definition.flags) {
-        if (flag.size() < 2 || flag[0] != '-' || flag == "--") {
+        // A flag like "-1" would make negative numbers unusable as values.
+        if (flag.size() < 2 || flag[0] != '-' || flag == "--" || looks_like_negative_number(flag)) {
             throw std::invalid_argument("not an option flag: " + flag);
         }
         if (find_exact(flag)) {
@@ -353,19 +329,9 @@ std::vector<ArgParser::Token> ArgParser::short_matches(const std::string& arg) c
 }
 
 // An argument that starts with '-' and names no option: a value when it reads as a negative
-// number (and no option looks like one) or holds a blank, an unknown option otherwise.
+// number or holds a blank, an unknown option otherwise.
 ArgParser::Token ArgParser::unmatched(const std::string& arg) const {
-    if (looks_like_negative_number(arg)) {
-        const bool has_numeric_options =
-            std::any_of(options_.begin(), options_.end(), [](const OptionDefinition& defined) {
-                return std::any_of(defined.flags.begin(), defined.flags.end(),
-                                   looks_like_negative_number);
-            });
-        if (!has_numeric_options) {
-            return {};
-        }
-    }
-    if (arg.find(' ') != std::string::npos) {
+    if (looks_like_negative_number(arg) || arg.find(' ') != std::string::npos) {
         return {};
     }
     return {Token::Kind::Unknown, 0, arg, std::nullopt};

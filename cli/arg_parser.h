@@ -82,9 +82,9 @@ struct SubCommand {
 
 // A small sub-command option parser in the manner of the common command-line conventions:
 // unique-prefix long options (see OptionDefinition::extends_older), "--opt=value", attached
-// short values ("-ovalue"), grouped short flags, negative numbers as values, mutually exclusive
-// groups, "--" ending the options, usage and help texts wrapped at 78 columns (cli/help_text.h),
-// and errors reported as
+// short values ("-ovalue"), grouped short flags, negative whole numbers as values, mutually
+// exclusive groups, "--" ending the options, usage and help texts wrapped at 78 columns
+// (cli/help_text.h), and errors reported as
 // "<prog>: error: <message>".
 class ArgParser {
 public:

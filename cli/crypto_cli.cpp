@@ -13,10 +13,12 @@
 #include "cli/password_input.h"
 #include "engine/batch.h"
 #include "engine/password_strength.h"
+#include "foundation/app_settings.h"
 #include "foundation/logger.h"
 #include "keys/key_file_actions.h"
 #include "keys/key_generation.h"
 #include "keys/key_manager.h"
+#include "plugin_host/plugin_manager.h"
 
 namespace orvane {
 
@@ -86,10 +88,7 @@ int job_status(const BatchOutcome& outcome) {
 }  // namespace
 
 CryptoCLI::CryptoCLI(ParsedArgs parsed, JsonLinesStream* json)
-    : args(std::move(parsed)),
-      settings_(AppSettings::object()),
-      plugin_manager(settings_),
-      json_(json) {}
+    : args(std::move(parsed)), json_(json) {}
 
 int CryptoCLI::run_job(JobKind kind, bool verification,
                        const std::function<int(ConsoleReporter&)>& job) {
@@ -108,6 +107,10 @@ int CryptoCLI::run_job(JobKind kind, bool verification,
 }
 
 int CryptoCLI::run() {
+    // No command uses a plugin, but the log names every module the program would load, as the
+    // window's does. The command line never reads or writes the settings file.
+    AppSettings no_settings = AppSettings::object();
+    const PluginManager plugins(no_settings);
     if (args.action == ENCRYPT_COMMAND) return run_encrypt();
     if (args.action == DECRYPT_COMMAND) return run_decrypt();
     if (args.action == GEN_RSA_COMMAND) return run_gen_rsa();

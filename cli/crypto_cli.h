@@ -4,8 +4,6 @@
 
 #include "cli/arg_parser.h"
 #include "cli/console_reporter.h"
-#include "foundation/app_settings.h"
-#include "plugin_host/plugin_manager.h"
 
 namespace orvane {
 
@@ -31,8 +29,6 @@ private:
     int run_job(JobKind kind, bool verification, const std::function<int(ConsoleReporter&)>& job);
 
     ParsedArgs args;
-    AppSettings settings_;
-    PluginManager plugin_manager;
     JsonLinesStream* json_ = nullptr;
 };
 

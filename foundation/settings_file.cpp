@@ -56,27 +56,32 @@ bool save_settings(const AppSettings& settings, const std::filesystem::path& fil
     return save_settings_text(to_ascii_json_text(settings), file);
 }
 
-SettingsWriter::SettingsWriter(std::filesystem::path file,
-                               std::function<void(const std::string&)> on_failure)
-    : file_(std::move(file)), on_failure_(std::move(on_failure)) {}
+SettingsWriter::SettingsWriter(std::filesystem::path file) : file_(std::move(file)) {}
 
-SettingsWriter::~SettingsWriter() {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-}
+SettingsWriter::~SettingsWriter() { write_waiting(); }
 
 void SettingsWriter::submit(const AppSettings& settings, std::string label) {
     std::string content = to_ascii_json_text(settings);
-    {
-        const std::lock_guard lock(mutex_);
-        waiting_ = Text{++next_sequence_, std::move(content), std::move(label)};
-        if (!thread_.joinable()) thread_ = std::thread(&SettingsWriter::run, this);
+    const std::lock_guard lock(mutex_);
+    waiting_ = Text{++next_sequence_, std::move(content), std::move(label)};
+}
+
+bool SettingsWriter::has_waiting() const {
+    const std::lock_guard lock(mutex_);
+    return waiting_.has_value();
+}
+
+std::vector<std::string> SettingsWriter::write_waiting() {
+    std::vector<std::string> failed;
+    for (;;) {
+        std::optional<Text> text;
+        {
+            const std::lock_guard lock(mutex_);
+            text.swap(waiting_);
+        }
+        if (!text) return failed;
+        if (!write(*text)) failed.push_back(std::move(text->label));
     }
-    wake_.notify_all();
 }
 
 bool SettingsWriter::write_now(const AppSettings& settings) {
@@ -92,19 +97,6 @@ bool SettingsWriter::write_now(const AppSettings& settings) {
 std::uint64_t SettingsWriter::writes() const {
     const std::lock_guard lock(mutex_);
     return writes_;
-}
-
-void SettingsWriter::run() {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        wake_.wait(lock, [this] { return waiting_.has_value() || stopping_; });
-        if (!waiting_) return;  // stopping, nothing left to write
-        const Text text = std::move(*waiting_);
-        waiting_.reset();
-        lock.unlock();
-        if (!write(text) && on_failure_) on_failure_(text.label);
-        lock.lock();
-    }
 }
 
 bool SettingsWriter::write(const Text& text) {

@@ -1,13 +1,11 @@
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "foundation/app_settings.h"
 #include "foundation/constants.h"
@@ -28,26 +26,30 @@ AppSettings load_settings(const std::filesystem::path& file = app_paths().settin
 bool save_settings(const AppSettings& settings,
                    const std::filesystem::path& file = app_paths().settings_file);
 
-// Writes the settings file on a thread of its own, so that forcing it to the device never holds
-// up the window. The object is turned into text at once, by the caller; a text still waiting when
-// a newer one comes is dropped unwritten, and an older text never lands after a newer one.
+// Writes the settings file for the window, which must never wait for the device: the window hands
+// texts over with submit() and has write_waiting() run off its thread. The object is turned into
+// text at once, by the caller; a text still waiting when a newer one comes is dropped unwritten,
+// and an older text never lands after a newer one. Safe from any thread.
 class SettingsWriter {
 public:
-    // `on_failure` runs on the writer's thread after a write in the background failed (the ERROR
-    // record is logged already), with the label given to `submit`.
-    explicit SettingsWriter(std::filesystem::path file = app_paths().settings_file,
-                            std::function<void(const std::string& label)> on_failure = {});
-    // Writes what still waits, then ends the thread.
+    explicit SettingsWriter(std::filesystem::path file = app_paths().settings_file);
+    // Writes what still waits.
     ~SettingsWriter();
     SettingsWriter(const SettingsWriter&) = delete;
     SettingsWriter& operator=(const SettingsWriter&) = delete;
 
-    // Takes the settings as they are now and writes them in the background.
+    // Takes the settings as they are now, labelled for a failure's report, to be written by the
+    // next write_waiting().
     void submit(const AppSettings& settings, std::string label = {});
+    // Whether a text submitted waits for its write.
+    bool has_waiting() const;
+    // Writes the waiting texts until none waits, and gives back the labels of those whose write
+    // failed (the ERROR record is logged already).
+    std::vector<std::string> write_waiting();
     // Writes the settings as they are now on the caller's thread and returns once they are on the
     // device; a text still waiting is dropped, this one holds all of it. False when it failed.
     bool write_now(const AppSettings& settings);
-    // Files written (or attempted) so far, in the background and by write_now alike.
+    // Files written (or attempted) so far, by write_waiting and write_now alike.
     std::uint64_t writes() const;
 
 private:
@@ -57,24 +59,18 @@ private:
         std::string label;
     };
 
-    void run();
     // Writes unless a newer text has been written meanwhile.
     bool write(const Text& text);
 
     const std::filesystem::path file_;
-    const std::function<void(const std::string&)> on_failure_;
 
-    mutable std::mutex mutex_;  // guards everything below but the thread and write_mutex_
-    std::condition_variable wake_;
+    mutable std::mutex mutex_;  // guards everything below but write_mutex_
     std::optional<Text> waiting_;
     std::uint64_t next_sequence_ = 0;
     std::uint64_t writes_ = 0;
-    bool stopping_ = false;
 
     std::mutex write_mutex_;  // one write at a time; guards written_sequence_
     std::uint64_t written_sequence_ = 0;
-
-    std::thread thread_;  // started with the first text submitted
 };
 
 }  // namespace orvane

@@ -25,7 +25,6 @@ public:
 
     // Sets the page's texts; every page has its own.
     virtual void retranslate_ui() = 0;
-    virtual void update_expert_mode_ui() {}
     virtual void update_plugin_options() {}
 
     PluginManager& plugin_manager;

@@ -5,43 +5,45 @@ namespace orvane {
 JobRunner::JobRunner(QObject* parent) : QObject(parent) {}
 
 JobRunner::~JobRunner() {
-    if (!thread_) return;
-    worker_->cancel();
-    thread_->wait();
-    delete thread_;
+    // The task then waits for the job as it goes.
+    if (worker_) worker_->cancel();
 }
 
 bool JobRunner::start(std::unique_ptr<Worker> worker) {
-    if (thread_ || !worker) return false;
+    if (task_.is_running() || !worker) return false;
     worker_ = std::move(worker);
-    outcome_ = JobOutcome{};
-    // The worker's last word arrives before the thread's end: both are queued to this thread
-    // from the job's thread, in that order. A cancelled job says nothing and stays Cancelled.
-    connect(worker_.get(), &Worker::finished, this, [this](const QString& result) {
-        outcome_ = {JobOutcome::Kind::Finished, result};
-    });
-    connect(worker_.get(), &Worker::error, this, [this](const QString& message) {
-        outcome_ = {JobOutcome::Kind::Failed, message};
-    });
-    thread_ = QThread::create([job = worker_.get()] { job->run(); });
-    connect(thread_, &QThread::finished, this, &JobRunner::on_thread_finished);
-    thread_->start();
-    return true;
+    // The worker's last word is taken on the job's thread, where it is said. A cancelled job says
+    // nothing and stays Cancelled. The cancel that counts is the worker's: a cancelled job still
+    // ends, and its end is told.
+    auto outcome = std::make_shared<JobOutcome>();
+    connect(
+        worker_.get(), &Worker::finished, worker_.get(),
+        [outcome](const QString& result) {
+            *outcome = {JobOutcome::Kind::Finished, result};
+        },
+        Qt::DirectConnection);
+    connect(
+        worker_.get(), &Worker::error, worker_.get(),
+        [outcome](const QString& message) {
+            *outcome = {JobOutcome::Kind::Failed, message};
+        },
+        Qt::DirectConnection);
+    // The worker's reports are queued to this thread before the job's end, so they arrive first.
+    return task_.start(
+        [job = worker_.get(), outcome] {
+            job->run();
+            return *outcome;
+        },
+        [this](JobOutcome ended_as) {
+            // The job has returned, so the worker can go; the receivers of `ended` may start the
+            // next job at once.
+            worker_.reset();
+            emit ended(ended_as);
+        });
 }
 
 void JobRunner::cancel() {
     if (worker_) worker_->cancel();
-}
-
-void JobRunner::on_thread_finished() {
-    // The thread has ended, so it and the worker can go; the receivers of `ended` may start the
-    // next job at once.
-    thread_->wait();
-    delete thread_;
-    thread_ = nullptr;
-    worker_.reset();
-    const JobOutcome outcome = std::move(outcome_);
-    emit ended(outcome);
 }
 
 }  // namespace orvane

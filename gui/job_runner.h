@@ -2,9 +2,9 @@
 
 #include <QObject>
 #include <QString>
-#include <QThread>
 #include <memory>
 
+#include "gui/background_task.h"
 #include "gui/worker.h"
 
 namespace orvane {
@@ -17,22 +17,22 @@ struct JobOutcome {
 };
 
 // Runs one job at a time on a thread of its own. The worker's reports reach their receivers
-// through queued signals; the run's end is told once, by `ended`, after the thread has ended.
+// through queued signals; the run's end is told once, by `ended`, after the job has returned.
 class JobRunner : public QObject {
     Q_OBJECT
 
 public:
     explicit JobRunner(QObject* parent = nullptr);
-    // A runner going away while its job runs cancels the job and waits for its thread.
+    // A runner going away while its job runs cancels the job and waits for it.
     ~JobRunner() override;
 
-    // Starts the worker's job on a new thread. While a job runs, another start is refused: false,
+    // Starts the worker's job off this thread. While a job runs, another start is refused: false,
     // and the worker is dropped without running. Connect the worker's reports before starting.
     bool start(std::unique_ptr<Worker> worker);
     // Asks the running job to stop; `ended` follows once it has.
     void cancel();
     // From a start until its `ended`.
-    bool is_running() const { return thread_ != nullptr; }
+    bool is_running() const { return task_.is_running(); }
     // The running job's worker; null while none runs.
     Worker* worker() const { return worker_.get(); }
 
@@ -40,11 +40,9 @@ signals:
     void ended(const JobOutcome& outcome);
 
 private:
-    void on_thread_finished();
-
     std::unique_ptr<Worker> worker_;
-    QThread* thread_ = nullptr;
-    JobOutcome outcome_;
+    // After the worker: it goes first, waiting for the job, while the worker is still there.
+    BackgroundTask task_;
 };
 
 }  // namespace orvane

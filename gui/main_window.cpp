@@ -83,18 +83,7 @@ MainWindow::MainWindow(std::vector<std::filesystem::path> plugin_dirs, QWidget* 
         SIDEBAR_PAGES[index].slot(*this).when_built(
             [this, index](QWidget* page) { place_page(index, page); });
     }
-    // A failed write in the background is told in the log panel, on the window's thread.
-    settings_writer_ = std::make_unique<SettingsWriter>(
-        app_paths().settings_file, [this](const std::string& stored) {
-            QMetaObject::invokeMethod(
-                this,
-                [this, what = qt_text(stored)] {
-                    emit log_signal("Could not write " + what +
-                                        " to the settings file; the application log says why.",
-                                    "error");
-                },
-                Qt::QueuedConnection);
-        });
+    settings_writer_ = std::make_unique<SettingsWriter>(app_paths().settings_file);
     settings_save_timer_.setSingleShot(true);
     settings_save_timer_.setInterval(SETTINGS_SAVE_DELAY_MS);
     connect(&settings_save_timer_, &QTimer::timeout, this, &MainWindow::submit_settings);
@@ -118,6 +107,8 @@ MainWindow::MainWindow(std::vector<std::filesystem::path> plugin_dirs, QWidget* 
 MainWindow::~MainWindow() {
     // A change still waiting for its write is not lost, also without a close.
     if (settings_save_timer_.isActive()) save_settings();
+    // The write in the background ends first; the writer then writes whatever still waits.
+    settings_write_.cancel_and_wait();
     settings_writer_.reset();
     // Its timers die with it: a key it copied goes now.
     clear_secret_clipboard_now(this);
@@ -422,6 +413,22 @@ void MainWindow::schedule_settings_save(const QString& stored) {
 void MainWindow::submit_settings() {
     settings_writer_->submit(app_settings, std_text(unsaved_settings_.join(", ")));
     unsaved_settings_.clear();
+    write_settings_in_background();
+}
+
+void MainWindow::write_settings_in_background() {
+    // A write under way writes what was submitted meanwhile too, or finds it waiting at its end.
+    if (settings_write_.is_running()) return;
+    settings_write_.start([writer = settings_writer_.get()] { return writer->write_waiting(); },
+                          [this](const std::vector<std::string>& failed) {
+                              for (const std::string& stored : failed) {
+                                  emit log_signal("Could not write " + qt_text(stored) +
+                                                      " to the settings file; the application "
+                                                      "log says why.",
+                                                  "error");
+                              }
+                              if (settings_writer_->has_waiting()) write_settings_in_background();
+                          });
 }
 
 std::uint64_t MainWindow::settings_writes() const { return settings_writer_->writes(); }

@@ -22,6 +22,7 @@
 #include "foundation/app_settings.h"
 #include "foundation/constants.h"
 #include "foundation/opened_path.h"
+#include "gui/background_task.h"
 #include "gui/page_host.h"
 #include "gui/theme.h"
 #include "keys/key_manager.h"
@@ -225,6 +226,8 @@ private:
     void stop_jobs_for_close();
     void close_when_jobs_ended();
     void submit_settings();
+    // Has the writer write what waits off the window's thread, unless it does already.
+    void write_settings_in_background();
 
     bool closing_after_jobs_ = false;
     bool hidden_pages_scheduled_ = false;
@@ -233,6 +236,7 @@ private:
     // Owned by the window as its child.
     WindowTheme* window_theme_ = new WindowTheme(this);
     std::unique_ptr<SettingsWriter> settings_writer_;
+    BackgroundTask settings_write_;
     QTimer settings_save_timer_;
     QStringList unsaved_settings_;
 };

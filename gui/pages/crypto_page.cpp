@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include "engine/job_paths.h"
 #include "foundation/preferences.h"
@@ -68,7 +67,6 @@ void CryptoPage::build_page() {
     toggle_key_input_method(password_radio_button->isChecked());
     connect_signals();
     update_plugin_options();
-    update_expert_mode_ui();
     retranslate_ui();
 }
 
@@ -173,8 +171,6 @@ void CryptoPage::connect_signals() {
     connect(action_button, &QPushButton::clicked, this, &CryptoPage::start_operation);
     connect(cancel_button, &QPushButton::clicked, this, &CryptoPage::cancel_operation);
     connect(&job_runner, &JobRunner::ended, this, &CryptoPage::on_job_ended);
-    connect(&replace_check_, &QFutureWatcherBase::finished, this,
-            &CryptoPage::on_replace_check_finished);
 }
 
 void CryptoPage::retranslate_ui() {
@@ -303,20 +299,21 @@ void CryptoPage::start_job(const BatchParams& params, const QString& name) {
     paths.input_path = params.input_path;
     paths.output_path = params.output_path;
     const JobKind kind = pending_job_->kind();
-    replace_check_.setFuture(QtConcurrent::run([paths = std::move(paths), kind] {
-        try {
-            return existing_outputs(paths, kind);
-        } catch (const std::exception&) {
-            // An input that cannot be listed is the job's to report, file by file.
-            return std::vector<std::filesystem::path>();
-        }
-    }));
+    replace_check_.start(
+        [paths = std::move(paths), kind] {
+            try {
+                return existing_outputs(paths, kind);
+            } catch (const std::exception&) {
+                // An input that cannot be listed is the job's to report, file by file.
+                return std::vector<std::filesystem::path>();
+            }
+        },
+        [this](const std::vector<std::filesystem::path>& existing) {
+            on_replace_check_finished(existing);
+        });
 }
 
-void CryptoPage::on_replace_check_finished() {
-    const std::vector<std::filesystem::path> existing = replace_check_.future().takeResult();
-    // Cancelled while the outputs were being looked for.
-    if (!pending_job_) return;
+void CryptoPage::on_replace_check_finished(const std::vector<std::filesystem::path>& existing) {
     std::unique_ptr<Worker> worker = std::move(pending_job_);
     if (!existing.empty() && Dialogs::question(this, QStringLiteral("Replace Files?"),
                                                replace_question(existing, pending_output_),
@@ -352,6 +349,8 @@ void CryptoPage::launch(std::unique_ptr<Worker> worker, bool verifying, const QS
 void CryptoPage::cancel_operation() {
     if (!is_running()) return;
     if (pending_job_) {
+        // The look at the outputs runs on; what it finds is dropped.
+        replace_check_.cancel();
         pending_job_.reset();
         return on_operation_cancelled();
     }

@@ -2,7 +2,6 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "engine/batch.h"
+#include "gui/background_task.h"
 #include "gui/base_tab.h"
 #include "gui/drag_drop_line_edit.h"
 #include "gui/job_progress_view.h"
@@ -144,7 +144,7 @@ private:
     QPushButton* add_path_row(int& row, DragDropLineEdit* field, const char* key, QLabel*& label);
     void connect_signals();
     // The outputs of the pending job are known: asks before replacing any, then starts it.
-    void on_replace_check_finished();
+    void on_replace_check_finished(const std::vector<std::filesystem::path>& existing);
     // Starts the job of `worker` on its thread.
     void launch(std::unique_ptr<Worker> worker, bool verifying, const QString& name);
     void on_job_ended(const JobOutcome& outcome);
@@ -162,7 +162,8 @@ private:
     std::unique_ptr<Worker> pending_job_;
     QString pending_name_;
     std::string pending_output_;
-    QFutureWatcher<std::vector<std::filesystem::path>> replace_check_;
+    // Last: a page going away while the outputs are looked for waits for the look to end.
+    BackgroundTask replace_check_;
 };
 
 }  // namespace orvane

@@ -2,7 +2,6 @@
 
 #include <QFileInfo>
 #include <QHBoxLayout>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <exception>
 #include <initializer_list>
@@ -30,7 +29,7 @@ const QString SYMMETRIC_FILTERS =
 
 const QString GENERATING_KEYS = QStringLiteral("Generating keys...");
 
-// Runs on a pool thread: touches nothing of the page.
+// Runs off the window's thread: touches nothing of the page.
 GeneratedKeys generate(bool rsa, const SecretString& password) {
     GeneratedKeys keys;
     try {
@@ -86,8 +85,6 @@ GenerateKeysTab::GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppS
     layout->addLayout(buttons, 6, 0, 1, 3);
     layout->setRowStretch(7, 1);
 
-    connect(&generation, &QFutureWatcherBase::finished, this,
-            &GenerateKeysTab::on_generation_finished);
     connect(algo_dropdown, &QComboBox::currentIndexChanged, this,
             [this] { on_algo_selected(algo_dropdown->currentData().toString()); });
     connect(generate_button, &QPushButton::clicked, this, &GenerateKeysTab::generate_keys);
@@ -181,12 +178,11 @@ void GenerateKeysTab::generate_keys() {
     // RSA generation, and the password's key derivation, take far too long for the window's
     // thread. The password travels in wiping memory and dies with the task.
     SecretString password = rsa ? to_secret(rsa_password_entry->text()) : SecretString();
-    generation.setFuture(QtConcurrent::run(
-        [rsa, password = std::move(password)] { return generate(rsa, password); }));
+    generation_.start([rsa, password = std::move(password)] { return generate(rsa, password); },
+                      [this](GeneratedKeys keys) { on_generation_finished(std::move(keys)); });
 }
 
-void GenerateKeysTab::on_generation_finished() {
-    GeneratedKeys keys = generation.future().takeResult();
+void GenerateKeysTab::on_generation_finished(GeneratedKeys keys) {
     generating_ = false;
     generate_button->setEnabled(true);
     if (main_window) main_window->clear_status_message(GENERATING_KEYS);

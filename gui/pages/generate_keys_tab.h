@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QComboBox>
-#include <QFutureWatcher>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -10,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "gui/background_task.h"
 #include "gui/base_tab.h"
 #include "keys/key_file_actions.h"
 #include "keys/key_generation.h"
@@ -43,8 +43,8 @@ public:
 
     // Shows the widgets of RSA mode or of symmetric mode, by the name shown.
     void on_algo_selected(const QString& algo_name);
-    // Checks the fields and starts the generation on a pool thread: the Generate button stays
-    // disabled and the status bar says "Generating keys..." until the result is shown.
+    // Checks the fields and starts the generation off the window's thread: the Generate button
+    // stays disabled and the status bar says "Generating keys..." until the result is shown.
     void generate_keys();
     bool is_generating() const { return generating_; }
     // `key_type` is "public", "private" or "symmetric".
@@ -74,7 +74,7 @@ public:
     QPushButton* save_symmetric_key_button;
 
 private:
-    void on_generation_finished();
+    void on_generation_finished(GeneratedKeys keys);
     void save_symmetric_key();
     void save_rsa_key(const QString& key_type);
     // Shows the box of a failed operation and posts its text to the log panel.
@@ -84,9 +84,10 @@ private:
                         const QString& name);
     void refresh_key_management(bool registration_saved);
 
-    QFutureWatcher<GeneratedKeys> generation;
     bool generating_ = false;
     QString generating_algo_name_;
+    // Last: a page going away while a generation runs waits for it before anything else goes.
+    BackgroundTask generation_;
 };
 
 }  // namespace orvane

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -367,19 +368,15 @@ TEST(CommandLine, TopLevelHelpNamesTheCommands) {
               "  -h, --help            show this help message and exit\n");
 }
 
-TEST(ArgParser, NegativeNumbersAreOptionsOnceAnOptionLooksLikeOne) {
+TEST(ArgParser, NegativeNumbersAreValuesSoNoFlagMayLookLikeOne) {
     ArgParser plain("tool");
     plain.add_option({.flags = {"-n"}, .kind = OptionKind::Integer});
     const auto accepted = plain.parse({"-n", "-2"});
     ASSERT_TRUE(accepted.args.has_value()) << accepted.err;
     EXPECT_EQ(accepted.args->integer("n"), -2);
 
-    ArgParser numeric("tool");
-    numeric.add_option({.flags = {"-n"}, .kind = OptionKind::Integer});
-    numeric.add_option({.flags = {"-1"}, .dest = "one", .kind = OptionKind::Flag});
-    const auto rejected = numeric.parse({"-n", "-2"});
-    EXPECT_EQ(rejected.exit_status, 2);
-    EXPECT_EQ(lines_of(rejected.err).back(), "tool: error: argument -n: expected one argument");
+    EXPECT_THROW(plain.add_option({.flags = {"-1"}, .dest = "one", .kind = OptionKind::Flag}),
+                 std::invalid_argument);
 }
 
 // A shared prefix means the older option only when every other option it matches is newer and

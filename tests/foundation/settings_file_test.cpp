@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "test_support.h"
 
@@ -165,6 +168,11 @@ TEST_F(SettingsFile, TheWriterNeverLandsAnOlderTextAndWritesWhatWaitsBeforeItEnd
     const auto number_in_file = [this] { return AppSettings::parse(read_file(file))["n"]; };
     {
         SettingsWriter writer(file);
+        // The window's background write, as busy as it can be.
+        std::atomic<bool> stop{false};
+        std::thread background([&] {
+            while (!stop) writer.write_waiting();
+        });
         for (int n = 1; n <= 200; ++n) writer.submit(AppSettings{{"n", n}});
         // Whatever the background has done with those, none of them may land after this one.
         EXPECT_TRUE(writer.write_now(AppSettings{{"n", 1000}}));
@@ -172,29 +180,34 @@ TEST_F(SettingsFile, TheWriterNeverLandsAnOlderTextAndWritesWhatWaitsBeforeItEnd
             EXPECT_EQ(number_in_file(), 1000);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        stop = true;
+        background.join();
         EXPECT_LE(writer.writes(), 201u);
         writer.submit(AppSettings{{"n", 1001}});
+        EXPECT_TRUE(writer.has_waiting());
     }
     EXPECT_EQ(number_in_file(), 1001);
     EXPECT_EQ(entries_in_folder(), 1u);
 }
 
-TEST_F(SettingsFile, TheWriterReportsAFailedBackgroundWriteWithItsLabel) {
+TEST_F(SettingsFile, TheWriterGivesBackTheLabelsOfFailedWrites) {
     const auto nowhere = dir / "missing" / "settings.json";
-    std::vector<std::string> failed;
     LogCapture log;
     {
-        SettingsWriter writer(nowhere, [&](const std::string& label) { failed.push_back(label); });
+        SettingsWriter writer(nowhere);
+        writer.submit(AppSettings::object(), "theme");
+        // Only the newest waiting text is written.
         writer.submit(AppSettings::object(), "font, animation_speed");
+        EXPECT_EQ(writer.write_waiting(), std::vector<std::string>{"font, animation_speed"});
+        EXPECT_FALSE(writer.has_waiting());
+        EXPECT_TRUE(writer.write_waiting().empty());
     }
-    EXPECT_EQ(failed, std::vector<std::string>{"font, animation_speed"});
     {
-        SettingsWriter writer(nowhere, [&](const std::string& label) { failed.push_back(label); });
+        SettingsWriter writer(nowhere);
         // The caller of write_now learns of the failure itself.
         EXPECT_FALSE(writer.write_now(AppSettings::object()));
         EXPECT_EQ(writer.writes(), 1u);
     }
-    EXPECT_EQ(failed.size(), 1u);
     const std::string record =
         "ERROR - Failed to save settings: No such file or directory: '" + nowhere.string() + "'";
     EXPECT_EQ(log.records(), (std::vector<std::string>{record, record}));
