@@ -309,6 +309,12 @@ std::vector<ArgParser::Token> ArgParser::long_prefix_matches(const std::string& 
             return {candidate};
         }
     }
+    // Nor do newer options of another stem take an abbreviation away: beside
+    // "--key-password-file", "--key" still means "--key-file".
+    const auto older = [&](const Token& token) { return !options_[token.option].extends_older; };
+    if (std::count_if(matches.begin(), matches.end(), older) == 1) {
+        return {*std::find_if(matches.begin(), matches.end(), older)};
+    }
     return matches;
 }
 

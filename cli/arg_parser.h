@@ -55,9 +55,10 @@ struct OptionDefinition {
     std::vector<std::string> choices{};          // allowed texts; any text when empty
     std::optional<ParsedValue> default_value{};  // flags default to false without one
     std::string metavar{};                       // value placeholder; derived when empty
-    // Added after an option whose name this one's extends ("--password-file" after
-    // "--password"): an abbreviation the two share still means the older option, as scripts
-    // written before this one expect.
+    // Added after options that scripts may already shorten ("--password-file" after
+    // "--password", "--key-password-fd" after "--key-file"): an abbreviation this one shares
+    // with one older option still means the older option, as scripts written before this one
+    // expect.
     bool extends_older = false;
 };
 

@@ -30,6 +30,23 @@ std::vector<std::string> add_password_sources(ArgParser& command) {
                                 .extends_older = true})};
 }
 
+// The password of a protected private key file, read as scripts give the password. Both came
+// after --key-file, whose abbreviations ("--key") keep meaning it.
+void add_key_password_sources(ArgParser& command) {
+    command.add_exclusive_group(
+        {command.add_option({.flags = {"--key-password-file"},
+                             .help = "Read the key file's password from the first line of this "
+                                     "file",
+                             .metavar = "FILE",
+                             .extends_older = true}),
+         command.add_option({.flags = {"--key-password-fd"},
+                             .kind = OptionKind::Integer,
+                             .help = "Read the key file's password from this open file descriptor",
+                             .metavar = "N",
+                             .extends_older = true})},
+        false);
+}
+
 // Exactly one of a password and a key file says where the key comes from.
 void add_key_source(ArgParser& command, const char* password_help, const char* key_file_help) {
     const auto password = command.add_option({.flags = {"--password"}, .help = password_help});
@@ -38,6 +55,7 @@ void add_key_source(ArgParser& command, const char* password_help, const char* k
     sources.insert(sources.begin(), password);
     sources.push_back(key_file);
     command.add_exclusive_group(sources, true);
+    add_key_password_sources(command);
 }
 
 // Results for programs: one JSON object per file on standard output, then a summary.

@@ -28,14 +28,30 @@ struct EmptyPassword : std::runtime_error {
     EmptyPassword() : std::runtime_error("The password must not be empty.") {}
 };
 
+// A key password beside a password, which no key file comes with: a malformed command line.
+struct KeyPasswordWithoutKeyFile : std::runtime_error {
+    explicit KeyPasswordWithoutKeyFile(const std::string& command)
+        : std::runtime_error(std::string(CLI_PROGRAM_NAME) + " " + command +
+                             ": error: argument --key-password-file/--key-password-fd: not "
+                             "allowed without argument --key-file") {}
+};
+
 // A password given as "-" is read from standard input; when encrypting at a terminal it is asked
 // for twice. An empty password, wherever it came from, is refused: it would lock files behind
-// nothing.
+// nothing. A key file's password is read once the password sources are (both may want the
+// terminal), and only for a key file.
 void fill_key_choice(const ParsedArgs& args, BatchParams& params, bool confirm) {
+    if (!args.has("key_file") && (args.has("key_password_file") || args.has("key_password_fd"))) {
+        throw KeyPasswordWithoutKeyFile(args.action);
+    }
     std::optional<SecretString> password = password_from_options(args, confirm);
     if (password && password->empty()) throw EmptyPassword();
     set_key_choice(params, password ? std::move(*password) : SecretString(),
                    args.text("key_file").value_or(""));
+    if (params.key_source == "file") {
+        params.key_password =
+            key_password_from_options(args, std::string(params.password_or_key_file.view()));
+    }
 }
 
 // A person at a terminal hears that a password is quick to guess before it locks anything; a
@@ -62,6 +78,9 @@ int with_key_choice(Run&& run) {
         std::fprintf(stderr, "%s\n", e.what());
     } catch (const PasswordSourceError& e) {
         std::fprintf(stderr, "%s\n", e.what());
+    } catch (const KeyPasswordWithoutKeyFile& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
     }
     return 1;
 }

@@ -9,9 +9,11 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <optional>
 
 #include "cli/interrupt.h"
+#include "engine/key_reader.h"
 #include "foundation/logger.h"
 
 namespace orvane {
@@ -136,6 +138,15 @@ std::optional<SecretString> password_from_options(const ParsedArgs& args, bool c
     if (const auto path = args.text("password_file")) return read_password_file(*path);
     if (args.has("password_fd")) return read_password_fd(args.integer("password_fd"));
     return std::nullopt;
+}
+
+SecretString key_password_from_options(const ParsedArgs& args, const std::string& key_file) {
+    if (const auto path = args.text("key_password_file")) return read_password_file(*path);
+    if (args.has("key_password_fd")) return read_password_fd(args.integer("key_password_fd"));
+    if (!::isatty(STDIN_FILENO) || !key_file_is_protected(key_file)) return {};
+    const std::string prompt =
+        "Password for " + std::filesystem::path(key_file).filename().string() + ": ";
+    return prompt_hidden(prompt.c_str());
 }
 
 }  // namespace orvane

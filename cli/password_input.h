@@ -38,4 +38,10 @@ SecretString read_password_fd(long long fd);
 // terminal is confirmed.
 std::optional<SecretString> password_from_options(const ParsedArgs& args, bool confirm);
 
+// The password of the key file `key_file` through --key-password-file or --key-password-fd, read
+// as those of the password are. Without either, and only when standard input is a terminal and
+// the key file turns out to be protected, it is asked for without echo ("Password for
+// {basename}: "). Empty when none was given or asked for.
+SecretString key_password_from_options(const ParsedArgs& args, const std::string& key_file);
+
 }  // namespace orvane

@@ -42,6 +42,9 @@ struct BatchParams {
     // Refuse each file whose output (a payload or sidecar, a decrypted file) already exists,
     // leaving it and the original as they are, instead of replacing it.
     bool no_clobber = false;
+    // Opens a password-protected private key file; empty when none was given. Used only with a
+    // key file, and wiped with the rest of the parameters.
+    SecretString key_password{};
 };
 
 // Key source "password" with the password when one is given and not empty; otherwise "file"
@@ -119,11 +122,22 @@ public:
 class KeyFileError : public std::runtime_error {
 public:
     explicit KeyFileError(std::string detail)
-        : std::runtime_error("Key file loading error: " + detail), detail_(std::move(detail)) {}
+        : KeyFileError("Key file loading error: ", std::move(detail)) {}
     const std::string& detail() const { return detail_; }
+
+protected:
+    KeyFileError(const char* prefix, std::string detail)
+        : std::runtime_error(prefix + detail), detail_(std::move(detail)) {}
 
 private:
     std::string detail_;
+};
+
+// The password given for a protected private key does not open it. Its text is whole, with no
+// prefix before it: "Key file error: the password for {basename} is wrong.".
+class WrongKeyPasswordError : public KeyFileError {
+public:
+    explicit WrongKeyPasswordError(std::string text) : KeyFileError("", std::move(text)) {}
 };
 
 // One entry of a job's input: a file to process, or something found where a file was expected

@@ -421,11 +421,14 @@ std::optional<KeyMaterial> load_decryption_key(const BatchParams& params,
                                                UnusableKeyFile unusable_key_file) {
     if (params.key_source != "file") return std::nullopt;
     try {
-        KeyMaterial material = load_key_from_file(std::string(params.password_or_key_file.view()));
+        KeyMaterial material = load_key_from_file(std::string(params.password_or_key_file.view()),
+                                                  KeyFileFormats::Any, params.key_password.view());
         if (unusable_key_file == UnusableKeyFile::RefuseBeforeStart) {
             check_for_decryption(material);
         }
         return material;
+    } catch (const KeyFileError&) {
+        throw;
     } catch (const std::exception& e) {
         throw KeyFileError(e.what());
     }

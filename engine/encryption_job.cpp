@@ -32,12 +32,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-KeyMaterial load_encryption_key(const std::string& key_file_path, int file_format) {
+KeyMaterial load_encryption_key(const std::string& key_file_path, int file_format,
+                                std::string_view key_password) {
     KeyMaterial material;
     try {
         material = accept_for_encryption(load_key_from_file(
-            key_file_path, file_format == 2 ? KeyFileFormats::Format2 : KeyFileFormats::Any));
+            key_file_path, file_format == 2 ? KeyFileFormats::Format2 : KeyFileFormats::Any,
+            key_password));
         if (file_format == 2) check_format2_key(material);
+    } catch (const KeyFileError&) {
+        throw;
     } catch (const std::exception& e) {
         throw KeyFileError(e.what());
     }
@@ -462,7 +466,7 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
     std::optional<KeyMaterial> material;
     if (use_key_file)
         material = load_encryption_key(std::string(params.password_or_key_file.view()),
-                                       params.file_format);
+                                       params.file_format, params.key_password.view());
 
     // Format 1 password keys take a PBKDF2 run each: derive the next files' keys on the other cores
     // while the current file streams. Format 2 password files share one key of the job, derived

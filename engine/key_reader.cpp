@@ -5,11 +5,14 @@
 #include <openssl/decoder.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -136,6 +139,18 @@ bool is_public_label(const std::string& label) {
 // Stands in for the terminal prompt that OpenSSL would otherwise use for encrypted keys.
 int refuse_password(char*, int, int, void*) { return -1; }
 
+// Hands the key password to OpenSSL's reader of traditional encrypted blocks, which asks for it
+// with a buffer of its own size; a longer password cannot be the one the block was written with.
+int give_password(char* buffer, int size, int, void* user) {
+    const std::string_view password = *static_cast<const std::string_view*>(user);
+    if (size < 0 || password.size() > static_cast<std::size_t>(size)) return -1;
+    std::memcpy(buffer, password.data(), password.size());
+    return static_cast<int>(password.size());
+}
+
+// The key password did not open the block; the caller words it with the file's name.
+struct WrongPassword {};
+
 using BioPtr = std::unique_ptr<BIO, decltype(&BIO_free)>;
 
 BioPtr memory_bio(std::string_view text) {
@@ -149,17 +164,56 @@ KeyMaterial::Kind kind_of(EVP_PKEY* key, KeyMaterial::Kind rsa_kind) {
     return EVP_PKEY_is_a(key, "RSA") ? rsa_kind : KeyMaterial::Kind::Other;
 }
 
-KeyMaterial parse_private_block(const PemBlock& block) {
-    const BioPtr bio = memory_bio(block.text);
-    ERR_clear_error();
-    EVP_PKEY* key = PEM_read_bio_PrivateKey(bio.get(), nullptr, &refuse_password, nullptr);
-    if (!key) {
-        throw LoadFailure("Invalid PEM file format or corrupted: " +
-                          openssl_error_text("the private key cannot be parsed"));
-    }
+LoadFailure corrupted_private_key() {
+    return LoadFailure("Invalid PEM file format or corrupted: " +
+                       openssl_error_text("the private key cannot be parsed"));
+}
+
+KeyMaterial private_key_material(EVP_PKEY* key) {
     ERR_clear_error();
     PKeyPtr owned(key, &EVP_PKEY_free);
     return KeyMaterial::from_key(kind_of(key, KeyMaterial::Kind::RsaPrivate), std::move(owned));
+}
+
+// An unencrypted block, or a traditional one with encryption headers opened with `password`:
+// the cipher there has no check of its own beyond the padding, so any failure of a block the
+// password was given for is taken for a wrong password.
+KeyMaterial parse_private_block(const PemBlock& block, std::optional<std::string_view> password) {
+    const BioPtr bio = memory_bio(block.text);
+    ERR_clear_error();
+    std::string_view given = password.value_or(std::string_view());
+    EVP_PKEY* key = password
+                        ? PEM_read_bio_PrivateKey(bio.get(), nullptr, &give_password, &given)
+                        : PEM_read_bio_PrivateKey(bio.get(), nullptr, &refuse_password, nullptr);
+    if (!key && password) {
+        ERR_clear_error();
+        throw WrongPassword{};
+    }
+    if (!key) throw corrupted_private_key();
+    return private_key_material(key);
+}
+
+// An encrypted PKCS#8 block: its structure is read first, so that damage to it is told apart from
+// a password that does not decrypt it. Passwords of any length work, as the key generator writes
+// them.
+KeyMaterial open_encrypted_pkcs8(const PemBlock& block, std::string_view password) {
+    const BioPtr bio = memory_bio(block.text);
+    ERR_clear_error();
+    const std::unique_ptr<X509_SIG, decltype(&X509_SIG_free)> sealed(
+        PEM_read_bio_PKCS8(bio.get(), nullptr, &refuse_password, nullptr), &X509_SIG_free);
+    if (!sealed) throw corrupted_private_key();
+    if (password.size() > static_cast<std::size_t>(INT_MAX)) throw WrongPassword{};
+    // Freeing the key information wipes the private key it holds.
+    const std::unique_ptr<PKCS8_PRIV_KEY_INFO, decltype(&PKCS8_PRIV_KEY_INFO_free)> info(
+        PKCS8_decrypt(sealed.get(), password.data(), static_cast<int>(password.size())),
+        &PKCS8_PRIV_KEY_INFO_free);
+    if (!info) {
+        ERR_clear_error();
+        throw WrongPassword{};
+    }
+    EVP_PKEY* key = EVP_PKCS82PKEY(info.get());
+    if (!key) throw corrupted_private_key();
+    return private_key_material(key);
 }
 
 // Decodes a SubjectPublicKeyInfo or PKCS#1 RSA public key; the decoder picks the form by label.
@@ -183,18 +237,38 @@ KeyMaterial parse_public_block(const PemBlock& block) {
     return KeyMaterial::from_key(kind_of(key, KeyMaterial::Kind::RsaPublic), std::move(owned));
 }
 
-KeyMaterial read_pem(const SecretBytes& content, const std::string& key_file_path) {
-    const std::string_view text(reinterpret_cast<const char*>(content.data()), content.size());
-    const std::vector<PemBlock> blocks = pem_blocks(text);
+std::string basename_of(const std::string& key_file_path) {
+    return std::filesystem::path(key_file_path).filename().string();
+}
 
-    const auto private_block = std::find_if(
-        blocks.begin(), blocks.end(), [](const PemBlock& b) { return is_private_label(b.label); });
+std::vector<PemBlock>::const_iterator find_private_block(const std::vector<PemBlock>& blocks) {
+    return std::find_if(blocks.begin(), blocks.end(),
+                        [](const PemBlock& b) { return is_private_label(b.label); });
+}
+
+bool is_encrypted(const PemBlock& block) {
+    return block.label == "ENCRYPTED PRIVATE KEY" || block.encryption_headers;
+}
+
+std::string_view text_of(const SecretBytes& content) {
+    return {reinterpret_cast<const char*>(content.data()), content.size()};
+}
+
+KeyMaterial read_pem(const SecretBytes& content, const std::string& key_file_path,
+                     std::string_view key_password) {
+    const std::vector<PemBlock> blocks = pem_blocks(text_of(content));
+
+    const auto private_block = find_private_block(blocks);
     if (private_block != blocks.end()) {
-        if (private_block->label == "ENCRYPTED PRIVATE KEY" || private_block->encryption_headers) {
-            const std::string basename = std::filesystem::path(key_file_path).filename().string();
-            throw LoadFailure("Encrypted PEM key file '" + basename + "' requires a password.");
+        if (!is_encrypted(*private_block)) return parse_private_block(*private_block, std::nullopt);
+        if (key_password.empty()) {
+            throw LoadFailure("Encrypted PEM key file '" + basename_of(key_file_path) +
+                              "' requires a password.");
         }
-        return parse_private_block(*private_block);
+        if (private_block->label == "ENCRYPTED PRIVATE KEY") {
+            return open_encrypted_pkcs8(*private_block, key_password);
+        }
+        return parse_private_block(*private_block, key_password);
     }
 
     const auto public_block = std::find_if(
@@ -231,21 +305,42 @@ KeyMaterial read_symmetric(const SecretBytes& content, KeyFileFormats formats) {
     return material;
 }
 
-KeyMaterial load(const std::string& key_file_path, KeyFileFormats formats) {
+KeyMaterial load(const std::string& key_file_path, KeyFileFormats formats,
+                 std::string_view key_password) {
     const SecretBytes content = read_key_file(key_file_path);
-    if (ends_with_ignoring_case(key_file_path, ".pem")) return read_pem(content, key_file_path);
+    if (ends_with_ignoring_case(key_file_path, ".pem")) {
+        return read_pem(content, key_file_path, key_password);
+    }
     if (ends_with_ignoring_case(key_file_path, ".key")) return read_symmetric(content, formats);
     throw LoadFailure("Unsupported key file extension. Use .pem or .key");
 }
 
 }  // namespace
 
-KeyMaterial load_key_from_file(const std::string& key_file_path, KeyFileFormats formats) {
+KeyMaterial load_key_from_file(const std::string& key_file_path, KeyFileFormats formats,
+                               std::string_view key_password) {
     try {
-        return load(key_file_path, formats);
+        return load(key_file_path, formats, key_password);
+    } catch (const WrongPassword&) {
+        const std::string text =
+            "Key file error: the password for " + basename_of(key_file_path) + " is wrong.";
+        logger().error("Error loading key from file " + key_file_path + ": " + text);
+        throw WrongKeyPasswordError(text);
     } catch (const std::exception& e) {
         logger().error("Error loading key from file " + key_file_path + ": " + e.what());
         throw KeyFileLoadError(std::string("Failed to load key from file: ") + e.what());
+    }
+}
+
+bool key_file_is_protected(const std::string& key_file_path) {
+    if (!ends_with_ignoring_case(key_file_path, ".pem")) return false;
+    try {
+        const SecretBytes content = read_key_file(key_file_path);
+        const std::vector<PemBlock> blocks = pem_blocks(text_of(content));
+        const auto private_block = find_private_block(blocks);
+        return private_block != blocks.end() && is_encrypted(*private_block);
+    } catch (const std::exception&) {
+        return false;
     }
 }
 

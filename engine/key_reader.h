@@ -2,7 +2,9 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
+#include "engine/batch.h"
 #include "engine/key_material.h"
 #include "engine/payload.h"
 
@@ -31,10 +33,19 @@ struct Format2KeyError : KeyTypeError {
 enum class KeyFileFormats { Any, Format2 };
 
 // Reads a ".pem" (private or public key) or ".key" (Base64 symmetric key) file, telling them apart
-// by the extension without regard to case. Never asks for a password: an encrypted private key is
-// refused. Failures are logged at ERROR and thrown as KeyFileLoadError.
+// by the extension without regard to case. Never asks for a password: a password-protected
+// private key opens with `key_password` (ignored for any other key), and without one (empty) it
+// is refused. Failures are logged at ERROR and thrown as KeyFileLoadError, except a key password
+// that does not open the key: WrongKeyPasswordError, "Key file error: the password for
+// {basename} is wrong.".
 KeyMaterial load_key_from_file(const std::string& key_file_path,
-                               KeyFileFormats formats = KeyFileFormats::Any);
+                               KeyFileFormats formats = KeyFileFormats::Any,
+                               std::string_view key_password = {});
+
+// Whether the file is a ".pem" whose private key is protected by a password, so that whoever
+// uses it must be asked for one. Cheap (it reads a small file and decrypts nothing) and never
+// throws: a file that cannot be read answers false, and the job's own reading says why.
+bool key_file_is_protected(const std::string& key_file_path);
 
 // Format 2 takes symmetric keys only of an AES key's sizes, read from strict Base64 text (the
 // alphabet, "=" only at the end, blanks around it and one final line ending): a shorter key would

@@ -3,9 +3,12 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QInputDialog>
 #include <QLayout>
 #include <QPushButton>
 #include <stdexcept>
+
+#include "gui/secret_text.h"
 
 namespace orvane {
 
@@ -129,6 +132,25 @@ QString Dialogs::existing_folder(QWidget* parent, const QString& title, const QS
     if (script_)
         return script_->answer_chooser({DialogKind::ExistingFolder, title, {}, directory, {}});
     return QFileDialog::getExistingDirectory(parent, title, directory);
+}
+
+std::optional<SecretString> Dialogs::password(QWidget* parent, const QString& title,
+                                              const QString& label) {
+    if (script_) {
+        script_->record_box({DialogKind::Password, title, label, {}, {}});
+        if (script_->passwords_.empty()) return std::nullopt;
+        QString typed = script_->passwords_.front();
+        script_->passwords_.pop_front();
+        return to_secret(std::move(typed));
+    }
+    bool accepted = false;
+    QString typed =
+        QInputDialog::getText(parent, title, label, QLineEdit::Password, QString(), &accepted);
+    if (!accepted) {
+        wipe(typed);
+        return std::nullopt;
+    }
+    return to_secret(std::move(typed));
 }
 
 }  // namespace orvane

@@ -5,7 +5,10 @@
 #include <QStringList>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
+
+#include "support/secret.h"
 
 class QWidget;
 
@@ -20,6 +23,7 @@ enum class DialogKind {
     OpenFileOrFolder,
     SaveFile,
     ExistingFolder,
+    Password,
 };
 
 // One dialog as it was asked for.
@@ -61,6 +65,10 @@ public:
                              const QString& filter);
     static QString existing_folder(QWidget* parent, const QString& title,
                                    const QString& directory = {});
+    // A secret typed without echo (a key file's password) under `label`, with OK and Cancel;
+    // nothing when the user cancelled.
+    static std::optional<SecretString> password(QWidget* parent, const QString& title,
+                                                const QString& label);
 
 private:
     friend class DialogScript;
@@ -69,7 +77,8 @@ private:
 
 // Scripts the dialogs for a test: while it lives, every dialog is recorded instead of shown.
 // Questions take their answers from queue_answer in order (No when none is left); choosers take
-// theirs from queue_path (cancelled when none is left). One script at a time.
+// theirs from queue_path (cancelled when none is left), password boxes from queue_password
+// (cancelled when none is left). One script at a time.
 class DialogScript {
 public:
     DialogScript();
@@ -80,6 +89,7 @@ public:
     void queue_answer(QMessageBox::StandardButton answer) { answers_.push_back(answer); }
     // An empty path stands for a cancelled chooser.
     void queue_path(const QString& path) { paths_.push_back(path); }
+    void queue_password(const QString& password) { passwords_.push_back(password); }
     // Runs while each message box is up, after it was recorded and before it answers, like a
     // user who leaves the box open for a while: what arrives meanwhile is handled inside it.
     void while_open(std::function<void(const ShownDialog&)> hook) { while_open_ = std::move(hook); }
@@ -89,8 +99,8 @@ public:
     const std::vector<QMessageBox::StandardButton>& question_defaults() const {
         return question_defaults_;
     }
-    // Answers and paths queued but not asked for.
-    std::size_t pending() const { return answers_.size() + paths_.size(); }
+    // Answers, paths and passwords queued but not asked for.
+    std::size_t pending() const { return answers_.size() + paths_.size() + passwords_.size(); }
 
 private:
     friend class Dialogs;
@@ -102,6 +112,7 @@ private:
     std::function<void(const ShownDialog&)> while_open_;
     std::deque<QMessageBox::StandardButton> answers_;
     std::deque<QString> paths_;
+    std::deque<QString> passwords_;
     std::vector<ShownDialog> shown_;
     std::vector<QMessageBox::StandardButton> question_defaults_;
 };

@@ -54,6 +54,7 @@ void Worker::run() {
         BatchOutcome outcome;
         {
             const WipeOnExit wipe(params_.password_or_key_file);
+            const WipeOnExit wipe_key_password(params_.key_password);
             outcome = fn_(params_, *this);
         }
         if (!is_cancelled()) emit finished(qt_text(result_text(outcome)));

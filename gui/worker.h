@@ -22,8 +22,8 @@ public:
     Worker(BatchJob fn, BatchParams params, JobKind kind, QObject* parent = nullptr);
 
     // Runs the job and ends with exactly one of finished and error, or with neither after a
-    // cancellation. Nothing escapes. The worker's copy of the password or key-file path is wiped
-    // as soon as the job returns.
+    // cancellation. Nothing escapes. The worker's copy of the password or key-file path, and of a
+    // key file's password, is wiped as soon as the job returns.
     void run();
     // Asks the job to stop; safe from any thread. The job checks before each file and between
     // the chunks of a file.

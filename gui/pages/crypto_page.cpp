@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 
 #include "engine/job_paths.h"
+#include "engine/key_reader.h"
 #include "foundation/preferences.h"
 #include "gui/box_queue.h"
 #include "gui/dialogs.h"
@@ -21,6 +22,7 @@ namespace {
 
 const QString INPUT_ERROR_TITLE = QStringLiteral("Input Error");
 const QString OPERATION_CANCELLED = QStringLiteral("Operation cancelled.");
+const QString KEY_PASSWORD_TITLE = QStringLiteral("Key File Password");
 
 // The last component of a path, also when it ends in a separator.
 QString last_component(const QString& path) { return QFileInfo(QDir::cleanPath(path)).fileName(); }
@@ -284,7 +286,20 @@ void CryptoPage::start_job(const BatchParams& params, const QString& name) {
     }
     if (problem) return Dialogs::warning(this, INPUT_ERROR_TITLE, *problem);
 
-    std::unique_ptr<Worker> worker = make_worker(params);
+    // A protected key's password is asked for each job and goes only to its worker, which wipes
+    // it; opening the key with it (slow on purpose) is the job's first step, off this thread.
+    BatchParams job = params;
+    if (job.key_source == "file") {
+        const std::string key_file(job.password_or_key_file.view());
+        if (key_file_is_protected(key_file)) {
+            std::optional<SecretString> typed = Dialogs::password(
+                this, KEY_PASSWORD_TITLE,
+                QStringLiteral("Password for %1:").arg(last_component(qt_text(key_file))));
+            if (!typed) return;
+            job.key_password = std::move(*typed);
+        }
+    }
+    std::unique_ptr<Worker> worker = make_worker(job);
     if (params.verify_only) return launch(std::move(worker), true, name);
 
     // Busy from here on: the look at the outputs can take a while in a large tree, and Cancel

@@ -87,6 +87,24 @@ TEST(CommandLine, AcceptsTheseCommandLines) {
           {"password", std::string("pw")},
           {"json", false},
           {"no_clobber", false}}},
+        // Nor did the key password options, of another stem, take "--key" from --key-file.
+        {"a prefix shared only with newer options of another stem means the older option",
+         {"decrypt", "--inp", "in", "--outp", "out", "--key", "k.pem", "--key-password-fi",
+          "pw.txt"},
+         "decrypt",
+         {{"input", std::string("in")},
+          {"output", std::string("out")},
+          {"key_file", std::string("k.pem")},
+          {"key_password_file", std::string("pw.txt")},
+          {"json", false},
+          {"no_clobber", false}}},
+        {"the key password from a descriptor, --opt=value",
+         {"verify", "-i", "in", "--key-f", "k.pem", "--key-password-fd=3"},
+         "verify",
+         {{"input", std::string("in")},
+          {"key_file", std::string("k.pem")},
+          {"key_password_fd", 3LL},
+          {"json", false}}},
         {"a prefix of --password-file alone",
          {"verify", "--inp", "in", "--password-fi", "pw.txt"},
          "verify",
@@ -235,6 +253,12 @@ TEST(CommandLine, RejectsTheseCommandLinesWithUsageAndStatusTwo) {
          "ambiguous option: --password-f could match --password-file, --password-fd"},
         {encrypt({"--pass", "pw", "--password-fd", "3"}), "orvane encrypt",
          "argument --password-fd: not allowed with argument --password"},
+        {encrypt({"--key", "k.pem", "--key-p", "pw.txt"}), "orvane encrypt",
+         "ambiguous option: --key-p could match --key-password-file, --key-password-fd"},
+        {encrypt(
+             {"--key-file", "k.pem", "--key-password-file", "pw.txt", "--key-password-fd", "3"}),
+         "orvane encrypt",
+         "argument --key-password-fd: not allowed with argument --key-password-file"},
         {encrypt({"--key-file", "k", "--checksum=yes"}), "orvane encrypt",
          "argument --checksum: ignored explicit argument 'yes'"},
         {{"encrypt", "--password", "pw"},
@@ -284,6 +308,7 @@ TEST(CommandLine, ErrorShowsTheCommandsFullUsageWrappedUnderTheProgramName) {
         "                      [--delete-original] [--shred-passes SHRED_PASSES]\n"
         "                      (--password PASSWORD | --password-file FILE | --password-fd N | "
         "--key-file KEY_FILE)\n"
+        "                      [--key-password-file FILE | --key-password-fd N]\n"
         "                      [--json] [-n]\n"
         "orvane encrypt: error: argument -c/--compression: invalid choice: 'zip' (choose "
         "from 'Gzip', 'Bzip2', 'LZMA', 'No Compression')\n");

@@ -184,6 +184,66 @@ TEST(Terminal, StoppingAtThePasswordPromptRestoresEcho) {
     }
 }
 
+// At a terminal a protected key's password is asked for once, without echo, naming the file,
+// and only when the key file turns out to be protected; a wrong one stops the job unwritten.
+TEST(Terminal, AProtectedKeyFileAsksForItsPasswordOnce) {
+    TempDir dir;
+    write_file(dir / "in" / "a.txt", "key at a terminal");
+    write_file(dir / "pw", "typed at the prompt\n");
+    fs::permissions(dir / "pw", fs::perms::owner_read);
+    testing::ProcessOptions options;
+    options.working_dir = dir.path();
+    options.environment["XDG_DATA_HOME"] = (dir / "data").string();
+    fs::create_directories(dir / "keys");
+    ASSERT_EQ(
+        testing::run_orvane({"gen-rsa", "-o", "keys", "--password-file", "pw"}, options).status, 0);
+    const std::vector<std::string> key = {"--key-file", "keys/private_key.pem"};
+    const auto with_key = [&](std::vector<std::string> args) {
+        args.insert(args.end(), key.begin(), key.end());
+        return args;
+    };
+    {
+        TerminalSession session(with_key({"encrypt", "-i", "in", "-o", "out", "-a", "AES"}),
+                                dir.path(), dir / "data");
+        ASSERT_TRUE(session.wait_for("Password for private_key.pem: ")) << session.screen();
+        EXPECT_FALSE(session.echoes());
+        session.type("typed at the prompt\n");
+        EXPECT_EQ(session.finish(), 0) << session.screen();
+        EXPECT_EQ(session.screen().find("typed at"), std::string::npos) << "echoed";
+        EXPECT_EQ(session.screen().find("Confirm"), std::string::npos);
+    }
+    {
+        TerminalSession session(with_key({"decrypt", "-i", "out", "-o", "wrong"}), dir.path(),
+                                dir / "data");
+        ASSERT_TRUE(session.wait_for("Password for private_key.pem: ")) << session.screen();
+        session.type("not it\n");
+        EXPECT_EQ(session.finish(), 1) << session.screen();
+        EXPECT_NE(session.screen().find(
+                      "CLI Decryption Error: Key file error: the password for private_key.pem is "
+                      "wrong."),
+                  std::string::npos)
+            << session.screen();
+        EXPECT_FALSE(fs::exists(dir / "wrong"));
+    }
+    {
+        // Given by a file, it is not asked for.
+        TerminalSession session(
+            with_key({"decrypt", "-i", "out", "-o", "back", "--key-password-file", "pw"}),
+            dir.path(), dir / "data");
+        EXPECT_EQ(session.finish(), 0) << session.screen();
+        EXPECT_EQ(session.screen().find("Password for"), std::string::npos) << session.screen();
+    }
+    EXPECT_EQ(read_file(dir / "back" / "a.txt"), "key at a terminal");
+
+    // A key file without a password is never asked about.
+    write_file(dir / "plain.key", base64_encode(std::string(32, 'k')));
+    TerminalSession session(
+        {"encrypt", "-i", "in", "-o", "plain", "-a", "AES", "--key-file", "plain.key"}, dir.path(),
+        dir / "data");
+    EXPECT_EQ(session.finish(), 0) << session.screen();
+    EXPECT_EQ(session.screen().find("Password for"), std::string::npos) << session.screen();
+}
+
 // What /proc tells of a running program's core dumps: its core size limit (soft and hard, from
 // "limits") and whether it is dumpable. The files of a process that is not dumpable belong to
 // root whatever user runs it, so this is read as an ordinary user.

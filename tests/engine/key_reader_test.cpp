@@ -80,6 +80,8 @@ protected:
                  generated("rsa_traditional.pem")});
         openssl({"rsa", "-in", generated("rsa_pkcs8.pem"), "-aes256", "-passout", "pass:x",
                  "-traditional", "-out", generated("rsa_traditional_encrypted.pem")});
+        openssl({"pkcs8", "-topk8", "-scrypt", "-passout", "pass:x", "-in",
+                 generated("rsa_pkcs8.pem"), "-out", generated("rsa_pkcs8_scrypt.pem")});
         openssl({"rsa", "-in", generated("rsa_pkcs8.pem"), "-pubout", "-out",
                  generated("rsa_spki.pem")});
         openssl({"rsa", "-in", generated("rsa_pkcs8.pem"), "-RSAPublicKey_out", "-out",
@@ -344,6 +346,69 @@ TEST_F(KeyFileTest, FailuresCarryTheReasonAndAreLogged) {
         const std::string logged_reason = message.substr(std::string(kLoadPrefix).size());
         EXPECT_EQ(log.records(), std::vector<std::string>{"ERROR - Error loading key from file " +
                                                           path.string() + ": " + logged_reason});
+    }
+}
+
+// Each protected form opens with its password to the very key it protects; a wrong password is
+// told apart from a missing one and from damage to the block, and says which file it was for.
+TEST_F(KeyFileTest, AProtectedKeyOpensWithItsPasswordOnly) {
+    const KeyMaterial plain = load_key_from_file(generated("rsa_pkcs8.pem"));
+    for (const std::string name :
+         {"rsa_pkcs8_encrypted.pem", "rsa_traditional_encrypted.pem", "rsa_pkcs8_scrypt.pem"}) {
+        SCOPED_TRACE(name);
+        const std::string path = generated(name);
+        EXPECT_TRUE(key_file_is_protected(path));
+
+        const KeyMaterial opened = load_key_from_file(path, KeyFileFormats::Any, "x");
+        ASSERT_EQ(kind_name(opened.kind), "RsaPrivate");
+        EXPECT_EQ(EVP_PKEY_eq(opened.key.get(), plain.key.get()), 1);
+
+        for (const std::string& wrong :
+             std::vector<std::string>{"y", "xx", std::string(2000, 'x')}) {
+            LogCapture log;
+            try {
+                load_key_from_file(path, KeyFileFormats::Any, wrong);
+                ADD_FAILURE() << "opened with " << wrong.substr(0, 8);
+            } catch (const WrongKeyPasswordError& e) {
+                const std::string text = "Key file error: the password for " + name + " is wrong.";
+                EXPECT_EQ(std::string(e.what()), text);
+                EXPECT_EQ(e.detail(), text);
+                EXPECT_EQ(log.records(),
+                          std::vector<std::string>{"ERROR - Error loading key from file " + path +
+                                                   ": " + text});
+            }
+        }
+    }
+
+    // The structure of an encrypted PKCS#8 block is read before its password is tried: damage
+    // there is damage, whatever the password.
+    write_file(dir_ / "damaged.pem",
+               replace_line(generated_text("rsa_pkcs8_encrypted.pem"), 1, std::string(64, 'A')));
+    try {
+        load_key_from_file((dir_ / "damaged.pem").string(), KeyFileFormats::Any, "x");
+        ADD_FAILURE() << "loaded";
+    } catch (const KeyFileLoadError& e) {
+        EXPECT_TRUE(std::string(e.what()).starts_with(std::string(kLoadPrefix) +
+                                                      "Invalid PEM file format or corrupted: "))
+            << e.what();
+    }
+
+    // A password given for a key that has none is not needed, and no harm.
+    EXPECT_EQ(
+        kind_name(load_key_from_file(generated("rsa_pkcs8.pem"), KeyFileFormats::Any, "x").kind),
+        "RsaPrivate");
+    write_file(dir_ / "k.key", kKey32);
+    EXPECT_EQ(load_key_from_file((dir_ / "k.key").string(), KeyFileFormats::Any, "x").symmetric,
+              bytes_0_to_31());
+
+    // Only a private key block with encryption makes a file protected; a file that cannot be read
+    // is left to the job's reading to explain.
+    write_file(dir_ / "protected.key", generated_text("rsa_pkcs8_encrypted.pem"));
+    for (const std::string& path :
+         {generated("rsa_pkcs8.pem"), generated("rsa_traditional.pem"), generated("rsa_spki.pem"),
+          (dir_ / "k.key").string(), (dir_ / "protected.key").string(),
+          (dir_ / "missing.pem").string(), dir_.path().string()}) {
+        EXPECT_FALSE(key_file_is_protected(path)) << path;
     }
 }
 
