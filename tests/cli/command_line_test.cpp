@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "engine/crypto.h"
+#include "format/crypto.h"
 #include "test_support.h"
 
 namespace orvane {

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/batch.h"
-#include "engine/sidecar.h"
+#include "format/sidecar.h"
 #include "keys/key_generation.h"
 #include "recording_reporter.h"
 #include "support/base64.h"
