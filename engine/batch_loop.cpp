@@ -2,11 +2,11 @@
 
 #include <cerrno>
 
-#include "engine/crypto.h"
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
-#include "engine/payload.h"
 #include "engine/stream_watch.h"
+#include "format/crypto.h"
+#include "format/payload.h"
 #include "foundation/localization.h"
 #include "foundation/logger.h"
 #include "support/base64.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "engine/crypto.h"
+#include "format/crypto.h"
 #include "support/file_io.h"
 
 namespace orvane {

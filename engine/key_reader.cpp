@@ -357,17 +357,6 @@ KeyMaterial accept_for_encryption(KeyMaterial loaded) {
     throw KeyRefusedError("Unsupported key file type for encryption.");
 }
 
-void check_format2_key(const KeyMaterial& material) {
-    if (material.kind != KeyMaterial::Kind::Symmetric) return;
-    constexpr std::string_view rule = "Key file error: a format 2 key must be 16, 24 or 32 bytes; ";
-    if (!material.strict_text)
-        throw Format2KeyError(std::string(rule) + "this one is not valid Base64.");
-    const std::size_t size = material.symmetric.size();
-    if (size != 16 && size != 24 && size != 32) {
-        throw Format2KeyError(std::string(rule) + "this one has " + std::to_string(size) + ".");
-    }
-}
-
 void check_for_decryption(const KeyMaterial& loaded) {
     if (loaded.kind == KeyMaterial::Kind::RsaPrivate ||
         loaded.kind == KeyMaterial::Kind::Symmetric) {

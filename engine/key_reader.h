@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "engine/batch.h"
-#include "engine/key_material.h"
-#include "engine/payload.h"
+#include "format/key_material.h"
+#include "format/payload.h"
 
 namespace orvane {
 
@@ -19,12 +19,6 @@ struct KeyFileLoadError : std::runtime_error {
 // A key file was read but the job cannot use what it holds.
 struct KeyRefusedError : std::runtime_error {
     using std::runtime_error::runtime_error;
-};
-
-// A key that format 2 does not take: a ".key" file whose text is not clean Base64, or whose bytes
-// are not an AES key's 16, 24 or 32. what() is the whole text shown to the user.
-struct Format2KeyError : KeyTypeError {
-    using KeyTypeError::KeyTypeError;
 };
 
 // The pairs a key file is read for. A ".key" text that even the lenient reading cannot decode
@@ -46,11 +40,6 @@ KeyMaterial load_key_from_file(const std::string& key_file_path,
 // uses it must be asked for one. Cheap (it reads a small file and decrypts nothing) and never
 // throws: a file that cannot be read answers false, and the job's own reading says why.
 bool key_file_is_protected(const std::string& key_file_path);
-
-// Format 2 takes symmetric keys only of an AES key's sizes, read from strict Base64 text (the
-// alphabet, "=" only at the end, blanks around it and one final line ending): a shorter key would
-// seal data that can be guessed. Throws Format2KeyError; RSA keys pass.
-void check_format2_key(const KeyMaterial& material);
 
 // Encryption wraps file keys with an RSA public key or uses symmetric bytes as they are; an RSA
 // private key is replaced by its public half. Anything else throws KeyRefusedError.

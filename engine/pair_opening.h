@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/batch.h"
-#include "engine/sidecar.h"
+#include "format/sidecar.h"
 #include "support/secret.h"
 
 namespace orvane {

@@ -15,7 +15,7 @@
 #include <climits>
 #include <memory>
 
-#include "engine/crypto.h"
+#include "format/crypto.h"
 #include "support/atomic_file.h"
 #include "support/base64.h"
 #include "support/file_descriptor.h"

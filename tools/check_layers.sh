@@ -1,23 +1,47 @@
 #!/usr/bin/env bash
-# Fails when a source includes a header of a layer above its own. The layers, lowest first:
-# support, foundation, engine, keys | plugin_host, cli | gui, app. Nothing includes app/.
+# Fails when a source includes a header of a layer above its own. Nothing includes app/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# Each folder, lowest first, and the folders it builds on directly; it may include these and
+# everything they build on. A folder in parentheses lends its headers alone: a plugin module sees
+# the contract header but links nothing of the plugin host.
+links='
+support
+format       support
+foundation   support
+engine       format foundation
+keys         engine
+plugin_host  foundation
+plugins      (plugin_host) support
+cli          keys plugin_host
+gui          keys plugin_host
+bench        cli gui
+tests        cli gui plugins
+tools
+'
+
 git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' |
     xargs grep -H -E '^#include "[^"]+/' |
-    awk '
+    awk -v links="$links" '
+function reach(layer,    i, n, below, headers_only) {
+    if (layer in allowed) return allowed[layer]
+    allowed[layer] = layer
+    n = split(direct[layer], below, " ")
+    for (i = 1; i <= n; i++) {
+        headers_only = gsub(/[()]/, "", below[i])
+        allowed[layer] = allowed[layer] " " (headers_only ? below[i] : reach(below[i]))
+    }
+    return allowed[layer]
+}
 BEGIN {
-    allowed["support"] = "support"
-    allowed["foundation"] = "foundation support"
-    allowed["engine"] = "engine foundation support"
-    allowed["keys"] = "keys engine foundation support"
-    allowed["plugin_host"] = "plugin_host foundation support"
-    allowed["plugins"] = "plugins plugin_host support"
-    allowed["cli"] = "cli keys plugin_host engine foundation support"
-    allowed["gui"] = "gui keys plugin_host engine foundation support"
-    allowed["tests"] = "tests support foundation engine keys plugin_host plugins cli gui"
-    allowed["bench"] = "bench support foundation engine keys plugin_host cli gui"
-    allowed["tools"] = "tools"
+    n = split(links, rows, "\n")
+    for (i = 1; i <= n; i++) {
+        if (split(rows[i], words, " ") == 0) continue
+        layer = words[1]; sub(/^[ \t]*[^ \t]+[ \t]*/, "", rows[i])
+        direct[layer] = rows[i]
+    }
+    for (layer in direct) reach(layer)
     status = 0
 }
 {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/sidecar.h"
+#include "format/sidecar.h"
 #include "gui/qt_text.h"
 #include "gui/ui_text.h"
 #include "gui/worker.h"

@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "command_line_run.h"
-#include "engine/crypto.h"
+#include "format/crypto.h"
 #include "job_fixtures.h"
 #include "test_support.h"
 

@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/batch.h"
-#include "engine/format2_keys.h"
-#include "engine/sidecar.h"
 #include "file_compression.h"
 #include "job_fixtures.h"
+#include "format/format2_keys.h"
+#include "format/sidecar.h"
 #include "recording_reporter.h"
 #include "support/base64.h"
 #include "test_support.h"

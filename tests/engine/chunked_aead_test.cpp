@@ -1,4 +1,4 @@
-#include "engine/chunked_aead.h"
+#include "format/chunked_aead.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <functional>
 #include <stdexcept>
 
-#include "engine/crypto.h"
-#include "engine/format2_keys.h"
+#include "format/crypto.h"
+#include "format/format2_keys.h"
 
 namespace orvane {
 namespace {

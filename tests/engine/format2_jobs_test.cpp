@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/batch.h"
-#include "engine/sidecar.h"
+#include "format/sidecar.h"
 #include "job_fixtures.h"
 #include "keys/key_generation.h"
 #include "recording_reporter.h"

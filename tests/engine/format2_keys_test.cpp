@@ -1,10 +1,10 @@
-#include "engine/format2_keys.h"
+#include "format/format2_keys.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/crypto.h"
+#include "format/crypto.h"
 
 namespace orvane {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/crypto.h"
+#include "format/crypto.h"
 #include "test_support.h"
 
 namespace orvane {

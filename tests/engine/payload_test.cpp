@@ -1,12 +1,12 @@
-#include "engine/payload.h"
+#include "format/payload.h"
 
 #include <gtest/gtest.h>
 #include <openssl/rsa.h>
 
 #include <nlohmann/json.hpp>
 
-#include "engine/crypto.h"
-#include "engine/sidecar.h"
+#include "format/crypto.h"
+#include "format/sidecar.h"
 #include "payload_buffers.h"
 #include "support/base64.h"
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/chunked_aead.h"
-#include "engine/crypto.h"
-#include "engine/format2_keys.h"
+#include "format/chunked_aead.h"
+#include "format/crypto.h"
+#include "format/format2_keys.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/codecs.h"
+#include "format/codecs.h"
 
 namespace {
 

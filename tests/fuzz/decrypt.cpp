@@ -12,7 +12,7 @@
 #include <string>
 
 #include "engine/batch.h"
-#include "engine/sidecar.h"
+#include "format/sidecar.h"
 #include "fuzz_support.h"
 #include "null_reporter.h"
 

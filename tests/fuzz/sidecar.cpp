@@ -1,7 +1,7 @@
 // The sidecar reader, both formats: any text gives a view or an exception, and every member a
 // job decodes either decodes or throws.
 
-#include "engine/sidecar.h"
+#include "format/sidecar.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/codecs.h"
+#include "format/codecs.h"
 #include "foundation/logger.h"
 #include "support/file_io.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/payload.h"
+#include "format/payload.h"
 
 namespace orvane::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/crypto.h"
+#include "format/crypto.h"
 #include "plugin_module.h"
 #include "test_support.h"
 

@@ -1,4 +1,4 @@
-#include "engine/crypto.h"
+#include "format/crypto.h"
 
 #include <openssl/err.h>
 #include <openssl/rsa.h>

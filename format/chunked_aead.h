@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "engine/chunk_ring.h"
+#include "format/chunk_ring.h"
 #include "support/secret.h"
 
 namespace orvane {

@@ -1,4 +1,4 @@
-#include "engine/format2_keys.h"
+#include "format/format2_keys.h"
 
 #include <argon2.h>
 #include <openssl/core_names.h>
@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "engine/crypto.h"
+#include "format/crypto.h"
 #include "support/openssl_error.h"
 
 namespace orvane {

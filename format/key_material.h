@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/crypto.h"
+#include "format/crypto.h"
 #include "support/secret.h"
 
 namespace orvane {

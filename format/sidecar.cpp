@@ -1,4 +1,4 @@
-#include "engine/sidecar.h"
+#include "format/sidecar.h"
 
 #include <nlohmann/json.hpp>
 #include <string_view>

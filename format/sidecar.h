@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/format2_keys.h"
+#include "format/format2_keys.h"
 #include "support/secret.h"
 
 namespace orvane {

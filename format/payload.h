@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/crypto.h"
-#include "engine/format2_keys.h"
-#include "engine/key_material.h"
-#include "engine/sidecar.h"
+#include "format/crypto.h"
+#include "format/format2_keys.h"
+#include "format/key_material.h"
+#include "format/sidecar.h"
 
 namespace orvane {
 
@@ -17,6 +17,17 @@ namespace orvane {
 struct KeyTypeError : PayloadError {
     using PayloadError::PayloadError;
 };
+
+// A key that format 2 does not take: a ".key" file whose text is not clean Base64, or whose bytes
+// are not an AES key's 16, 24 or 32. what() is the whole text shown to the user.
+struct Format2KeyError : KeyTypeError {
+    using KeyTypeError::KeyTypeError;
+};
+
+// Format 2 takes symmetric keys only of an AES key's sizes, read from strict Base64 text (the
+// alphabet, "=" only at the end, blanks around it and one final line ending): a shorter key would
+// seal data that can be guessed. Throws Format2KeyError; RSA keys pass.
+void check_format2_key(const KeyMaterial& material);
 
 // The key of a password pair: PBKDF2-HMAC-SHA256 over the sidecar's salt.
 SecretBytes derive_password_key(std::string_view password, const unsigned char* salt,

@@ -1,4 +1,4 @@
-#include "engine/codecs.h"
+#include "format/codecs.h"
 
 #include <bzlib.h>
 #include <lzma.h>

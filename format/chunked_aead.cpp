@@ -1,11 +1,11 @@
-#include "engine/chunked_aead.h"
+#include "format/chunked_aead.h"
 
 #include <algorithm>
 #include <cstring>
 #include <thread>
 
-#include "engine/crypto.h"
-#include "engine/format2_keys.h"
+#include "format/crypto.h"
+#include "format/format2_keys.h"
 
 namespace orvane {
 

@@ -1,6 +1,5 @@
-#include "engine/payload.h"
+#include "format/payload.h"
 
-#include "engine/key_reader.h"
 #include "support/base64.h"
 
 namespace orvane {
@@ -46,6 +45,17 @@ SealKey file_seal_key(const KeyMaterial& material) {
     if (material.kind == KeyMaterial::Kind::Symmetric)
         return SealKey{material.symmetric, std::nullopt};
     throw KeyTypeError("Unsupported key file type for encryption.");
+}
+
+void check_format2_key(const KeyMaterial& material) {
+    if (material.kind != KeyMaterial::Kind::Symmetric) return;
+    constexpr std::string_view rule = "Key file error: a format 2 key must be 16, 24 or 32 bytes; ";
+    if (!material.strict_text)
+        throw Format2KeyError(std::string(rule) + "this one is not valid Base64.");
+    const std::size_t size = material.symmetric.size();
+    if (size != 16 && size != 24 && size != 32) {
+        throw Format2KeyError(std::string(rule) + "this one has " + std::to_string(size) + ".");
+    }
 }
 
 PayloadSealer::PayloadSealer(const SealKey& key)

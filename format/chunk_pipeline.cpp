@@ -1,4 +1,4 @@
-#include "engine/chunk_pipeline.h"
+#include "format/chunk_pipeline.h"
 
 #include <condition_variable>
 #include <cstdint>

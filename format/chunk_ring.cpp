@@ -1,4 +1,4 @@
-#include "engine/chunk_ring.h"
+#include "format/chunk_ring.h"
 
 #include <algorithm>
 #include <cstring>
