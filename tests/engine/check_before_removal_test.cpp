@@ -6,9 +6,9 @@
 
 #include "engine/batch.h"
 #include "file_compression.h"
-#include "job_fixtures.h"
 #include "format/format2_keys.h"
 #include "format/sidecar.h"
+#include "job_fixtures.h"
 #include "recording_reporter.h"
 #include "support/base64.h"
 #include "test_support.h"
