@@ -18,7 +18,7 @@ inline constexpr std::string_view VERIFY_COMMAND = "verify";
 
 bool is_command_word(std::string_view word);
 
-// The parser of the three commands and their options; the one place they are declared.
+// The parser of every command and its options; the one place they are declared.
 ArgParser build_command_parser(std::string_view prog = CLI_PROGRAM_NAME);
 
 // Parses the arguments after the program name. Never prints and never exits: on help or a usage
