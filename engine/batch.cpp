@@ -9,13 +9,16 @@
 
 namespace orvane {
 
+std::string_view key_text(const KeyChoice& choice) {
+    if (const auto* password = std::get_if<Password>(&choice)) return password->secret.view();
+    return std::get<KeyFile>(choice).path;
+}
+
 void set_key_choice(BatchParams& params, SecretString password, const std::string& key_file) {
     if (!password.empty()) {
-        params.key_source = "password";
-        params.password_or_key_file = std::move(password);
+        params.key_choice = Password{std::move(password)};
     } else {
-        params.key_source = "file";
-        params.password_or_key_file = key_file;
+        params.key_choice = KeyFile{key_file};
     }
 }
 
@@ -41,16 +44,16 @@ std::optional<std::string> check_batch_params(const BatchParams& params) {
     if (!input_path_resolves(params.input_path)) {
         return loc().get_string("input_path_missing", {{"path", params.input_path}});
     }
-    if (params.key_source == "password") {
-        if (params.password_or_key_file.empty()) {
+    if (const auto* password = std::get_if<Password>(&params.key_choice)) {
+        if (password->secret.empty()) {
             return loc().get_string("password") + " field cannot be empty.";
         }
         return std::nullopt;
     }
-    if (params.password_or_key_file.empty()) {
+    const std::string& key_file = std::get<KeyFile>(params.key_choice).path;
+    if (key_file.empty()) {
         return loc().get_string("key_file_path") + " field cannot be empty.";
     }
-    const std::string key_file(params.password_or_key_file.view());
     std::error_code missing;
     if (!std::filesystem::exists(key_file, missing)) return "Key file not found: " + key_file;
     return std::nullopt;

@@ -22,17 +22,13 @@
 #include "foundation/logger.h"
 #include "support/file_io.h"
 #include "support/ordered_prefetcher.h"
+#include "support/pair_names.h"
 
 namespace orvane {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool ends_with(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // What can be worked out about a payload before its turn: its sidecar and, for password pairs,
 // the key derived from the sidecar's salt.
@@ -115,7 +111,7 @@ PreparedPayload prepare(const ListedInput& input, std::string_view password,
     PreparedPayload prepared;
     if (!input.problem.empty()) return prepared;
     try {
-        prepared.sidecar = read_sidecar_file(input.path + ".meta");
+        prepared.sidecar = read_sidecar_file(sidecar_name_for(input.path));
         prepared.has_sidecar = prepared.sidecar.has_value();
     } catch (const std::exception& e) {
         prepared.has_sidecar = true;
@@ -175,7 +171,12 @@ public:
             fingerprint_.emplace(keys ? ContentFingerprint(keys->fingerprint)
                                       : ContentFingerprint());
         }
-        if (sidecar.compression) start_decoder(*sidecar.compression);
+        if (sidecar.unsupported_compression) {
+            decompression_error_ =
+                "Unsupported decompression algorithm: " + *sidecar.unsupported_compression;
+        } else if (sidecar.compression != Compression::None) {
+            start_decoder(sidecar.compression);
+        }
         if (keys) {
             chunk_opener_.emplace(
                 keys->payload, sidecar.chunk_size,
@@ -205,12 +206,13 @@ public:
     }
 
 private:
-    void start_decoder(const std::string& algorithm) {
+    void start_decoder(Compression compression) {
         try {
-            decoder_ = make_decoder(algorithm, [this](const unsigned char* data, std::size_t size) {
-                if (fingerprint_) fingerprint_->update(data, size);
-                write(data, size);
-            });
+            decoder_ =
+                make_decoder(compression, [this](const unsigned char* data, std::size_t size) {
+                    if (fingerprint_) fingerprint_->update(data, size);
+                    write(data, size);
+                });
             decoder_->set_interruption([this] { watch_.check_cancelled(); });
         } catch (const CodecError& e) {
             decompression_error_ = e.what();
@@ -407,7 +409,7 @@ ListedPayloads list_payloads(const std::string& input_path) {
     ListedPayloads listed;
     for (auto& input : list_job_inputs(input_path)) {
         listed.inputs.add(input.path);
-        if (ends_with(input.path, ".enc") || input.unreadable_folder) {
+        if (is_payload_name(input.path) || input.unreadable_folder) {
             listed.payloads.push_back(std::move(input));
         }
     }
@@ -416,9 +418,10 @@ ListedPayloads list_payloads(const std::string& input_path) {
 
 std::optional<KeyMaterial> load_decryption_key(const BatchParams& params,
                                                UnusableKeyFile unusable_key_file) {
-    if (params.key_source != "file") return std::nullopt;
+    const auto* key_file = std::get_if<KeyFile>(&params.key_choice);
+    if (!key_file) return std::nullopt;
     try {
-        KeyMaterial material = load_key_from_file(std::string(params.password_or_key_file.view()));
+        KeyMaterial material = load_key_from_file(key_file->path);
         if (unusable_key_file == UnusableKeyFile::RefuseBeforeStart) {
             check_for_decryption(material);
         }
@@ -442,11 +445,10 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
 
     // The password text is passed whatever the key source: a key-file job opens password pairs
     // with the key file's path. Derivations run ahead on every core.
-    const SecretString& password = params.password_or_key_file;
+    const std::string_view password = key_text(params.key_choice);
     MasterKeyCache master_keys;
     OrderedPrefetcher<PreparedPayload> prepared_payloads(
-        payloads.size(),
-        [&](std::size_t i) { return prepare(payloads[i], password.view(), master_keys); },
+        payloads.size(), [&](std::size_t i) { return prepare(payloads[i], password, master_keys); },
         password.empty() ? 0 : derivation_workers(), kKeysAhead);
 
     const char* done_word = params.verify_only ? "verified" : "decrypted";
@@ -464,11 +466,10 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
             std::optional<SecretBytes> derived = prepared.derived_key;
             if (!derived && sidecar.format == 2 && sidecar.key_source == KeySource::Password &&
                 !password.empty()) {
-                derived = master_keys.get(password.view(), sidecar);
+                derived = master_keys.get(password, sidecar);
             }
-            const SecretBytes key =
-                open_key(sidecar, password.view(), material ? &*material : nullptr,
-                         derived ? &*derived : nullptr);
+            const SecretBytes key = open_key(sidecar, password, material ? &*material : nullptr,
+                                             derived ? &*derived : nullptr);
             // A verification opens the pair the same way and lets the bytes go.
             const std::optional<std::string> fingerprint =
                 params.verify_only ? PayloadSource(params, payload_path, sidecar, key, reporter)
@@ -482,8 +483,9 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
 std::string open_pair_from_disk(const BatchParams& params, const std::string& payload_path,
                                 const PairKeyChoice& key_for, BatchReporter& reporter) {
     const std::string name = file_name_of(payload_path);
-    const std::optional<SidecarView> sidecar = read_sidecar_file(payload_path + ".meta");
-    if (!sidecar) throw_input_error(ENOENT, payload_path + ".meta");
+    const std::string sidecar_path = sidecar_name_for(payload_path);
+    const std::optional<SidecarView> sidecar = read_sidecar_file(sidecar_path);
+    if (!sidecar) throw_input_error(ENOENT, sidecar_path);
     check_sidecar_before_key(*sidecar, name);
     const SecretBytes key = key_for(*sidecar);
     Sha256 digest;

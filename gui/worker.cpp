@@ -53,7 +53,9 @@ void Worker::run() {
     try {
         BatchOutcome outcome;
         {
-            const WipeOnExit wipe(params_.password_or_key_file);
+            SecretString no_password;
+            auto* password = std::get_if<Password>(&params_.key_choice);
+            const WipeOnExit wipe(password ? password->secret : no_password);
             outcome = fn_(params_, *this);
         }
         if (!is_cancelled()) emit finished(qt_text(result_text(outcome)));

@@ -264,10 +264,11 @@ BatchParams CryptoPage::read_fields() const {
     params.output_path = std_text(output_path_entry->text());
     params.algo_name = std_text(algo_dropdown->currentData().toString());
     read_options(params);
-    const bool use_password = password_radio_button->isChecked();
-    params.key_source = use_password ? "password" : "file";
-    params.password_or_key_file =
-        to_secret((use_password ? password_entry : key_file_path_entry)->text());
+    if (password_radio_button->isChecked()) {
+        params.key_choice = Password{to_secret(password_entry->text())};
+    } else {
+        params.key_choice = KeyFile{std_text(key_file_path_entry->text())};
+    }
     return params;
 }
 

@@ -45,8 +45,8 @@ BatchParams job(const fs::path& input, const fs::path& output, const std::string
     BatchParams params;
     params.input_path = input.string();
     params.output_path = output.string();
-    params.key_source = key_source;
-    params.password_or_key_file = secret;
+    params.key_choice = key_source == "file" ? KeyChoice(KeyFile{secret})
+                                             : KeyChoice(Password{SecretString(secret)});
     params.algo_name = "AES-256-GCM";
     params.file_format = format;
     return params;
@@ -84,7 +84,7 @@ protected:
                                  RecordingReporter** seen = nullptr) {
         write_file(original, content);
         BatchParams params = job(original, dir / "enc", "file", key.string(), format);
-        params.compression_algo = "Gzip";
+        params.compression = Compression::Gzip;
         params.delete_original = true;
         params.secure_shredding_passes = 1;
         reporter_ = std::make_unique<DamagingReporter>(damage);

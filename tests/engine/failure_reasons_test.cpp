@@ -22,8 +22,7 @@ using testing::write_file;
 BatchParams job(const fs::path& input, const fs::path& output, const std::string& password) {
     return BatchParams{.input_path = input.string(),
                        .output_path = output.string(),
-                       .key_source = "password",
-                       .password_or_key_file = SecretString(password),
+                       .key_choice = Password{SecretString(password)},
                        .algo_name = "AES"};
 }
 

@@ -31,8 +31,7 @@ BatchParams key_file_job(const fs::path& input, const fs::path& output, const fs
     BatchParams params;
     params.input_path = input.string();
     params.output_path = output.string();
-    params.key_source = "file";
-    params.password_or_key_file = key.string();
+    params.key_choice = KeyFile{key.string()};
     params.algo_name = "AES-256-CBC";
     return params;
 }
@@ -48,7 +47,7 @@ protected:
         write_file(dir / "in" / "one" / "sub" / "b.bin", random_content(300000));
         write_file(dir / "in" / "two" / "c.bin", random_content((5u << 20) / 2));
         BatchParams one = key_file_job(dir / "in" / "one", dir / "enc" / "one", key);
-        one.compression_algo = "Gzip";
+        one.compression = Compression::Gzip;
         one.perform_checksum = true;
         BatchParams two = key_file_job(dir / "in" / "two", dir / "enc" / "two", key);
         two.perform_checksum = true;
