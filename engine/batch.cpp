@@ -9,10 +9,35 @@
 
 namespace orvane {
 
-std::string_view key_text(const KeyChoice& choice) {
-    if (const auto* password = std::get_if<Password>(&choice)) return password->secret.view();
-    return std::get<KeyFile>(choice).path;
-}
+namespace {
+
+// Visited, so that a new kind of key fails to build until each of these says what it needs.
+struct KeyTextOf {
+    std::string_view operator()(const Password& password) const { return password.secret.view(); }
+    std::string_view operator()(const KeyFile& key_file) const { return key_file.path; }
+};
+
+struct KeyRefusal {
+    std::optional<std::string> operator()(const Password& password) const {
+        if (password.secret.empty())
+            return loc().get_string("password") + " field cannot be empty.";
+        return std::nullopt;
+    }
+    std::optional<std::string> operator()(const KeyFile& key_file) const {
+        if (key_file.path.empty()) {
+            return loc().get_string("key_file_path") + " field cannot be empty.";
+        }
+        std::error_code missing;
+        if (!std::filesystem::exists(key_file.path, missing)) {
+            return "Key file not found: " + key_file.path;
+        }
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+std::string_view key_text(const KeyChoice& choice) { return std::visit(KeyTextOf{}, choice); }
 
 void set_key_choice(BatchParams& params, SecretString password, const std::string& key_file) {
     if (!password.empty()) {
@@ -44,19 +69,7 @@ std::optional<std::string> check_batch_params(const BatchParams& params) {
     if (!input_path_resolves(params.input_path)) {
         return loc().get_string("input_path_missing", {{"path", params.input_path}});
     }
-    if (const auto* password = std::get_if<Password>(&params.key_choice)) {
-        if (password->secret.empty()) {
-            return loc().get_string("password") + " field cannot be empty.";
-        }
-        return std::nullopt;
-    }
-    const std::string& key_file = std::get<KeyFile>(params.key_choice).path;
-    if (key_file.empty()) {
-        return loc().get_string("key_file_path") + " field cannot be empty.";
-    }
-    std::error_code missing;
-    if (!std::filesystem::exists(key_file, missing)) return "Key file not found: " + key_file;
-    return std::nullopt;
+    return std::visit(KeyRefusal{}, params.key_choice);
 }
 
 }  // namespace orvane
