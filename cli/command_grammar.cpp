@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "engine/compression.h"
+#include "cli/compression_option.h"
 #include "foundation/constants.h"
 
 namespace orvane {
@@ -79,8 +79,8 @@ void add_encrypt_options(ArgParser& encrypt) {
                         .required = true});
     encrypt.add_option({.flags = {"-c", "--compression"},
                         .help = "Compression algorithm",
-                        .choices = compression_choices(),
-                        .default_value = std::string(NO_COMPRESSION)});
+                        .choices = compression_words(),
+                        .default_value = no_compression_word()});
     encrypt.add_option({.flags = {"-l", "--compression-level"},
                         .kind = OptionKind::Integer,
                         .help = "Compression level (-1 for default, 1-9)",

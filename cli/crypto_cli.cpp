@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "cli/command_grammar.h"
+#include "cli/compression_option.h"
 #include "cli/console_reporter.h"
 #include "cli/interrupt.h"
 #include "cli/json_reporter.h"
@@ -48,18 +49,17 @@ void fill_key_choice(const ParsedArgs& args, BatchParams& params, bool confirm) 
     if (password && password->empty()) throw EmptyPassword();
     set_key_choice(params, password ? std::move(*password) : SecretString(),
                    args.text("key_file").value_or(""));
-    if (params.key_source == "file") {
-        params.key_password =
-            key_password_from_options(args, std::string(params.password_or_key_file.view()));
+    if (const auto* key_file = std::get_if<KeyFile>(&params.key_choice)) {
+        params.key_password = key_password_from_options(args, key_file->path);
     }
 }
 
 // A person at a terminal hears that a password is quick to guess before it locks anything; a
 // transcript (standard error going elsewhere) stays as it always was. The job runs either way.
 void warn_if_poor_password(const BatchParams& params) {
-    if (params.key_source != "password" || !::isatty(STDERR_FILENO)) return;
-    const PasswordEstimate estimate =
-        estimate_password_strength(params.password_or_key_file.view());
+    const auto* password = std::get_if<Password>(&params.key_choice);
+    if (!password || !::isatty(STDERR_FILENO)) return;
+    const PasswordEstimate estimate = estimate_password_strength(password->secret.view());
     if (estimate.strength != PasswordStrength::Poor) return;
     std::fprintf(stderr,
                  "Warning: this password is weak (about %d bits); anyone holding the files can try "
@@ -147,7 +147,7 @@ int CryptoCLI::run_encrypt() {
         fill_key_choice(args, params, true);
         warn_if_poor_password(params);
         params.algo_name = args.text("algorithm").value_or("");
-        params.compression_algo = args.text("compression").value_or("No Compression");
+        params.compression = compression_of_word(args.text("compression").value_or(""));
         params.compression_level = static_cast<int>(args.integer("compression_level"));
         params.perform_checksum = args.flag("checksum");
         params.file_format = args.text("format") == "2" ? 2 : 1;

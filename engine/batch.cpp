@@ -9,13 +9,43 @@
 
 namespace orvane {
 
+namespace {
+
+// Visited, so that a new kind of key fails to build until each of these says what it needs.
+struct PasswordOf {
+    std::string_view operator()(const Password& password) const { return password.secret.view(); }
+    std::string_view operator()(const KeyFile&) const { return {}; }
+};
+
+struct KeyRefusal {
+    std::optional<std::string> operator()(const Password& password) const {
+        if (password.secret.empty())
+            return loc().get_string("password") + " field cannot be empty.";
+        return std::nullopt;
+    }
+    std::optional<std::string> operator()(const KeyFile& key_file) const {
+        if (key_file.path.empty()) {
+            return loc().get_string("key_file_path") + " field cannot be empty.";
+        }
+        std::error_code missing;
+        if (!std::filesystem::exists(key_file.path, missing)) {
+            return "Key file not found: " + key_file.path;
+        }
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+std::string_view password_of(const KeyChoice& choice) {
+    return std::visit(PasswordOf{}, choice);
+}
+
 void set_key_choice(BatchParams& params, SecretString password, const std::string& key_file) {
     if (!password.empty()) {
-        params.key_source = "password";
-        params.password_or_key_file = std::move(password);
+        params.key_choice = Password{std::move(password)};
     } else {
-        params.key_source = "file";
-        params.password_or_key_file = key_file;
+        params.key_choice = KeyFile{key_file};
     }
 }
 
@@ -41,19 +71,7 @@ std::optional<std::string> check_batch_params(const BatchParams& params) {
     if (!input_path_resolves(params.input_path)) {
         return loc().get_string("input_path_missing", {{"path", params.input_path}});
     }
-    if (params.key_source == "password") {
-        if (params.password_or_key_file.empty()) {
-            return loc().get_string("password") + " field cannot be empty.";
-        }
-        return std::nullopt;
-    }
-    if (params.password_or_key_file.empty()) {
-        return loc().get_string("key_file_path") + " field cannot be empty.";
-    }
-    const std::string key_file(params.password_or_key_file.view());
-    std::error_code missing;
-    if (!std::filesystem::exists(key_file, missing)) return "Key file not found: " + key_file;
-    return std::nullopt;
+    return std::visit(KeyRefusal{}, params.key_choice);
 }
 
 }  // namespace orvane

@@ -4,8 +4,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <variant>
 #include <vector>
 
+#include "format/codecs.h"
 #include "support/secret.h"
 
 namespace orvane {
@@ -16,15 +19,31 @@ enum class JobKind { Encryption, Decryption };
 // The most data one GCM message may seal, so the most a format 1 payload may hold: 2^36 - 32 bytes.
 inline constexpr std::uint64_t kGcmMessageLimit = (std::uint64_t{1} << 36) - 32;
 
+// A job keyed by a password.
+struct Password {
+    SecretString secret;
+};
+
+// A job keyed by a key file (an RSA key or symmetric key bytes).
+struct KeyFile {
+    std::string path;
+};
+
+// Where a job's key comes from.
+using KeyChoice = std::variant<Password, KeyFile>;
+
+// The job's password; empty for a key-file job, which has none. The key file's path is no secret
+// (every sidecar sealed with it names it), so it never stands in for a password: in a key-file
+// job a password pair fails with "Password not provided for decryption." before any derivation.
+std::string_view password_of(const KeyChoice& choice);
+
 // The parameters of one encryption or decryption job.
 struct BatchParams {
     std::string input_path;
     std::string output_path;
-    std::string key_source;             // "password" or "file"
-    SecretString password_or_key_file;  // a password is a secret; a key file path is not, but
-                                        // one member serves both
+    KeyChoice key_choice;
     std::string algo_name;
-    std::string compression_algo = "No Compression";
+    Compression compression = Compression::None;
     int compression_level = -1;
     bool perform_checksum = false;
     bool delete_original = false;
@@ -47,8 +66,8 @@ struct BatchParams {
     SecretString key_password{};
 };
 
-// Key source "password" with the password when one is given and not empty; otherwise "file"
-// with the key file's path. The rule both faces use to fill the two key members.
+// A password when one is given and not empty; otherwise the key file's path. The rule both faces
+// use to fill the key choice.
 void set_key_choice(BatchParams& params, SecretString password, const std::string& key_file);
 
 // Why a file did not simply go through, as a fixed word a program can rely on; the text reported

@@ -21,17 +21,13 @@
 #include "foundation/logger.h"
 #include "support/file_io.h"
 #include "support/ordered_prefetcher.h"
+#include "support/pair_names.h"
 
 namespace orvane {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool ends_with(const std::string& text, std::string_view suffix) {
-    return text.size() >= suffix.size() &&
-           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
 
 // What can be worked out about a payload before its turn: its sidecar and, for password pairs,
 // the key from the sidecar's salt, asked for and on its way.
@@ -123,7 +119,7 @@ PreparedPayload prepare(const ListedInput& input, std::string_view password,
     PreparedPayload prepared;
     if (!input.problem.empty()) return prepared;
     try {
-        prepared.sidecar = read_sidecar_file(input.path + ".meta");
+        prepared.sidecar = read_sidecar_file(sidecar_name_for(input.path));
         prepared.has_sidecar = prepared.sidecar.has_value();
     } catch (const std::exception& e) {
         prepared.has_sidecar = true;
@@ -178,7 +174,12 @@ public:
             fingerprint_.emplace(keys ? ContentFingerprint(keys->fingerprint)
                                       : ContentFingerprint());
         }
-        if (sidecar.compression) start_decoder(*sidecar.compression);
+        if (sidecar.unsupported_compression) {
+            decompression_error_ =
+                "Unsupported decompression algorithm: " + *sidecar.unsupported_compression;
+        } else if (sidecar.compression != Compression::None) {
+            start_decoder(sidecar.compression);
+        }
         if (keys) {
             chunk_opener_.emplace(
                 keys->payload, sidecar.chunk_size,
@@ -208,12 +209,13 @@ public:
     }
 
 private:
-    void start_decoder(const std::string& algorithm) {
+    void start_decoder(Compression compression) {
         try {
-            decoder_ = make_decoder(algorithm, [this](const unsigned char* data, std::size_t size) {
-                if (fingerprint_) fingerprint_->update(data, size);
-                write(data, size);
-            });
+            decoder_ =
+                make_decoder(compression, [this](const unsigned char* data, std::size_t size) {
+                    if (fingerprint_) fingerprint_->update(data, size);
+                    write(data, size);
+                });
             decoder_->set_interruption([this] { watch_.check_cancelled(); });
         } catch (const CodecError& e) {
             decompression_error_ = e.what();
@@ -410,7 +412,7 @@ ListedPayloads list_payloads(const std::string& input_path) {
     ListedPayloads listed;
     for (auto& input : list_job_inputs(input_path)) {
         listed.inputs.add(input.path);
-        if (ends_with(input.path, ".enc") || input.unreadable_folder) {
+        if (is_payload_name(input.path) || input.unreadable_folder) {
             listed.payloads.push_back(std::move(input));
         }
     }
@@ -419,10 +421,11 @@ ListedPayloads list_payloads(const std::string& input_path) {
 
 std::optional<KeyMaterial> load_decryption_key(const BatchParams& params,
                                                UnusableKeyFile unusable_key_file) {
-    if (params.key_source != "file") return std::nullopt;
+    const auto* key_file = std::get_if<KeyFile>(&params.key_choice);
+    if (!key_file) return std::nullopt;
     try {
-        KeyMaterial material = load_key_from_file(std::string(params.password_or_key_file.view()),
-                                                  KeyFileFormats::Any, params.key_password.view());
+        KeyMaterial material =
+            load_key_from_file(key_file->path, KeyFileFormats::Any, params.key_password.view());
         if (unusable_key_file == UnusableKeyFile::RefuseBeforeStart) {
             check_for_decryption(material);
         }
@@ -446,15 +449,11 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
     }
     const std::optional<KeyMaterial> material = load_decryption_key(params, unusable_key_file);
 
-    // A key-file job has no password. The key file's path is no secret (every sidecar sealed with
-    // it names it), so a password pair meets "Password not provided" here, not a derivation.
-    SecretString no_password;
-    const SecretString& password =
-        params.key_source == "file" ? no_password : params.password_or_key_file;
+    const std::string_view password = password_of(params.key_choice);
     KeyDerivations derivations;
     OrderedPrefetcher<PreparedPayload> prepared_payloads(
         payloads.size(),
-        [&](std::size_t i) { return prepare(payloads[i], password.view(), derivations); },
+        [&](std::size_t i) { return prepare(payloads[i], password, derivations); },
         password.empty() ? 0 : derivation_workers(), kKeysAhead);
     const std::function<void()> stop_if_cancelled = [&reporter] {
         if (reporter.is_cancelled()) throw JobCancelled{};
@@ -480,12 +479,11 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
                 }
                 const PendingKey pending =
                     prepared.pending_key ? *prepared.pending_key
-                                         : request_pair_key(sidecar, password.view(), derivations);
+                                         : request_pair_key(sidecar, password, derivations);
                 derived = pending.wait(stop_if_cancelled);
             }
-            const SecretBytes key =
-                open_key(sidecar, password.view(), material ? &*material : nullptr,
-                         derived ? &*derived : nullptr);
+            const SecretBytes key = open_key(sidecar, password, material ? &*material : nullptr,
+                                             derived ? &*derived : nullptr);
             // A verification opens the pair the same way and lets the bytes go.
             const std::optional<std::string> fingerprint =
                 params.verify_only ? PayloadSource(params, payload_path, sidecar, key, reporter)
@@ -499,8 +497,9 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
 std::string open_pair_from_disk(const BatchParams& params, const std::string& payload_path,
                                 const PairKeyChoice& key_for, BatchReporter& reporter) {
     const std::string name = file_name_of(payload_path);
-    const std::optional<SidecarView> sidecar = read_sidecar_file(payload_path + ".meta");
-    if (!sidecar) throw_input_error(ENOENT, payload_path + ".meta");
+    const std::string sidecar_path = sidecar_name_for(payload_path);
+    const std::optional<SidecarView> sidecar = read_sidecar_file(sidecar_path);
+    if (!sidecar) throw_input_error(ENOENT, sidecar_path);
     check_sidecar_before_key(*sidecar, name);
     const SecretBytes key = key_for(*sidecar);
     Sha256 digest;

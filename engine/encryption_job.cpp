@@ -8,7 +8,6 @@
 
 #include "engine/batch.h"
 #include "engine/batch_loop.h"
-#include "engine/compression.h"
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
 #include "engine/key_reader.h"
@@ -242,7 +241,7 @@ public:
         return fingerprint_->hex_digest();
     }
 
-    bool compresses() const { return params_.compression_algo != NO_COMPRESSION; }
+    bool compresses() const { return params_.compression != Compression::None; }
     // The SHA-256 of the file as it was read, once run() is done; only when the original is to go.
     std::string input_digest() { return input_digest_ ? input_digest_->hex_digest() : ""; }
 
@@ -259,7 +258,7 @@ private:
     void seal_compressed() {
         std::unique_ptr<StreamEncoder> encoder;
         try {
-            encoder = make_encoder(params_.compression_algo, params_.compression_level,
+            encoder = make_encoder(params_.compression, params_.compression_level,
                                    [this](const unsigned char* data, std::size_t size) {
                                        sealing_.seal_and_write(data, size);
                                    });
@@ -299,11 +298,11 @@ SidecarFields sidecar_fields(const BatchParams& params, const SealKey& key, bool
     SidecarFields fields;
     fields.algorithm = params.algo_name;
     fields.salt_or_wrapped_key = key.salt_or_wrapped_key;
-    if (compressed) fields.compression = params.compression_algo;
+    if (compressed) fields.compression = params.compression;
     fields.original_checksum = std::move(checksum);
-    const bool key_file = params.key_source == "file";
+    const auto* key_file = std::get_if<KeyFile>(&params.key_choice);
     fields.key_source = key_file ? KeySource::KeyFile : KeySource::Password;
-    if (key_file) fields.key_path = std::string(params.password_or_key_file.view());
+    if (key_file) fields.key_path = key_file->path;
     if (!key_file && params.file_format == 2) fields.kdf = Argon2Settings{};
     return fields;
 }
@@ -347,7 +346,7 @@ SecretBytes check_key(const SidecarView& sidecar, const BatchParams& params,
         throw PayloadError("The sidecar names another key source.");
     }
     if (holds_job_key_settings(sidecar, written)) return key.key;
-    return open_key(sidecar, params.password_or_key_file.view(), material);
+    return open_key(sidecar, password_of(params.key_choice), material);
 }
 
 // Opens the committed pair from disk as a decryption would and compares what it opens to with
@@ -386,7 +385,7 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
     FileReader reader(file_path);
     // Data that is not compressed is as long as the file: one too large is refused before any
     // byte of its pair is written.
-    if (params.file_format == 1 && params.compression_algo == NO_COMPRESSION &&
+    if (params.file_format == 1 && params.compression == Compression::None &&
         reader.size() > params.format1_limit) {
         throw too_large_for_format1(file_name_of(file_path));
     }
@@ -462,16 +461,19 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
     for (const auto& file : files) inputs.add(file.path);
     StaleTemporaries stale;
 
-    const bool use_key_file = params.key_source == "file";
+    const auto* key_file = std::get_if<KeyFile>(&params.key_choice);
+    const bool use_key_file = key_file != nullptr;
     std::optional<KeyMaterial> material;
-    if (use_key_file)
-        material = load_encryption_key(std::string(params.password_or_key_file.view()),
-                                       params.file_format, params.key_password.view());
+    if (use_key_file) {
+        material = load_encryption_key(key_file->path, params.file_format,
+                                       params.key_password.view());
+    }
 
     // Format 1 password keys take a PBKDF2 run each: derive the next files' keys on the other cores
     // while the current file streams. Format 2 password files share one key of the job, derived
     // with the first file.
-    const SecretString password = use_key_file ? SecretString() : params.password_or_key_file;
+    const SecretString password =
+        use_key_file ? SecretString() : std::get<Password>(params.key_choice).secret;
     const bool one_job_key = !use_key_file && params.file_format == 2;
     std::optional<SealKey> job_key;
     OrderedPrefetcher<SealKey> keys(

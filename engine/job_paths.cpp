@@ -3,6 +3,7 @@
 #include "engine/job_guards.h"
 #include "support/file_descriptor.h"
 #include "support/file_io.h"
+#include "support/pair_names.h"
 
 namespace orvane {
 
@@ -28,15 +29,14 @@ PairPaths pair_paths_for(const BatchParams& params, const std::string& file_path
     PairPaths paths;
     paths.output_folder = mirrored_output_folder(params.input_path, file_path, params.output_path);
     const std::string name = file_name_of(file_path);
-    paths.payload = paths.output_folder / (name + ".enc");
-    paths.sidecar = paths.output_folder / (name + ".enc.meta");
+    paths.payload = paths.output_folder / payload_name_for(name);
+    paths.sidecar = paths.output_folder / sidecar_name_for(payload_name_for(name));
     return paths;
 }
 
 fs::path decrypted_path_for(const BatchParams& params, const std::string& payload_path) {
-    const std::string base = payload_path.substr(0, payload_path.size() - 4);
     return mirrored_output_folder(params.input_path, payload_path, params.output_path) /
-           file_name_of(base);
+           decrypted_name_for(file_name_of(payload_path));
 }
 
 bool output_taken(const fs::path& target) {
@@ -50,16 +50,6 @@ std::optional<fs::path> taken_pair_file(const PairPaths& paths) {
     if (output_taken(paths.sidecar)) return paths.sidecar;
     return std::nullopt;
 }
-
-namespace {
-
-bool is_payload_name(const std::string& path) {
-    constexpr std::string_view suffix = ".enc";
-    return path.size() >= suffix.size() &&
-           path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-}  // namespace
 
 std::vector<fs::path> existing_outputs(const BatchParams& params, JobKind kind) {
     std::vector<fs::path> existing;
@@ -75,7 +65,8 @@ std::vector<fs::path> existing_outputs(const BatchParams& params, JobKind kind) 
             if (is_input(paths.payload) || is_input(paths.sidecar)) continue;
             if (auto taken = taken_pair_file(paths)) existing.push_back(std::move(*taken));
         } else {
-            if (!is_payload_name(input.path) || !fs::exists(fs::path(input.path + ".meta"))) {
+            if (!is_payload_name(input.path) ||
+                !fs::exists(fs::path(sidecar_name_for(input.path)))) {
                 continue;
             }
             fs::path target = decrypted_path_for(params, input.path);

@@ -37,10 +37,14 @@ constexpr int GZIP_DEFAULT_LEVEL = 9;
 constexpr int BZIP2_DEFAULT_LEVEL = 9;
 constexpr int LZMA_DEFAULT_PRESET = 6;
 
-int checked_level(std::string_view algorithm, int level, int lowest, int highest, int fallback) {
+std::string name_of(Compression compression) {
+    return std::string(compression_name(compression).value_or("None"));
+}
+
+int checked_level(Compression compression, int level, int lowest, int highest, int fallback) {
     if (level == -1) return fallback;
     if (level < lowest || level > highest) {
-        throw CodecError("Invalid compression level for " + std::string(algorithm) + ": " +
+        throw CodecError("Invalid compression level for " + name_of(compression) + ": " +
                          std::to_string(level) + " (expected " + std::to_string(lowest) + " to " +
                          std::to_string(highest) + ", or -1 for the default)");
     }
@@ -77,15 +81,15 @@ void put_le32(std::vector<unsigned char>& out, std::uint32_t value) {
 // that ignores an exception cannot feed a library stream in an undefined state.
 class Lifecycle {
 public:
-    explicit Lifecycle(const char* what) : what_(what) {}
+    explicit Lifecycle(Compression compression) : what_(name_of(compression)) {}
 
     template <class Fn>
     void run(Fn&& fn) {
         if (state_ == State::Failed) {
-            throw CodecError(std::string(what_) + " stream already failed");
+            throw CodecError(what_ + " stream already failed");
         }
         if (state_ == State::Finished) {
-            throw CodecError(std::string(what_) + " stream already finished");
+            throw CodecError(what_ + " stream already finished");
         }
         try {
             fn();
@@ -98,7 +102,7 @@ public:
 
 private:
     enum class State { Open, Finished, Failed };
-    const char* what_;
+    std::string what_;
     State state_ = State::Open;
 };
 
@@ -187,7 +191,7 @@ private:
     z_stream z_{};
     uLong crc_ = crc32(0L, Z_NULL, 0);
     std::uint32_t length_ = 0;  // the input length modulo 2^32, as the trailer wants it
-    Lifecycle life_{"Gzip"};
+    Lifecycle life_{Compression::Gzip};
 };
 
 static_assert(Inflater::kOutputPiece <= CODEC_CHUNK_SIZE);
@@ -242,7 +246,7 @@ private:
 
     ChunkSink sink_;
     Inflater inflater_;
-    Lifecycle life_{"Gzip"};
+    Lifecycle life_{Compression::Gzip};
 };
 
 // ---- Bzip2 ----------------------------------------------------------------------------------
@@ -300,7 +304,7 @@ private:
     ChunkSink sink_;
     std::vector<unsigned char> out_;
     bz_stream s_{};
-    Lifecycle life_{"Bzip2"};
+    Lifecycle life_{Compression::Bzip2};
 };
 
 class Bzip2Decoder final : public StreamDecoder {
@@ -392,7 +396,7 @@ private:
     bz_stream s_{};
     bool active_ = false;
     std::size_t streams_done_ = 0;
-    Lifecycle life_{"Bzip2"};
+    Lifecycle life_{Compression::Bzip2};
 };
 
 // ---- LZMA (xz container; the decoder also reads LZMA-alone) ----------------------------------
@@ -490,7 +494,7 @@ public:
 
 private:
     static constexpr std::uint32_t MT_TIMEOUT_MS = 100;
-    Lifecycle life_{"LZMA"};
+    Lifecycle life_{Compression::Lzma};
 };
 
 constexpr std::uint64_t kLzmaDecoderMemoryLimit = std::uint64_t{256} << 20;
@@ -529,37 +533,63 @@ public:
 
 private:
     bool ended_ = false;
-    Lifecycle life_{"LZMA"};
+    Lifecycle life_{Compression::Lzma};
 };
 
 }  // namespace
 
-bool is_supported_compression(std::string_view algorithm) {
-    return algorithm == "Gzip" || algorithm == "Bzip2" || algorithm == "LZMA";
+// The names sidecars have always used.
+constexpr std::pair<Compression, std::string_view> kCompressionNames[] = {
+    {Compression::Gzip, "Gzip"},
+    {Compression::Bzip2, "Bzip2"},
+    {Compression::Lzma, "LZMA"},
+};
+
+std::optional<std::string_view> compression_name(Compression compression) {
+    for (const auto& [known, name] : kCompressionNames) {
+        if (known == compression) return name;
+    }
+    return std::nullopt;
 }
 
-std::unique_ptr<StreamEncoder> make_encoder(std::string_view algorithm, int level, ChunkSink sink,
+std::optional<Compression> compression_named(std::string_view name) {
+    for (const auto& [compression, known] : kCompressionNames) {
+        if (known == name) return compression;
+    }
+    return std::nullopt;
+}
+
+std::unique_ptr<StreamEncoder> make_encoder(Compression compression, int level, ChunkSink sink,
                                             const GzipHeaderInfo& header) {
-    if (algorithm == "Gzip") {
-        return std::make_unique<GzipEncoder>(
-            checked_level(algorithm, level, 0, 9, GZIP_DEFAULT_LEVEL), std::move(sink), header);
+    switch (compression) {
+        case Compression::Gzip:
+            return std::make_unique<GzipEncoder>(
+                checked_level(compression, level, 0, 9, GZIP_DEFAULT_LEVEL), std::move(sink),
+                header);
+        case Compression::Bzip2:
+            return std::make_unique<Bzip2Encoder>(
+                checked_level(compression, level, 1, 9, BZIP2_DEFAULT_LEVEL), std::move(sink));
+        case Compression::Lzma:
+            return std::make_unique<LzmaEncoder>(
+                checked_level(compression, level, 0, 9, LZMA_DEFAULT_PRESET), std::move(sink));
+        case Compression::None:
+            break;
     }
-    if (algorithm == "Bzip2") {
-        return std::make_unique<Bzip2Encoder>(
-            checked_level(algorithm, level, 1, 9, BZIP2_DEFAULT_LEVEL), std::move(sink));
-    }
-    if (algorithm == "LZMA") {
-        return std::make_unique<LzmaEncoder>(
-            checked_level(algorithm, level, 0, 9, LZMA_DEFAULT_PRESET), std::move(sink));
-    }
-    throw CodecError("Unsupported compression algorithm: " + std::string(algorithm));
+    throw std::invalid_argument("No encoder for data that is not compressed.");
 }
 
-std::unique_ptr<StreamDecoder> make_decoder(std::string_view algorithm, ChunkSink sink) {
-    if (algorithm == "Gzip") return std::make_unique<GzipDecoder>(std::move(sink));
-    if (algorithm == "Bzip2") return std::make_unique<Bzip2Decoder>(std::move(sink));
-    if (algorithm == "LZMA") return std::make_unique<LzmaDecoder>(std::move(sink));
-    throw CodecError("Unsupported decompression algorithm: " + std::string(algorithm));
+std::unique_ptr<StreamDecoder> make_decoder(Compression compression, ChunkSink sink) {
+    switch (compression) {
+        case Compression::Gzip:
+            return std::make_unique<GzipDecoder>(std::move(sink));
+        case Compression::Bzip2:
+            return std::make_unique<Bzip2Decoder>(std::move(sink));
+        case Compression::Lzma:
+            return std::make_unique<LzmaDecoder>(std::move(sink));
+        case Compression::None:
+            break;
+    }
+    throw std::invalid_argument("No decoder for data that is not compressed.");
 }
 
 }  // namespace orvane

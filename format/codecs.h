@@ -12,7 +12,10 @@
 
 namespace orvane {
 
-// A refused algorithm or level, or compressed input that is damaged, truncated or not in the
+// How a pair's data is compressed before it is sealed.
+enum class Compression { None, Gzip, Bzip2, Lzma };
+
+// A refused level, or compressed input that is damaged, truncated or not in the
 // format.
 struct CodecError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -75,19 +78,21 @@ public:
     virtual void finish() = 0;
 };
 
-// True for exactly "Gzip", "Bzip2" and "LZMA".
-bool is_supported_compression(std::string_view algorithm);
+// The name of a compression in a pair's sidecar, which the codecs' messages use too; nothing for
+// None, which a sidecar writes as null.
+std::optional<std::string_view> compression_name(Compression compression);
 
-// The level -1 picks the default (Gzip 9, Bzip2 9, LZMA preset 6). Throws CodecError
-// "Unsupported compression algorithm: {algorithm}" for other names, and CodecError for a level the
-// format refuses (Gzip 0-9, Bzip2 1-9, LZMA 0-9). Nothing reaches the sink before the first
-// write() or finish().
-std::unique_ptr<StreamEncoder> make_encoder(std::string_view algorithm, int level, ChunkSink sink,
+// The compression a sidecar's name stands for: exact names only, case included.
+std::optional<Compression> compression_named(std::string_view name);
+
+// The level -1 picks the default (Gzip 9, Bzip2 9, LZMA preset 6). Throws CodecError for a level
+// the format refuses (Gzip 0-9, Bzip2 1-9, LZMA 0-9), and std::invalid_argument for None. Nothing
+// reaches the sink before the first write() or finish().
+std::unique_ptr<StreamEncoder> make_encoder(Compression compression, int level, ChunkSink sink,
                                             const GzipHeaderInfo& header = {});
 
-// Reads concatenated gzip members, concatenated bzip2 streams, and for "LZMA" concatenated xz
-// streams or one LZMA-alone stream. Throws CodecError
-// "Unsupported decompression algorithm: {algorithm}" for other names.
-std::unique_ptr<StreamDecoder> make_decoder(std::string_view algorithm, ChunkSink sink);
+// Reads concatenated gzip members, concatenated bzip2 streams, and for Lzma concatenated xz
+// streams or one LZMA-alone stream. Throws std::invalid_argument for None.
+std::unique_ptr<StreamDecoder> make_decoder(Compression compression, ChunkSink sink);
 
 }  // namespace orvane

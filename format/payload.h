@@ -39,12 +39,12 @@ struct SealKey {
     std::optional<std::string> salt_or_wrapped_key;  // Base64; null for a symmetric key file
 };
 
-// Key source "password": a fresh salt and the key derived from it.
+// A password pair: a fresh salt and the key derived from it.
 SealKey password_seal_key(std::string_view password);
-// Key source "file": a fresh file key wrapped for an RSA public key, or the symmetric bytes.
+// A key-file pair: a fresh file key wrapped for an RSA public key, or the symmetric bytes.
 SealKey file_seal_key(const KeyMaterial& material);
 
-// Format 2, key source "password": a fresh salt and the master key Argon2id derives from it. One
+// Format 2, a password pair: a fresh salt and the master key Argon2id derives from it. One
 // job seals all its password files under one such key.
 SealKey format2_password_key(std::string_view password, const Argon2Settings& settings);
 

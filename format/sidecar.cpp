@@ -106,6 +106,11 @@ std::optional<std::string> requested_decompression(const Json& sidecar) {
     return shorten_for_message(it->dump());
 }
 
+Json compression_json(Compression compression) {
+    const std::optional<std::string_view> name = compression_name(compression);
+    return name ? Json(std::string(*name)) : Json(nullptr);
+}
+
 // The members a format 2 header MAC covers, in the order they are covered.
 constexpr const char* kMembersUnderMac[] = {
     "algorithm",  "salt",   "iv",  "compression", "original_checksum",
@@ -173,7 +178,7 @@ Json sidecar_object(const SidecarFields& fields) {
     object["salt"] = optional_text(fields.salt_or_wrapped_key);
     object["iv"] = fields.iv;
     object["tag"] = fields.tag;
-    object["compression"] = optional_text(fields.compression);
+    object["compression"] = compression_json(fields.compression);
     object["original_checksum"] = optional_text(fields.original_checksum);
     object["key_source"] = key_source_text(fields.key_source);
     object["key_path"] = optional_text(fields.key_path);
@@ -196,7 +201,14 @@ public:
         view.salt_or_wrapped_key = base64_member(sidecar, "salt");
         view.iv = base64_member(sidecar, "iv");
         view.tag = base64_member(sidecar, "tag");
-        view.compression = requested_decompression(sidecar);
+        if (const auto requested = requested_decompression(sidecar)) {
+            const std::optional<Compression> known = compression_named(*requested);
+            if (known) {
+                view.compression = *known;
+            } else {
+                view.unsupported_compression = requested;
+            }
+        }
         const std::string checksum = text_or_empty(sidecar, "original_checksum");
         if (!checksum.empty()) view.original_checksum = checksum;
         view.algorithm = text_or_empty(sidecar, "algorithm");

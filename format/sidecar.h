@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "format/codecs.h"
 #include "format/format2_keys.h"
 #include "support/secret.h"
 
@@ -36,7 +37,7 @@ struct SidecarFields {
     std::optional<std::string> salt_or_wrapped_key;
     std::string iv;
     std::string tag;
-    std::optional<std::string> compression;
+    Compression compression = Compression::None;
     std::optional<std::string> original_checksum;
     KeySource key_source = KeySource::Password;  // Password or KeyFile
     std::optional<std::string> key_path;
@@ -81,9 +82,12 @@ struct SidecarView {
     Base64Member salt_or_wrapped_key;  // see SidecarFields
     Base64Member iv;
     Base64Member tag;
-    // The compression a reader must undo, shortened for messages; nothing when the member is
-    // absent, null, empty or false-like. A value no reader supports is kept as its JSON text.
-    std::optional<std::string> compression;
+    // The compression a reader must undo: None when the member is absent, null, empty or
+    // false-like, or when it names a compression no reader supports.
+    Compression compression = Compression::None;
+    // Such a value, shortened for messages (its JSON text when it is not text): the pair then does
+    // not decompress.
+    std::optional<std::string> unsupported_compression;
     // A non-empty text; nothing when absent, null, empty or not text.
     std::optional<std::string> original_checksum;
     // Texts, or empty when absent or not text: what the window suggests for a dropped payload.

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+#include "support/pair_names.h"
+
 namespace orvane {
 
 namespace {
@@ -40,9 +42,7 @@ OpenedPathKind opened_path_kind(const std::filesystem::path& path) {
     const auto status = std::filesystem::status(path, error);
     if (!std::filesystem::exists(status)) return OpenedPathKind::Missing;
     if (std::filesystem::is_directory(status)) return OpenedPathKind::Folder;
-    const std::string& text = path.native();
-    const bool encrypted = text.size() >= 4 && text.compare(text.size() - 4, 4, ".enc") == 0;
-    return encrypted ? OpenedPathKind::EncryptedFile : OpenedPathKind::File;
+    return is_payload_name(path.native()) ? OpenedPathKind::EncryptedFile : OpenedPathKind::File;
 }
 
 }  // namespace orvane

@@ -53,7 +53,9 @@ void Worker::run() {
     try {
         BatchOutcome outcome;
         {
-            const WipeOnExit wipe(params_.password_or_key_file);
+            SecretString no_password;
+            auto* password = std::get_if<Password>(&params_.key_choice);
+            const WipeOnExit wipe(password ? password->secret : no_password);
             const WipeOnExit wipe_key_password(params_.key_password);
             outcome = fn_(params_, *this);
         }

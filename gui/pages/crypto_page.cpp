@@ -262,10 +262,11 @@ BatchParams CryptoPage::read_fields() const {
     params.output_path = std_text(output_path_entry->text());
     params.algo_name = std_text(algo_dropdown->currentData().toString());
     read_options(params);
-    const bool use_password = password_radio_button->isChecked();
-    params.key_source = use_password ? "password" : "file";
-    params.password_or_key_file =
-        to_secret((use_password ? password_entry : key_file_path_entry)->text());
+    if (password_radio_button->isChecked()) {
+        params.key_choice = Password{to_secret(password_entry->text())};
+    } else {
+        params.key_choice = KeyFile{std_text(key_file_path_entry->text())};
+    }
     return params;
 }
 
@@ -289,8 +290,8 @@ void CryptoPage::start_job(const BatchParams& params, const QString& name) {
     // A protected key's password is asked for each job and goes only to its worker, which wipes
     // it; opening the key with it (slow on purpose) is the job's first step, off this thread.
     BatchParams job = params;
-    if (job.key_source == "file") {
-        const std::string key_file(job.password_or_key_file.view());
+    if (const auto* chosen = std::get_if<KeyFile>(&job.key_choice)) {
+        const std::string key_file = chosen->path;
         if (key_file_is_protected(key_file)) {
             std::optional<SecretString> typed = Dialogs::password(
                 this, KEY_PASSWORD_TITLE,

@@ -10,6 +10,7 @@
 #include "gui/ui_text.h"
 #include "gui/worker.h"
 #include "plugin_host/plugin_manager.h"
+#include "support/pair_names.h"
 
 namespace orvane {
 
@@ -39,13 +40,13 @@ void DecryptTab::start_verification() {
 
 void DecryptTab::on_file_dropped(const QString& path) {
     CryptoPage::on_file_dropped(path);
-    if (path.endsWith(QStringLiteral(".enc"))) take_settings_from_sidecar(path);
+    if (is_payload_name(std_text(path))) take_settings_from_sidecar(path);
 }
 
 void DecryptTab::take_settings_from_sidecar(const QString& payload) {
     try {
         const std::optional<SidecarView> sidecar =
-            read_sidecar_file(std_text(payload + QStringLiteral(".meta")));
+            read_sidecar_file(sidecar_name_for(std_text(payload)));
         if (!sidecar) {
             show_status(ui_text("metadata_not_found"), 5000);
             return;

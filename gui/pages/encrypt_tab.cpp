@@ -3,7 +3,7 @@
 #include <climits>
 #include <utility>
 
-#include "engine/compression.h"
+#include "format/codecs.h"
 #include "foundation/preferences.h"
 #include "gui/labelled_field.h"
 #include "gui/password_strength_meter.h"
@@ -16,13 +16,13 @@ namespace orvane {
 
 namespace {
 
-// The compression box's entries in order: the catalogue key of the shown name, and the engine's
-// name of the compression.
-constexpr std::pair<const char*, const char*> COMPRESSIONS[] = {
-    {"no_compression", NO_COMPRESSION},
-    {"gzip", "Gzip"},
-    {"bzip2", "Bzip2"},
-    {"lzma", "LZMA"},
+// The compression box's entries in order: the catalogue key of the shown name, and the
+// compression it stands for.
+constexpr std::pair<const char*, Compression> COMPRESSIONS[] = {
+    {"no_compression", Compression::None},
+    {"gzip", Compression::Gzip},
+    {"bzip2", Compression::Bzip2},
+    {"lzma", Compression::Lzma},
 };
 
 // A field holding only the digits 0 to 9 gives its value (very long ones are capped); anything
@@ -59,8 +59,8 @@ void EncryptTab::build_password_rows(int& row) {
 // Compression, the integrity check, deleting the original and its shredding.
 void EncryptTab::build_option_rows(int& row) {
     compression_algo_dropdown = new QComboBox(this);
-    for (const auto& [key, engine_name] : COMPRESSIONS) {
-        compression_algo_dropdown->addItem(ui_text(key), QString::fromLatin1(engine_name));
+    for (const auto& [key, compression] : COMPRESSIONS) {
+        compression_algo_dropdown->addItem(ui_text(key), static_cast<int>(compression));
     }
     compression_algo_label = label_for(compression_algo_dropdown, "compression_algorithm");
     compression_level_entry = new QLineEdit(QStringLiteral("-1"), this);
@@ -114,7 +114,7 @@ void EncryptTab::toggle_shredding_options(int state) {
 }
 
 void EncryptTab::read_options(BatchParams& params) const {
-    params.compression_algo = std_text(compression_algo_dropdown->currentData().toString());
+    params.compression = static_cast<Compression>(compression_algo_dropdown->currentData().toInt());
     params.compression_level = digits_value(compression_level_entry->text(), -1);
     params.perform_checksum = checksum_checkbox->isChecked();
     params.file_format = format_2_checkbox->isChecked() ? 2 : 1;

@@ -29,7 +29,7 @@ public:
     QLabel* confirm_password_label = nullptr;
     QLineEdit* confirm_password_entry = nullptr;
     QLabel* compression_algo_label = nullptr;
-    // Each entry's data is the engine's name of the compression, which is what the job is given.
+    // Each entry's data is the compression it stands for, which is what the job is given.
     QComboBox* compression_algo_dropdown = nullptr;
     QLabel* compression_level_label = nullptr;
     QLineEdit* compression_level_entry = nullptr;

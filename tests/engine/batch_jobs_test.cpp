@@ -235,7 +235,7 @@ TEST(BatchJobs, NestedTreeRoundTripsWithEveryCompression) {
         const fs::path out = dir / compression / "enc";
         const fs::path back = dir / compression / "dec";
         BatchParams params = key_file_job(dir / "in", out, key);
-        params.compression_algo = compression;
+        params.compression = compression_named(compression).value_or(Compression::None);
         params.perform_checksum = true;
         RecordingReporter encrypting;
         EXPECT_EQ(summary_of(run_batch_encryption(params, encrypting)), "3 ok") << compression;
@@ -318,8 +318,7 @@ TEST(BatchJobs, PasswordJobRoundTripsWithKeysDerivedAhead) {
     BatchParams params;
     params.input_path = (dir / "in").string();
     params.output_path = (dir / "enc").string();
-    params.key_source = "password";
-    params.password_or_key_file = "hunter2";
+    params.key_choice = Password{SecretString(std::string("hunter2"))};
     params.algo_name = "ChaCha20-Poly1305";
     params.delete_original = true;
     RecordingReporter encrypting;
@@ -342,7 +341,7 @@ TEST(BatchJobs, PasswordJobRoundTripsWithKeysDerivedAhead) {
         EXPECT_EQ(read_file(dir / "dec" / ("f" + std::to_string(i))),
                   std::string(i * 1000, 'a' + i));
     }
-    params.password_or_key_file = "wrong";
+    params.key_choice = Password{SecretString(std::string("wrong"))};
     params.output_path = (dir / "dec-wrong").string();
     RecordingReporter wrong;
     EXPECT_EQ(summary_of(run_batch_decryption(params, wrong, UnusableKeyFile::RefuseBeforeStart)),
@@ -469,7 +468,7 @@ TEST(BatchJobs, CompressedFilesCountTheirBytesUpToTheWholeFile) {
     const auto size = static_cast<std::uint64_t>(text.size());
     for (const char* compression : {"Gzip", "Bzip2", "LZMA"}) {
         BatchParams params = key_file_job(dir / "in", dir / compression, key);
-        params.compression_algo = compression;
+        params.compression = compression_named(compression).value_or(Compression::None);
         params.compression_level = 1;
         RecordingReporter reporter;
         ASSERT_EQ(summary_of(run_batch_encryption(params, reporter)), "1 ok") << compression;
@@ -504,7 +503,7 @@ TEST(BatchJobs, CancellationReachesEveryCompressorAndDecompressor) {
     for (const char* compression : {"Gzip", "Bzip2", "LZMA"}) {
         const fs::path pairs = dir / compression / "pairs";
         BatchParams params = key_file_job(dir / "in", pairs, key);
-        params.compression_algo = compression;
+        params.compression = compression_named(compression).value_or(Compression::None);
         params.compression_level = 1;
         RecordingReporter whole;
         ASSERT_EQ(summary_of(run_batch_encryption(params, whole)), "1 ok");
@@ -514,7 +513,7 @@ TEST(BatchJobs, CancellationReachesEveryCompressorAndDecompressor) {
             const std::string what = std::string(compression) + (encrypt ? " encrypt" : " decrypt");
             const fs::path output = dir / compression / (encrypt ? "enc" : "dec");
             BatchParams job = key_file_job(encrypt ? dir / "in" : pairs, output, key);
-            job.compression_algo = compression;
+            job.compression = compression_named(compression).value_or(Compression::None);
             job.delete_original = true;
             CancelOnceReadThrough reporter;
             const BatchOutcome outcome =

@@ -51,8 +51,8 @@ TEST(BatchParamsCheck, RefusesTheFirstProblemInTheOrderTheUserMeetsThem) {
         params.input_path = c.input;
         params.output_path = c.output;
         params.algo_name = c.algo;
-        params.key_source = c.source;
-        params.password_or_key_file = c.secret;
+        params.key_choice = c.source == "file" ? KeyChoice(KeyFile{c.secret})
+                                               : KeyChoice(Password{SecretString(c.secret)});
         EXPECT_EQ(check_batch_params(params), c.refusal);
     }
 }

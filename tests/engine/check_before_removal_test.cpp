@@ -78,7 +78,7 @@ protected:
                                  RecordingReporter** seen = nullptr) {
         write_file(original, content);
         BatchParams params = job(original, dir / "enc", "file", key.string(), format);
-        params.compression_algo = "Gzip";
+        params.compression = Compression::Gzip;
         params.delete_original = true;
         params.secure_shredding_passes = 1;
         reporter_ = std::make_unique<DamagingReporter>(damage);

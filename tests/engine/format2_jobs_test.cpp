@@ -234,7 +234,7 @@ TEST(Format2Jobs, EveryKeySourceAndCompressionRoundTripsInBothFormats) {
             const fs::path out = dir / std::to_string(run) / "enc";
             const fs::path back = dir / std::to_string(run++) / "dec";
             BatchParams params = job(dir / "in", out, c.key_source, c.secret, format);
-            params.compression_algo = c.compression;
+            params.compression = compression_named(c.compression).value_or(Compression::None);
             params.perform_checksum = true;
             RecordingReporter encrypting;
             ASSERT_EQ(summary_of(run_batch_encryption(params, encrypting)), "6 ok") << label;
@@ -327,7 +327,7 @@ TEST(Format2Jobs, EveryMemberUnderTheMacIsSealedButKeyPathIsOnlyAHint) {
     TempDir dir;
     write_file(dir / "in" / "a.txt", content_of_size(5000, 'a'));
     BatchParams params = job(dir / "in", dir / "enc", "password", "hunter2", 2);
-    params.compression_algo = "Gzip";
+    params.compression = Compression::Gzip;
     params.perform_checksum = true;
     params.delete_original = true;  // once the written payload is read back and verified
     RecordingReporter encrypting;
@@ -453,7 +453,7 @@ TEST(Format1Limit, DataOverTheLimitFailsEarlyAndLeavesNothingBehind) {
 
     // Compressed, the stream is what counts: noise does not shrink, zeros do.
     params.output_path = (dir / "gzip").string();
-    params.compression_algo = "Gzip";
+    params.compression = Compression::Gzip;
     params.delete_original = true;
     RecordingReporter gzip;
     EXPECT_EQ(summary_of(run_batch_encryption(params, gzip)), "2 ok, 2 failed");

@@ -125,8 +125,12 @@ TEST(HostileInputs, HostileSidecarsFailTheirPayloadOnly) {
     testing::LogCapture log;
     run_batch_decryption(job(dir / "pairs", dir / "out", key), reporter,
                          UnusableKeyFile::RefuseBeforeStart);
-    for (const auto& record : log.records())
-        EXPECT_LT(record.size(), 600u) << record.substr(0, 300);
+    const std::vector<std::string> records = log.records();
+    for (const auto& record : records) EXPECT_LT(record.size(), 600u) << record.substr(0, 300);
+    const std::string unsupported =
+        "ERROR - Error decompressing file " + (dir / "pairs" / "named.txt.enc").string() +
+        ": Unsupported decompression algorithm: " + std::string(200, 'z') + "...";
+    EXPECT_NE(std::find(records.begin(), records.end(), unsupported), records.end());
     EXPECT_EQ(reporter.of_kind("ok"), std::vector<std::string>{"good.txt.enc"});
     EXPECT_EQ(sorted(reporter.of_kind("failed")),
               (std::vector<std::string>{

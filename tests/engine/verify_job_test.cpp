@@ -40,7 +40,7 @@ protected:
         write_file(dir / "in" / "one" / "sub" / "b.bin", random_content(300000));
         write_file(dir / "in" / "two" / "c.bin", random_content((5u << 20) / 2));
         BatchParams one = key_file_job(dir / "in" / "one", dir / "enc" / "one", key);
-        one.compression_algo = "Gzip";
+        one.compression = Compression::Gzip;
         one.perform_checksum = true;
         BatchParams two = key_file_job(dir / "in" / "two", dir / "enc" / "two", key);
         two.perform_checksum = true;

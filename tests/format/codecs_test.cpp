@@ -22,6 +22,13 @@ using testing::write_file;
 
 const char* const ALGORITHMS[] = {"Gzip", "Bzip2", "LZMA"};
 
+// The compression a sidecar's name stands for.
+Compression named(std::string_view name) {
+    const std::optional<Compression> compression = compression_named(name);
+    if (!compression) ADD_FAILURE() << name << " names no compression";
+    return compression.value_or(Compression::Gzip);
+}
+
 const unsigned char* bytes_of(const std::string& text) {
     return reinterpret_cast<const unsigned char*>(text.data());
 }
@@ -61,7 +68,7 @@ std::string encode(const std::string& algorithm, int level, const std::string& d
                    const GzipHeaderInfo& header = {}) {
     std::string out;
     auto encoder = make_encoder(
-        algorithm, level,
+        named(algorithm), level,
         [&](const unsigned char* p, std::size_t n) {
             out.append(reinterpret_cast<const char*>(p), n);
         },
@@ -75,7 +82,7 @@ std::string encode(const std::string& algorithm, int level, const std::string& d
 std::string decode(const std::string& algorithm, const std::string& data,
                    std::size_t piece = 100000) {
     std::string out;
-    auto decoder = make_decoder(algorithm, [&](const unsigned char* p, std::size_t n) {
+    auto decoder = make_decoder(named(algorithm), [&](const unsigned char* p, std::size_t n) {
         out.append(reinterpret_cast<const char*>(p), n);
     });
     for (std::size_t at = 0; at < data.size(); at += piece) {
@@ -86,25 +93,15 @@ std::string decode(const std::string& algorithm, const std::string& data,
 }
 
 TEST(Codecs, SupportedNamesAreExactAndCaseSensitive) {
-    for (const char* name : ALGORITHMS) EXPECT_TRUE(is_supported_compression(name)) << name;
+    for (const char* name : ALGORITHMS) {
+        const std::optional<Compression> compression = compression_named(name);
+        ASSERT_TRUE(compression) << name;
+        EXPECT_EQ(compression_name(*compression), name);
+    }
+    EXPECT_EQ(compression_name(Compression::None), std::nullopt);
     for (const char* name :
-         {"gzip", "GZIP", "bzip2", "lzma", "Xz", "", "No Compression", "Gzip "}) {
-        EXPECT_FALSE(is_supported_compression(name)) << name;
-    }
-}
-
-TEST(Codecs, UnknownNamesAreRefusedWithTheirName) {
-    try {
-        make_encoder("gzip", -1, [](const unsigned char*, std::size_t) {});
-        FAIL() << "no exception";
-    } catch (const CodecError& e) {
-        EXPECT_STREQ(e.what(), "Unsupported compression algorithm: gzip");
-    }
-    try {
-        make_decoder("lzma", [](const unsigned char*, std::size_t) {});
-        FAIL() << "no exception";
-    } catch (const CodecError& e) {
-        EXPECT_STREQ(e.what(), "Unsupported decompression algorithm: lzma");
+         {"gzip", "GZIP", "bzip2", "lzma", "Xz", "", "No Compression", "None", "Gzip "}) {
+        EXPECT_EQ(compression_named(name), std::nullopt) << name;
     }
 }
 
@@ -116,7 +113,7 @@ TEST(Codecs, LevelsTheFormatRefusesThrow) {
                  {"Bzip2", 10}, {"LZMA", 10}, {"LZMA", -2}};
     for (const auto& c : cases) {
         try {
-            make_encoder(c.algorithm, c.level, [](const unsigned char*, std::size_t) {});
+            make_encoder(named(c.algorithm), c.level, [](const unsigned char*, std::size_t) {});
             ADD_FAILURE() << c.algorithm << " level " << c.level << " accepted";
         } catch (const CodecError& e) {
             EXPECT_NE(std::string(e.what()).find(std::to_string(c.level)), std::string::npos)
@@ -340,14 +337,15 @@ TEST(Codecs, StreamsManyMegabytesInSmallPiecesWithBoundedOutputPieces) {
     for (const char* algorithm : ALGORITHMS) {
         std::string restored;
         std::size_t largest_piece = 0;
-        auto decoder = make_decoder(algorithm, [&](const unsigned char* p, std::size_t n) {
+        auto decoder = make_decoder(named(algorithm), [&](const unsigned char* p, std::size_t n) {
             largest_piece = std::max(largest_piece, n);
             restored.append(reinterpret_cast<const char*>(p), n);
         });
-        auto encoder = make_encoder(algorithm, 1, [&](const unsigned char* p, std::size_t n) {
-            largest_piece = std::max(largest_piece, n);
-            decoder->write(p, n);
-        });
+        auto encoder =
+            make_encoder(named(algorithm), 1, [&](const unsigned char* p, std::size_t n) {
+                largest_piece = std::max(largest_piece, n);
+                decoder->write(p, n);
+            });
         // Uneven piece sizes, so no boundary lines up with the codecs' own buffers.
         std::size_t at = 0;
         for (std::size_t i = 0; at < data.size(); ++i) {
@@ -368,7 +366,7 @@ TEST(Codecs, StreamsManyMegabytesInSmallPiecesWithBoundedOutputPieces) {
 TEST(Codecs, EncodersCountTheInputTheyHaveWorkedThrough) {
     const std::string data = sample_content(12 << 20);
     for (const char* algorithm : ALGORITHMS) {
-        auto encoder = make_encoder(algorithm, 1, [](const unsigned char*, std::size_t) {});
+        auto encoder = make_encoder(named(algorithm), 1, [](const unsigned char*, std::size_t) {});
         std::uint64_t given = 0;
         std::uint64_t seen = 0;
         bool went_back = false;
@@ -415,9 +413,9 @@ TEST(Codecs, InterruptionStopsALargeWriteOrAFinishPartWay) {
             std::unique_ptr<StreamEncoder> encoder;
             std::unique_ptr<StreamDecoder> decoder;
             if (c.encoding) {
-                encoder = make_encoder(algorithm, -1, sink);
+                encoder = make_encoder(named(algorithm), -1, sink);
             } else {
-                decoder = make_decoder(algorithm, sink);
+                decoder = make_decoder(named(algorithm), sink);
             }
             CodecStream& stream = c.encoding ? static_cast<CodecStream&>(*encoder)
                                              : static_cast<CodecStream&>(*decoder);

@@ -106,7 +106,7 @@ TEST(Sidecar, IsWrittenByteForByteInAscii) {
     metadata.salt_or_wrapped_key = std::nullopt;
     metadata.iv = "AAECAwQFBgcICQoL";
     metadata.tag = "AAECAwQFBgcICQoLDA0ODw==";
-    metadata.compression = "Gzip";
+    metadata.compression = Compression::Gzip;
     metadata.original_checksum = std::nullopt;
     metadata.key_source = KeySource::KeyFile;
 

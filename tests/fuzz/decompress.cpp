@@ -23,10 +23,11 @@ struct OutputCapReached : std::runtime_error {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace orvane;
     std::size_t produced = 0;
-    auto decoder = make_decoder(ORVANE_FUZZ_CODEC, [&](const unsigned char*, std::size_t length) {
-        produced += length;
-        if (produced > kOutputCap) throw OutputCapReached();
-    });
+    auto decoder = make_decoder(*compression_named(ORVANE_FUZZ_CODEC),
+                                [&](const unsigned char*, std::size_t length) {
+                                    produced += length;
+                                    if (produced > kOutputCap) throw OutputCapReached();
+                                });
     try {
         std::size_t at = 0;
         for (std::size_t piece = 1; at < size; piece = piece * 3 + 1) {

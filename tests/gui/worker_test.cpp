@@ -204,21 +204,21 @@ TEST(Worker, WipesItsCopyOfThePasswordOrKeyPathWhenTheJobReturns) {
         const BatchParams* seen = nullptr;
         BatchParams params;
         params.input_path = "/in";
-        params.key_source = "password";
-        params.password_or_key_file =
-            "correct horse battery staple, long enough to live on the heap";
+        params.key_choice = Password{SecretString(
+            std::string("correct horse battery staple, long enough to live on the heap"))};
         Worker worker(
             [&seen, throws = c.throws](const BatchParams& p, BatchReporter&) -> BatchOutcome {
                 seen = &p;
-                EXPECT_EQ(p.password_or_key_file.size(), 61u);
+                EXPECT_EQ(std::get<Password>(p.key_choice).secret.size(), 61u);
                 if (throws) throw KeyFileError("x");
                 return BatchOutcome{};
             },
             params, JobKind::Encryption);
         run_here(worker);
         ASSERT_NE(seen, nullptr) << c.name;
-        EXPECT_TRUE(seen->password_or_key_file.empty()) << c.name;
-        EXPECT_EQ(seen->password_or_key_file.capacity(), SecretString().capacity()) << c.name;
+        const SecretString& secret = std::get<Password>(seen->key_choice).secret;
+        EXPECT_TRUE(secret.empty()) << c.name;
+        EXPECT_EQ(secret.capacity(), SecretString().capacity()) << c.name;
         EXPECT_EQ(seen->input_path, "/in") << c.name;
     }
 }

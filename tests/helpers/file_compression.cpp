@@ -46,9 +46,8 @@ bool logged(const char* done, const char* doing, const std::string& input_filepa
 bool compress_file(const std::string& input_filepath, const std::string& output_filepath,
                    const std::string& algorithm, int level) {
     return logged("Compressed", "compressing", input_filepath, output_filepath, algorithm, [&] {
-        if (!is_supported_compression(algorithm)) {
-            throw CodecError("Unsupported compression algorithm: " + algorithm);
-        }
+        const std::optional<Compression> compression = compression_named(algorithm);
+        if (!compression) throw CodecError("Unsupported compression algorithm: " + algorithm);
         FileReader input(input_filepath);
         GzipHeaderInfo header;
         header.file_name = std::filesystem::path(output_filepath).filename().string();
@@ -56,7 +55,7 @@ bool compress_file(const std::string& input_filepath, const std::string& output_
         // failure leaves no partial file and any earlier output untouched.
         std::optional<StagedFile> output;
         auto encoder = make_encoder(
-            algorithm, level,
+            *compression, level,
             [&output](const unsigned char* data, std::size_t size) { output->write(data, size); },
             header);
         output.emplace(output_filepath);
@@ -71,13 +70,12 @@ bool compress_file(const std::string& input_filepath, const std::string& output_
 bool decompress_file(const std::string& input_filepath, const std::string& output_filepath,
                      const std::string& algorithm) {
     return logged("Decompressed", "decompressing", input_filepath, output_filepath, algorithm, [&] {
-        if (!is_supported_compression(algorithm)) {
-            throw CodecError("Unsupported decompression algorithm: " + algorithm);
-        }
+        const std::optional<Compression> compression = compression_named(algorithm);
+        if (!compression) throw CodecError("Unsupported decompression algorithm: " + algorithm);
         FileReader input(input_filepath);
         StagedFile output(output_filepath);
         auto decoder = make_decoder(
-            algorithm,
+            *compression,
             [&output](const unsigned char* data, std::size_t size) { output.write(data, size); });
         copy_chunks(input, [&](const unsigned char* data, std::size_t size) {
             decoder->write(data, size);

@@ -18,8 +18,11 @@ BatchParams job_params(const std::filesystem::path& input, const std::filesystem
     BatchParams params;
     params.input_path = input.string();
     params.output_path = output.string();
-    params.key_source = key_source;
-    params.password_or_key_file = secret;
+    if (key_source == "file") {
+        params.key_choice = KeyFile{secret};
+    } else {
+        params.key_choice = Password{SecretString(secret)};
+    }
     params.algo_name = algorithm;
     params.file_format = format;
     return params;

@@ -179,25 +179,26 @@ TEST_F(CryptoPages, LevelAndPassesFieldsBecomeNumbersOnlyWhenTheyAreDigits) {
     enc.checksum_checkbox->setChecked(true);
     enc.compression_algo_dropdown->setCurrentIndex(1);
     const BatchParams params = decrypt_page().read_fields();
-    EXPECT_EQ(params.compression_algo, "No Compression");
+    EXPECT_EQ(params.compression, Compression::None);
     EXPECT_EQ(params.compression_level, -1);
     EXPECT_FALSE(params.perform_checksum);
     EXPECT_FALSE(params.delete_original);
     EXPECT_EQ(params.secure_shredding_passes, 0);
 }
 
-// The job is given the names the engine knows the chosen entries by, whatever the boxes show.
-TEST_F(CryptoPages, TheJobGetsTheEnginesNamesWhateverTheBoxesShow) {
+// The job is given the compressions the chosen entries stand for, whatever the boxes show.
+TEST_F(CryptoPages, TheJobGetsTheChosenCompressionWhateverTheBoxesShow) {
     open_window();
     EncryptTab& enc = encrypt_page();
     QComboBox* compression = enc.compression_algo_dropdown;
-    std::vector<std::string> names;
+    std::vector<Compression> chosen;
     for (int i = 0; i < compression->count(); ++i) {
         compression->setItemText(i, QStringLiteral("Shown %1").arg(i));
         compression->setCurrentIndex(i);
-        names.push_back(enc.read_fields().compression_algo);
+        chosen.push_back(enc.read_fields().compression);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"No Compression", "Gzip", "Bzip2", "LZMA"}));
+    EXPECT_EQ(chosen, (std::vector<Compression>{Compression::None, Compression::Gzip,
+                                                Compression::Bzip2, Compression::Lzma}));
 
     for (CryptoPage* page : std::initializer_list<CryptoPage*>{&enc, &decrypt_page()}) {
         const int fernet = page->algo_dropdown->findText("Fernet");
