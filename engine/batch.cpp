@@ -37,9 +37,7 @@ struct KeyRefusal {
 
 }  // namespace
 
-std::string_view password_of(const KeyChoice& choice) {
-    return std::visit(PasswordOf{}, choice);
-}
+std::string_view password_of(const KeyChoice& choice) { return std::visit(PasswordOf{}, choice); }
 
 void set_key_choice(BatchParams& params, SecretString password, const std::string& key_file) {
     if (!password.empty()) {

@@ -452,8 +452,7 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
     const std::string_view password = password_of(params.key_choice);
     KeyDerivations derivations;
     OrderedPrefetcher<PreparedPayload> prepared_payloads(
-        payloads.size(),
-        [&](std::size_t i) { return prepare(payloads[i], password, derivations); },
+        payloads.size(), [&](std::size_t i) { return prepare(payloads[i], password, derivations); },
         password.empty() ? 0 : derivation_workers(), kKeysAhead);
     const std::function<void()> stop_if_cancelled = [&reporter] {
         if (reporter.is_cancelled()) throw JobCancelled{};
@@ -477,9 +476,9 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
                     logger().warning(*warning);
                     reporter.on_file_warning(*warning);
                 }
-                const PendingKey pending =
-                    prepared.pending_key ? *prepared.pending_key
-                                         : request_pair_key(sidecar, password, derivations);
+                const PendingKey pending = prepared.pending_key
+                                               ? *prepared.pending_key
+                                               : request_pair_key(sidecar, password, derivations);
                 derived = pending.wait(stop_if_cancelled);
             }
             const SecretBytes key = open_key(sidecar, password, material ? &*material : nullptr,

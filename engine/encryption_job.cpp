@@ -465,8 +465,8 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
     const bool use_key_file = key_file != nullptr;
     std::optional<KeyMaterial> material;
     if (use_key_file) {
-        material = load_encryption_key(key_file->path, params.file_format,
-                                       params.key_password.view());
+        material =
+            load_encryption_key(key_file->path, params.file_format, params.key_password.view());
     }
 
     // Format 1 password keys take a PBKDF2 run each: derive the next files' keys on the other cores
