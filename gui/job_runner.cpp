@@ -1,5 +1,7 @@
 #include "gui/job_runner.h"
 
+#include "support/thread_priority.h"
+
 namespace orvane {
 
 JobRunner::JobRunner(QObject* parent) : QObject(parent) {}
@@ -23,7 +25,13 @@ bool JobRunner::start(std::unique_ptr<Worker> worker) {
     connect(worker_.get(), &Worker::error, this, [this](const QString& message) {
         outcome_ = {JobOutcome::Kind::Failed, message};
     });
-    thread_ = QThread::create([job = worker_.get()] { job->run(); });
+    // The job and every thread it starts run below the window's priority, so the window keeps
+    // answering while the job keeps every CPU busy. (QThread's priorities do not reach the
+    // normal scheduler here.)
+    thread_ = QThread::create([job = worker_.get()] {
+        lower_this_threads_priority();
+        job->run();
+    });
     connect(thread_, &QThread::finished, this, &JobRunner::on_thread_finished);
     thread_->start();
     return true;
