@@ -37,10 +37,11 @@ unsigned affinity_cpus() {
         const std::size_t size = CPU_ALLOC_SIZE(cpus);
         CPU_ZERO_S(size, set);
         const int rc = sched_getaffinity(0, size, set);
+        const int error = errno;
         const int count = rc == 0 ? CPU_COUNT_S(size, set) : 0;
         CPU_FREE(set);
         if (rc == 0) return static_cast<unsigned>(count);
-        if (errno != EINVAL) break;
+        if (error != EINVAL) break;
     }
     return std::thread::hardware_concurrency();
 }
