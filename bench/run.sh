@@ -312,7 +312,8 @@ fi
 
 # ---- the window's event loop: the longest time it stands still while the window works ---------
 # Offscreen, with the real main window: RSA pairs made with a password on Generate Keys, and a
-# key-file job of 10 000 small files (in the working folder) reporting to the Encrypt page.
+# key-file job of 10 000 small files (in the working folder) reporting to the Encrypt page; then,
+# on two CPUs only, a job of one large file compressed by xz.
 if wants window; then
 cmake --build "$here/build" --parallel "$(nproc)" --target bench_window_stall >/dev/null
 QT_QPA_PLATFORM=offscreen "$here/build/bench_window_stall" "$work/window" >window.out \
@@ -322,6 +323,18 @@ report "window: longest stall, RSA pair with a password" \
 report "window: longest stall, 10000-file job reporting" \
     "$(awk '/^job-ms /{print $2}' window.out)" 50 " ms"
 awk '/^job-seconds /{printf "    the job took %.1f s\n", $2}' window.out
+# The same window sharing two CPUs with an xz job of one large file, whose threads would take
+# both if they ran at the window's priority.
+two_cpus=$(taskset -pc $$ | sed 's/.*: //' | awk -F, '{
+    for (i = 1; i <= NF && n < 2; i++) {
+        split($i, r, "-"); last = (r[2] == "" ? r[1] : r[2])
+        for (c = r[1]; c <= last && n < 2; c++) printf "%s%d", (n++ ? "," : ""), c
+    } }')
+QT_QPA_PLATFORM=offscreen taskset -c "$two_cpus" "$here/build/bench_window_stall" \
+    "$work/window-xz" xz >window-xz.out 2>window-xz.err || { cat window-xz.err >&2; exit 1; }
+report "window: longest stall, xz job on 2 CPUs" \
+    "$(awk '/^xz-ms /{print $2}' window-xz.out)" 50 " ms"
+awk '/^xz-seconds /{printf "    the job took %.1f s\n", $2}' window-xz.out
 fi
 
 # ---- the window's start: exec to the main window mapped, against a bare Qt window -------------

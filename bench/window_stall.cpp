@@ -5,6 +5,9 @@
 // page's button, "job-ms" the longest gap while the Encrypt page runs a key-file job of 10 000
 // small files and takes in its reports, and "job-seconds" how long that job took.
 // The first argument is the folder to work in (it is created; /dev/shm keeps the disk out of it).
+// With a second argument "xz" it measures one thing instead: "xz-ms" the longest gap while the
+// page runs a job of one 96 MiB file compressed by xz at level 1, every thread of xz busy, and
+// "xz-seconds" how long that job took (run it under `taskset -c 0,1` to share two CPUs).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -14,8 +17,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <string>
 
+#include "engine/compression.h"
 #include "foundation/constants.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
@@ -31,6 +36,7 @@ using orvane::MainWindow;
 constexpr int TICK_MS = 2;
 constexpr int KEY_PAIRS = 3;
 constexpr int FILES = 10000;
+constexpr std::size_t XZ_FILE_BYTES = std::size_t{96} << 20;
 
 // The longest gap between two ticks of a fast timer while it runs.
 class StallMeter {
@@ -84,6 +90,48 @@ int fail(const std::string& why) {
     return 1;
 }
 
+struct JobRun {
+    std::string failure;  // empty when the job ran to its end
+    double longest_ms = 0;
+    double seconds = 0;
+};
+
+// Runs a key-file job of the Encrypt page over `work`/in into `work`/out with the given
+// compression (the engine's name of it) and level, measuring the longest stall while it runs.
+JobRun run_encrypt_job(MainWindow& window, orvane::DialogScript& boxes, StallMeter& meter,
+                       const fs::path& work, const QString& compression, int level = -1) {
+    std::ofstream(work / "sym.key") << "MDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3ODlhYmNkZWY=";
+    orvane::EncryptTab* page = window.encrypt_tab;
+    window.switch_tab(0);
+    page->input_path_entry->setText(QString::fromStdString((work / "in").string()));
+    page->output_path_entry->setText(QString::fromStdString((work / "out").string()));
+    page->key_file_radio_button->setChecked(true);
+    page->key_file_path_entry->setText(QString::fromStdString((work / "sym.key").string()));
+    const int compression_index = page->compression_algo_dropdown->findData(compression);
+    if (compression_index < 0) return {"no compression " + compression.toStdString()};
+    page->compression_algo_dropdown->setCurrentIndex(compression_index);
+    page->compression_level_entry->setText(QString::number(level));
+    bool job_ended = false;
+    const QMetaObject::Connection ending =
+        QObject::connect(page, &orvane::CryptoPage::operation_ended, [&] { job_ended = true; });
+    const std::size_t shown = boxes.shown().size();
+    QElapsedTimer job_clock;
+    job_clock.start();
+    meter.start();
+    // A refused start shows a box and runs nothing.
+    const bool ended = run_until(
+        [page] { page->action_button->click(); },
+        [&] { return job_ended || (boxes.shown().size() > shown && !page->is_running()); }, 600000);
+    JobRun run;
+    run.longest_ms = meter.stop();
+    run.seconds = static_cast<double>(job_clock.nsecsElapsed()) / 1e9;
+    QObject::disconnect(ending);
+    if (!ended)
+        run.failure = "the job did not end within ten minutes";
+    else if (!job_ended)
+        run.failure = "the job did not start: " + boxes.shown().back().text.toStdString();
+    return run;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +149,20 @@ int main(int argc, char** argv) {
     window.show();
     QApplication::processEvents();
     StallMeter meter;
+
+    // ---- one large file compressed by xz, whose threads keep every CPU busy -------------------
+    if (argc > 2 && std::string(argv[2]) == "xz") {
+        // Text-like bytes, so that xz works as hard as on real documents.
+        std::mt19937 random(7);
+        std::string content(XZ_FILE_BYTES, ' ');
+        for (char& c : content) c = static_cast<char>('a' + random() % 16);
+        std::ofstream(work / "in" / "big.txt", std::ios::binary) << content;
+        const JobRun job = run_encrypt_job(window, boxes, meter, work, "LZMA", 1);
+        if (!job.failure.empty()) return fail(job.failure);
+        std::printf("xz-ms %.1f\nxz-seconds %.2f\n", job.longest_ms, job.seconds);
+        fs::remove_all(work);
+        return 0;
+    }
 
     // ---- RSA pairs with a password, by the Generate Keys page's button ------------------------
     orvane::GenerateKeysTab* keys = window.generate_keys_tab;
@@ -128,35 +190,16 @@ int main(int argc, char** argv) {
         std::ofstream(work / "in" / ("f" + std::to_string(i) + ".txt"))
             << "small file number " << i << "\n";
     }
-    std::ofstream(work / "sym.key") << "MDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3ODlhYmNkZWY=";
-    orvane::EncryptTab* page = window.encrypt_tab;
-    window.switch_tab(0);
-    page->input_path_entry->setText(QString::fromStdString((work / "in").string()));
-    page->output_path_entry->setText(QString::fromStdString((work / "out").string()));
-    page->key_file_radio_button->setChecked(true);
-    page->key_file_path_entry->setText(QString::fromStdString((work / "sym.key").string()));
-    bool job_ended = false;
-    QObject::connect(page, &orvane::CryptoPage::operation_ended, [&] { job_ended = true; });
-    const std::size_t shown = boxes.shown().size();
-    QElapsedTimer job_clock;
-    job_clock.start();
-    meter.start();
-    // A refused start shows a box and runs nothing.
-    const bool ended = run_until(
-        [page] { page->action_button->click(); },
-        [&] { return job_ended || (boxes.shown().size() > shown && !page->is_running()); }, 600000);
-    const double job_ms = meter.stop();
-    const double job_seconds = static_cast<double>(job_clock.nsecsElapsed()) / 1e9;
-    if (!ended) return fail("the job did not end within ten minutes");
-    if (!job_ended)
-        return fail("the job did not start: " + boxes.shown().back().text.toStdString());
+    const JobRun job = run_encrypt_job(window, boxes, meter, work, orvane::NO_COMPRESSION);
+    if (!job.failure.empty()) return fail(job.failure);
     std::size_t pairs = 0;
     for (const auto& entry : fs::directory_iterator(work / "out")) {
         pairs += entry.path().extension() == ".enc";
     }
     if (pairs != FILES) return fail("the job wrote " + std::to_string(pairs) + " payloads");
 
-    std::printf("keygen-ms %.1f\njob-ms %.1f\njob-seconds %.2f\n", keygen_ms, job_ms, job_seconds);
+    std::printf("keygen-ms %.1f\njob-ms %.1f\njob-seconds %.2f\n", keygen_ms, job.longest_ms,
+                job.seconds);
     fs::remove_all(work);
     return 0;
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
-#include <thread>
 
 #include "format/crypto.h"
 #include "format/format2_keys.h"
+#include "support/usable_cpus.h"
 
 namespace orvane {
 
@@ -20,7 +20,7 @@ Bytes nonce_bytes(std::uint64_t index, bool last) {
 
 unsigned chunk_workers() {
     constexpr unsigned kMostWorkers = 8;
-    return std::clamp(std::thread::hardware_concurrency(), 1u, kMostWorkers);
+    return std::clamp(usable_cpus(), 1u, kMostWorkers);
 }
 
 ChunkSealer::ChunkSealer(const SecretBytes& payload_key, std::size_t chunk_size, ByteSink sink,

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <climits>
 #include <ctime>
-#include <thread>
 #include <vector>
 
 #include "support/inflater.h"
+#include "support/usable_cpus.h"
 
 namespace orvane {
 
@@ -455,10 +455,10 @@ protected:
 class LzmaEncoder final : public StreamEncoder, private LzmaCodec {
 public:
     LzmaEncoder(int preset, ChunkSink sink) : LzmaCodec(std::move(sink)) {
-        // xz is by far the slowest of the three: compress blocks on every core. The result is a
-        // standard multi-block xz stream that every xz reader takes.
+        // xz is by far the slowest of the three: compress blocks on every CPU we may use. The
+        // result is a standard multi-block xz stream that every xz reader takes.
         lzma_mt options{};
-        options.threads = std::max(1u, std::thread::hardware_concurrency());
+        options.threads = usable_cpus();
         options.preset = static_cast<std::uint32_t>(preset);
         options.check = LZMA_CHECK_CRC64;
         // A block takes its thread many seconds; without a timeout lzma_code() would wait for a

@@ -1,5 +1,7 @@
 #include "gui/job_runner.h"
 
+#include "support/thread_priority.h"
+
 namespace orvane {
 
 JobRunner::JobRunner(QObject* parent) : QObject(parent) {}
@@ -29,8 +31,12 @@ bool JobRunner::start(std::unique_ptr<Worker> worker) {
         },
         Qt::DirectConnection);
     // The worker's reports are queued to this thread before the job's end, so they arrive first.
+    // The job and every thread it starts run below the window's priority, so the window keeps
+    // answering while the job keeps every CPU busy (QThread's priorities do not reach the normal
+    // scheduler here). Each run has a thread of its own, so nothing else inherits the lower one.
     return task_.start(
         [job = worker_.get(), outcome] {
+            lower_this_threads_priority();
             job->run();
             return *outcome;
         },

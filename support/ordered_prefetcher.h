@@ -11,6 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/usable_cpus.h"
+
 namespace orvane {
 
 // Computes task(0) .. task(count - 1) ahead of time on worker threads and hands the results out
@@ -115,10 +117,7 @@ private:
 // flush to the device, few enough that unused keys stay a handful.
 inline constexpr std::size_t kKeysAhead = 16;
 
-// How many derivations to run side by side: one per core.
-inline unsigned derivation_workers() {
-    const unsigned cores = std::thread::hardware_concurrency();
-    return cores == 0 ? 1 : cores;
-}
+// How many derivations to run side by side: one per CPU we may use.
+inline unsigned derivation_workers() { return usable_cpus(); }
 
 }  // namespace orvane

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "gui_fixture.h"
+#include "support/ordered_prefetcher.h"
+#include "support/thread_priority.h"
 
 namespace orvane {
 namespace {
@@ -127,6 +129,31 @@ TEST(JobRunner, GoingAwayWhileAJobRunsStopsTheJobAndWaitsForIt) {
         })));
     }
     EXPECT_TRUE(returned.load());
+}
+
+TEST(JobRunner, RunsTheJobAndTheThreadsItStartsBelowTheWindowsPriority) {
+    const int window_nice = this_threads_nice();
+    if (window_nice >= 19) GTEST_SKIP() << "the window already runs at the lowest priority";
+    std::atomic<int> job_nice{window_nice};
+    std::vector<int> pool_nice;
+    JobRunner runner;
+    EndedLog ended(runner);
+    ASSERT_TRUE(runner.start(worker_for([&](const BatchParams&, BatchReporter&) {
+        job_nice = this_threads_nice();
+        // A pool the engine starts for a job, as key derivation ahead does.
+        OrderedPrefetcher<int> pool(
+            4, [](std::size_t) { return this_threads_nice(); }, 2, 4);
+        for (std::size_t i = 0; i < 4; ++i) pool_nice.push_back(pool.take(i));
+        return succeeded(1);
+    })));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !ended.outcomes.empty(); }, JOB_TIMEOUT_MS));
+    ASSERT_EQ(ended.outcomes[0].kind, JobOutcome::Kind::Finished)
+        << ended.outcomes[0].text.toStdString();
+
+    EXPECT_GT(job_nice.load(), window_nice);
+    EXPECT_EQ(pool_nice, std::vector<int>(4, job_nice.load()));
+    // Only the job's thread went down, not the process.
+    EXPECT_EQ(this_threads_nice(), window_nice);
 }
 
 }  // namespace
