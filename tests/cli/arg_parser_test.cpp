@@ -377,17 +377,18 @@ TEST(CommandLine, TopLevelHelpNamesTheCommands) {
     EXPECT_FALSE(help.args.has_value());
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.out,
-              "usage: orvane [-h] {encrypt,decrypt,verify,gen-rsa} ...\n"
+              "usage: orvane [-h] {encrypt,decrypt,verify,gen-rsa,recipients} ...\n"
               "\n"
               "Orvane Encryptor Suite CLI\n"
               "\n"
               "positional arguments:\n"
-              "  {encrypt,decrypt,verify,gen-rsa}\n"
+              "  {encrypt,decrypt,verify,gen-rsa,recipients}\n"
               "                        CLI action\n"
               "    encrypt             Encrypt files/folders\n"
               "    decrypt             Decrypt files/folders\n"
               "    verify              Check that encrypted files open, writing nothing\n"
               "    gen-rsa             Generate RSA key pair\n"
+              "    recipients          List, add or remove the recipients of encrypted files\n"
               "\n"
               "options:\n"
               "  -h, --help            show this help message and exit\n");

@@ -295,7 +295,8 @@ TEST_F(Scripting, WithoutADisplayTheWindowSaysSoAndExitsWithTwo) {
     // The help it points to lists the commands.
     const ProcessResult help = run({"-h"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("{encrypt,decrypt,verify,gen-rsa,recipients}"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("{encrypt,decrypt,verify,gen-rsa,recipients}"), std::string::npos)
+        << help.out;
 }
 
 }  // namespace
