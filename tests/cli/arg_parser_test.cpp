@@ -43,7 +43,6 @@ Values encrypt_values(const Values& given) {
                      {"checksum", false},
                      {"delete_original", false},
                      {"shred_passes", 0LL},
-                     {"format", std::string("1")},
                      {"json", false},
                      {"no_clobber", false}};
     for (const auto& [name, value] : given) {
@@ -212,7 +211,8 @@ TEST(CommandLine, RejectsTheseCommandLinesWithUsageAndStatusTwo) {
     };
     const std::vector<Rejected> cases = {
         {encrypt({}), "orvane encrypt",
-         "one of the arguments --password --password-file --password-fd --key-file is required"},
+         "one of the arguments --password --password-file --password-fd --key-file --recipient "
+         "is required"},
         {{"decrypt", "-i", "in", "-o", "out"},
          "orvane decrypt",
          "one of the arguments --password --password-file --password-fd --key-file is required"},
@@ -271,7 +271,7 @@ TEST(CommandLine, RejectsTheseCommandLinesWithUsageAndStatusTwo) {
         {{"shred", "-o", "x"},
          "orvane",
          "argument action: invalid choice: 'shred' (choose from 'encrypt', 'decrypt', "
-         "'verify', 'gen-rsa')"},
+         "'verify', 'gen-rsa', 'recipients')"},
         // Verifying writes nothing, so it takes no output folder.
         {{"verify", "-i", "in", "-o", "out", "--password", "pw"},
          "orvane verify",
@@ -307,7 +307,7 @@ TEST(CommandLine, ErrorShowsTheCommandsFullUsageWrappedUnderTheProgramName) {
         "                      [-l COMPRESSION_LEVEL] [--checksum] [--format {1,2}]\n"
         "                      [--delete-original] [--shred-passes SHRED_PASSES]\n"
         "                      (--password PASSWORD | --password-file FILE | --password-fd N | "
-        "--key-file KEY_FILE)\n"
+        "--key-file KEY_FILE | --recipient FILE)\n"
         "                      [--key-password-file FILE | --key-password-fd N]\n"
         "                      [--json] [-n]\n"
         "orvane encrypt: error: argument -c/--compression: invalid choice: 'zip' (choose "
