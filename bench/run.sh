@@ -5,9 +5,9 @@ set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 # Sections to run: every one by default, or those named as arguments (big, memory, password,
 # small-files, compression, format2, delete-check, log-panel, window, window-start, cancel,
-# hostile-store, hostile-kdf). `fuzz` runs only when named: every fuzz target for FUZZ_SECONDS
+# hostile-store, hostile-kdf, recipients). `fuzz` runs only when named: every fuzz target for FUZZ_SECONDS
 # each (600 by default), its table first.
-sections="${*:-big memory password small-files compression format2 delete-check log-panel window window-start cancel hostile-store hostile-kdf}"
+sections="${*:-big memory password small-files compression format2 delete-check log-panel window window-start cancel hostile-store hostile-kdf recipients}"
 wants() { [[ " $sections " == *" $1 "* ]]; }
 uses_age() { wants big || wants small-files; }
 
@@ -478,4 +478,32 @@ t=$(timed "$orvane" verify -i hostile --password pw)
 printf "    hostile-kdf: 8 pairs verified to the end in %.1f s\n" "$t"
 report "hostile-kdf: peak memory of verify to the end" "$(awk '{print $1/1024}' "$work/rss")" 1126.4 " MiB"
 rm -rf hostile-in hostile
+fi
+
+# ---- recipients: 1 GiB for three keys against a symmetric key file; a list changed on 1,000 pairs
+# The change runs on 2 cores with every payload unreadable (mode 000): it must not need one byte.
+if wants recipients; then
+for name in r1 r2 r3; do
+    openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out "$name.pem" 2>/dev/null
+done
+head -c 1073741824 /dev/urandom >big.bin
+keep_min() { awk -v a="$1" -v b="$2" 'BEGIN{print (b=="" || a<b) ? a : b}'; }
+sym="" three=""
+for _ in 1 2 3; do
+    rm -rf enc_sym enc_three
+    sym=$(keep_min "$(timed "$orvane" encrypt -i big.bin -o enc_sym -a AES --format 2 --key-file sym.key)" "$sym")
+    three=$(keep_min "$(timed "$orvane" encrypt -i big.bin -o enc_three -a AES --recipient r1.pem --recipient r2.pem --recipient r3.pem)" "$three")
+done
+rm -rf enc_sym enc_three big.bin
+report "recipients: 1GiB to 3 recipients / key file" "$(awk -v a="$three" -v b="$sym" 'BEGIN{print a/b}')" 1.05
+
+mkdir -p small
+for i in $(seq 1 1000); do printf 'file %d\n' "$i" >"small/$i.txt"; done
+"$orvane" encrypt -i small -o small_enc -a AES --recipient r1.pem >/dev/null 2>&1
+find small_enc -name '*.enc' -exec chmod 000 {} +
+added=$(timed taskset -c 0,1 "$orvane" recipients -i small_enc --add r2.pem --key-file r1.pem)
+[ "$(grep -c "$(openssl pkey -in r2.pem -pubout -outform DER | sha256sum | cut -c1-64)" <("$orvane" recipients -i small_enc --list 2>/dev/null))" = 1000 ] ||
+    { echo "recipients --add did not reach every pair" >&2; exit 1; }
+report "recipients: --add on 1,000 pairs, 2 cores" "$added" 2 " s"
+rm -rf small small_enc r1.pem r2.pem r3.pem
 fi

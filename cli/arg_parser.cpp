@@ -115,6 +115,11 @@ long long ParsedArgs::integer(const std::string& name) const {
     throw std::logic_error("option '" + name + "' does not hold an integer");
 }
 
+std::vector<std::string> ParsedArgs::texts(const std::string& name) const {
+    const auto found = repeated.find(name);
+    return found == repeated.end() ? std::vector<std::string>() : found->second;
+}
+
 bool ParsedArgs::flag(const std::string& name) const {
     const auto found = values.find(name);
     if (found == values.end()) {
@@ -371,6 +376,7 @@ void ArgParser::take_value(std::size_t option, const std::string& raw, ParsedArg
                                    ": invalid choice: " + quoted(raw) + " (choose from " +
                                    join_texts(allowed, ", ") + ")"};
     }
+    if (definition.repeatable) out.repeated[definition.dest].push_back(raw);
     out.values[definition.dest] = std::move(value);
 }
 

@@ -19,6 +19,8 @@ using ParsedValue = std::variant<std::string, long long, bool>;
 struct ParsedArgs {
     std::string action;  // the command word; empty when none was given
     std::map<std::string, ParsedValue> values;
+    // Every value of a repeatable option, in the order given; `values` holds the last.
+    std::map<std::string, std::vector<std::string>> repeated;
 
     bool has(const std::string& name) const;
     // The text of a text option; nullopt when absent. Throws std::logic_error for other kinds.
@@ -27,6 +29,8 @@ struct ParsedArgs {
     long long integer(const std::string& name) const;
     // False when absent. Throws std::logic_error for other kinds.
     bool flag(const std::string& name) const;
+    // Every value given to a repeatable option; empty when none was.
+    std::vector<std::string> texts(const std::string& name) const;
 };
 
 // What a parse produced. When `args` is empty the caller prints `out` to standard output and
@@ -60,6 +64,8 @@ struct OptionDefinition {
     // with one older option still means the older option, as scripts written before this one
     // expect.
     bool extends_older = false;
+    // A text option that may be given more than once, each value kept (ParsedArgs::texts).
+    bool repeatable = false;
 };
 
 inline bool takes_value(OptionKind kind) {

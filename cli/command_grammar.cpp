@@ -47,15 +47,24 @@ void add_key_password_sources(ArgParser& command) {
         false);
 }
 
-// Exactly one of a password and a key file says where the key comes from.
-void add_key_source(ArgParser& command, const char* password_help, const char* key_file_help) {
+// Exactly one of a password and a key file (and, for encryption, a list of recipients) says
+// where the key comes from.
+void add_key_source(ArgParser& command, const char* password_help, const char* key_file_help,
+                    bool with_recipients = false) {
     const auto password = command.add_option({.flags = {"--password"}, .help = password_help});
     std::vector<std::string> sources = add_password_sources(command);
     const auto key_file = command.add_option({.flags = {"--key-file"}, .help = key_file_help});
     sources.insert(sources.begin(), password);
     sources.push_back(key_file);
-    command.add_exclusive_group(sources, true);
     add_key_password_sources(command);
+    if (with_recipients) {
+        sources.push_back(command.add_option(
+            {.flags = {"--recipient"},
+             .help = "Encrypt for the holder of this RSA key (repeatable; implies --format 2)",
+             .metavar = "FILE",
+             .repeatable = true}));
+    }
+    command.add_exclusive_group(sources, true);
 }
 
 // Results for programs: one JSON object per file on standard output, then a summary.
@@ -90,8 +99,7 @@ void add_encrypt_options(ArgParser& encrypt) {
                         .help = "Generate SHA-256 checksum for integrity check"});
     encrypt.add_option({.flags = {"--format"},
                         .help = "File format (2 for any file size and sealed metadata)",
-                        .choices = {"1", "2"},
-                        .default_value = std::string("1")});
+                        .choices = {"1", "2"}});
     encrypt.add_option({.flags = {"--delete-original"},
                         .kind = OptionKind::Flag,
                         .help = "Delete original file after encryption"});
@@ -99,7 +107,7 @@ void add_encrypt_options(ArgParser& encrypt) {
                         .kind = OptionKind::Integer,
                         .help = "Number of passes for secure file shredding (0 for regular delete)",
                         .default_value = 0LL});
-    add_key_source(encrypt, "Password for encryption", "Path to key file for encryption");
+    add_key_source(encrypt, "Password for encryption", "Path to key file for encryption", true);
     add_json_output(encrypt);
     add_no_clobber(encrypt);
 }
@@ -130,6 +138,27 @@ void add_verify_options(ArgParser& verify) {
     add_json_output(verify);
 }
 
+// Lists or changes who a recipients pair is for; only its sidecar is ever rewritten.
+void add_recipients_options(ArgParser& recipients) {
+    recipients.add_option(
+        {.flags = {"-i", "--input"}, .help = "Encrypted file or folder path", .required = true});
+    recipients.add_option({.flags = {"--list"},
+                           .kind = OptionKind::Flag,
+                           .help = "Print the key ids each pair is for, changing nothing"});
+    recipients.add_option({.flags = {"--add"},
+                           .help = "Add the holder of this RSA key (repeatable)",
+                           .metavar = "FILE",
+                           .repeatable = true});
+    recipients.add_option({.flags = {"--remove"},
+                           .help = "Remove this key, given as a key file or a key id (repeatable)",
+                           .metavar = "FILE_OR_KEY_ID",
+                           .repeatable = true});
+    recipients.add_option({.flags = {"--key-file"},
+                           .help = "Private key of a current recipient, to change the list"});
+    add_key_password_sources(recipients);
+    add_json_output(recipients);
+}
+
 struct CommandDeclaration {
     std::string_view word;
     const char* help;
@@ -142,6 +171,8 @@ constexpr CommandDeclaration COMMANDS[] = {
     {DECRYPT_COMMAND, "Decrypt files/folders", add_decrypt_options},
     {VERIFY_COMMAND, "Check that encrypted files open, writing nothing", add_verify_options},
     {GEN_RSA_COMMAND, "Generate RSA key pair", add_gen_rsa_options},
+    {RECIPIENTS_COMMAND, "List, add or remove the recipients of encrypted files",
+     add_recipients_options},
 };
 
 }  // namespace

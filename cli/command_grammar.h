@@ -15,6 +15,7 @@ inline constexpr std::string_view ENCRYPT_COMMAND = "encrypt";
 inline constexpr std::string_view DECRYPT_COMMAND = "decrypt";
 inline constexpr std::string_view GEN_RSA_COMMAND = "gen-rsa";
 inline constexpr std::string_view VERIFY_COMMAND = "verify";
+inline constexpr std::string_view RECIPIENTS_COMMAND = "recipients";
 
 bool is_command_word(std::string_view word);
 

@@ -14,6 +14,7 @@
 #include "cli/password_input.h"
 #include "engine/batch.h"
 #include "engine/password_strength.h"
+#include "engine/recipients_job.h"
 #include "foundation/app_settings.h"
 #include "foundation/logger.h"
 #include "keys/key_file_actions.h"
@@ -37,6 +38,12 @@ struct KeyPasswordWithoutKeyFile : std::runtime_error {
                              "allowed without argument --key-file") {}
 };
 
+// A malformed command line the grammar cannot tell by itself, in its words; status 2.
+struct CommandLineMisuse : std::runtime_error {
+    CommandLineMisuse(const std::string& command, const std::string& text)
+        : std::runtime_error(std::string(CLI_PROGRAM_NAME) + " " + command + ": error: " + text) {}
+};
+
 // A password given as "-" is read from standard input; when encrypting at a terminal it is asked
 // for twice. An empty password, wherever it came from, is refused: it would lock files behind
 // nothing. A key file's password is read once the password sources are (both may want the
@@ -44,6 +51,15 @@ struct KeyPasswordWithoutKeyFile : std::runtime_error {
 void fill_key_choice(const ParsedArgs& args, BatchParams& params, bool confirm) {
     if (!args.has("key_file") && (args.has("key_password_file") || args.has("key_password_fd"))) {
         throw KeyPasswordWithoutKeyFile(args.action);
+    }
+    if (args.has("recipient")) {
+        // Recipients pairs exist in format 2 alone.
+        if (args.text("format") == "1") {
+            throw CommandLineMisuse(
+                args.action, "argument --format: 1 is not allowed with argument --recipient");
+        }
+        params.key_choice = Recipients{args.texts("recipient")};
+        return;
     }
     std::optional<SecretString> password = password_from_options(args, confirm);
     if (password && password->empty()) throw EmptyPassword();
@@ -79,6 +95,9 @@ int with_key_choice(Run&& run) {
     } catch (const PasswordSourceError& e) {
         std::fprintf(stderr, "%s\n", e.what());
     } catch (const KeyPasswordWithoutKeyFile& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 2;
+    } catch (const CommandLineMisuse& e) {
         std::fprintf(stderr, "%s\n", e.what());
         return 2;
     }
@@ -134,6 +153,7 @@ int CryptoCLI::run() {
     if (args.action == DECRYPT_COMMAND) return run_decrypt();
     if (args.action == GEN_RSA_COMMAND) return run_gen_rsa();
     if (args.action == VERIFY_COMMAND) return run_verify();
+    if (args.action == RECIPIENTS_COMMAND) return run_recipients();
     logger().error("Unknown CLI action.");
     print_line("Unknown CLI action.");
     return 1;
@@ -150,7 +170,8 @@ int CryptoCLI::run_encrypt() {
         params.compression = compression_of_word(args.text("compression").value_or(""));
         params.compression_level = static_cast<int>(args.integer("compression_level"));
         params.perform_checksum = args.flag("checksum");
-        params.file_format = args.text("format") == "2" ? 2 : 1;
+        const bool for_recipients = std::holds_alternative<Recipients>(params.key_choice);
+        params.file_format = args.text("format") == "2" || for_recipients ? 2 : 1;
         params.delete_original = args.flag("delete_original");
         params.secure_shredding_passes = static_cast<int>(args.integer("shred_passes"));
         params.no_clobber = args.flag("no_clobber");
@@ -190,6 +211,103 @@ int CryptoCLI::run_opening_job(BatchParams& params, const char* key_file_error_p
             return report_key_file_error(key_file_error_prefix, e);
         }
     });
+}
+
+namespace {
+
+std::string joined_ids(const std::vector<std::string>& ids) {
+    std::string text;
+    for (const std::string& id : ids) text += (text.empty() ? "" : " ") + id;
+    return text;
+}
+
+void print_recipients_pair(const RecipientsPair& pair, bool changing, JsonLinesStream* json) {
+    if (json) {
+        nlohmann::ordered_json line;
+        line["path"] = pair.payload_path;
+        line["status"] = !pair.failure.empty() ? "failed"
+                         : pair.changed        ? "changed"
+                         : changing            ? "unchanged"
+                                               : "ok";
+        line["reason"] = pair.failure.empty() ? nlohmann::ordered_json()
+                                              : nlohmann::ordered_json(reason_word(pair.reason));
+        line["message"] = pair.failure;
+        line["recipients"] = pair.key_ids;
+        json->write(line);
+        return;
+    }
+    if (!pair.failure.empty()) {
+        print_line("Recipients of " + pair.payload_path + " not " +
+                   (changing ? "changed" : "read") + ": " + pair.failure);
+        return;
+    }
+    print_line(pair.payload_path + ": " + joined_ids(pair.key_ids));
+}
+
+}  // namespace
+
+int CryptoCLI::run_recipients() {
+    RecipientsChange change;
+    change.input_path = args.text("input").value_or("");
+    change.add = args.texts("add");
+    change.remove = args.texts("remove");
+    change.key_file = args.text("key_file").value_or("");
+    int status = 1;
+    int listed = 0;
+    int failed = 0;
+    try {
+        if (args.flag("list") && change.changes()) {
+            throw CommandLineMisuse(args.action,
+                                    "argument --list: not allowed with argument --add/--remove");
+        }
+        if (change.key_file.empty() &&
+            (args.has("key_password_file") || args.has("key_password_fd"))) {
+            throw KeyPasswordWithoutKeyFile(args.action);
+        }
+        if (change.changes() && !change.key_file.empty())
+            change.key_password = key_password_from_options(args, change.key_file);
+        const RecipientsOutcome outcome =
+            run_recipients_job(change, [&](const RecipientsPair& pair) {
+                ++(pair.failure.empty() ? listed : failed);
+                print_recipients_pair(pair, change.changes(), json_);
+            });
+        if (outcome.input_missing) {
+            const std::string line =
+                loc().get_string("input_path_missing", {{"path", change.input_path}});
+            logger().error(line);
+            if (json_) {
+                json_->write({{"path", change.input_path},
+                              {"status", "failed"},
+                              {"reason", reason_word(FileReason::NotFound)},
+                              {"message", line},
+                              {"recipients", nlohmann::ordered_json::array()}});
+                ++failed;
+            } else {
+                print_line(line);
+            }
+        } else if (outcome.pairs == 0 && !json_) {
+            print_line("No encrypted files for recipients found.");
+        }
+        status = outcome.had_problems() ? 1 : 0;
+    } catch (const CommandLineMisuse& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        status = 2;
+    } catch (const KeyPasswordWithoutKeyFile& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        status = 2;
+    } catch (const PasswordSourceError& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+    } catch (const KeyFileError& e) {
+        report_key_file_error("CLI Recipients Error: ", e);
+    }
+    if (json_) {
+        nlohmann::ordered_json summary;
+        summary["succeeded"] = listed;
+        summary["failed"] = failed;
+        summary["exit"] = status;
+        json_->write({{"summary", summary}});
+    }
+    return status;
 }
 
 int CryptoCLI::run_gen_rsa() {

@@ -24,6 +24,8 @@ private:
     // Runs a decryption, or a verification, of the pairs with the command's password or key file.
     int run_opening_job(BatchParams& params, const char* key_file_error_prefix);
     int run_gen_rsa();
+    // Lists or changes the recipients of pairs; prints one line per pair.
+    int run_recipients();
     // Runs a job with the reporter the command line asked for (a verification has lines of its
     // own); with JSON Lines, a summary follows whatever happened, also when the job never started.
     int run_job(JobKind kind, bool verification, const std::function<int(ConsoleReporter&)>& job);

@@ -20,6 +20,7 @@ namespace {
 constexpr std::pair<FileReason, std::string_view> REASON_WORDS[] = {
     {FileReason::WrongKeyOrAltered, "wrong_key_or_altered"},
     {FileReason::WrongKeyType, "wrong_key_type"},
+    {FileReason::NotARecipient, "not_a_recipient"},
     {FileReason::MissingSidecar, "missing_sidecar"},
     {FileReason::BadSidecar, "bad_sidecar"},
     {FileReason::Unreadable, "unreadable"},

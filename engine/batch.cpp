@@ -15,6 +15,7 @@ namespace {
 struct PasswordOf {
     std::string_view operator()(const Password& password) const { return password.secret.view(); }
     std::string_view operator()(const KeyFile&) const { return {}; }
+    std::string_view operator()(const Recipients&) const { return {}; }
 };
 
 struct KeyRefusal {
@@ -30,6 +31,15 @@ struct KeyRefusal {
         std::error_code missing;
         if (!std::filesystem::exists(key_file.path, missing)) {
             return "Key file not found: " + key_file.path;
+        }
+        return std::nullopt;
+    }
+    std::optional<std::string> operator()(const Recipients& recipients) const {
+        if (recipients.key_files.empty()) return "Recipients: add at least one public key.";
+        for (const std::string& path : recipients.key_files) {
+            std::error_code missing;
+            if (!std::filesystem::is_regular_file(path, missing))
+                return "Recipient key " + path + " cannot be read.";
         }
         return std::nullopt;
     }

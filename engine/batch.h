@@ -29,8 +29,14 @@ struct KeyFile {
     std::string path;
 };
 
+// An encryption for the holders of these RSA keys (public keys, or private keys whose public
+// half is used): format 2 pairs whose master key is wrapped for each.
+struct Recipients {
+    std::vector<std::string> key_files;
+};
+
 // Where a job's key comes from.
-using KeyChoice = std::variant<Password, KeyFile>;
+using KeyChoice = std::variant<Password, KeyFile, Recipients>;
 
 // The job's password; empty for a key-file job, which has none. The key file's path is no secret
 // (every sidecar sealed with it names it), so it never stands in for a password: in a key-file
@@ -76,6 +82,7 @@ enum class FileReason {
     Error,                // none of the others
     WrongKeyOrAltered,    // the key did not open it, or it was changed since it was sealed
     WrongKeyType,         // the key given is of a kind this pair cannot be opened with
+    NotARecipient,        // a pair for recipients that the key given is not one of
     MissingSidecar,       // a payload without its sidecar, left alone
     BadSidecar,           // a sidecar that cannot be read as one
     Unreadable,           // an input (file or folder) that cannot be read

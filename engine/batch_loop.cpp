@@ -41,18 +41,22 @@ FileReason reason_of_errno(int error_number) {
     }
 }
 
-// The fixed word of a failure, from where it arose: the thrower's type and what it carries.
+}  // namespace
+
 FileReason reason_of(const std::exception& failure) {
     if (const auto* job = dynamic_cast<const JobFailure*>(&failure)) return job->reason;
     if (const auto* file = dynamic_cast<const FileError*>(&failure)) {
         return reason_of_errno(file->error_number());
     }
     if (dynamic_cast<const KeyTypeError*>(&failure)) return FileReason::WrongKeyType;
+    if (dynamic_cast<const NotARecipientError*>(&failure)) return FileReason::NotARecipient;
     if (dynamic_cast<const PayloadError*>(&failure) || dynamic_cast<const Base64Error*>(&failure)) {
         return FileReason::BadSidecar;
     }
     return FileReason::Error;
 }
+
+namespace {
 
 class PerFileLoop {
 public:

@@ -30,6 +30,9 @@ using FileStep = std::function<FileVerdict(std::size_t index, const std::string&
 BatchOutcome run_per_file(const std::vector<ListedInput>& files, BatchReporter& reporter,
                           const char* done_word, const FileStep& step);
 
+// The fixed word of a failure, from where it arose: the thrower's type and what it carries.
+FileReason reason_of(const std::exception& failure);
+
 // Throws the refusal of a file whose output `target` already exists (a no-clobber job).
 [[noreturn]] void refuse_existing_output(const std::filesystem::path& target);
 

@@ -300,10 +300,21 @@ SidecarFields sidecar_fields(const BatchParams& params, const SealKey& key, bool
     fields.salt_or_wrapped_key = key.salt_or_wrapped_key;
     if (compressed) fields.compression = params.compression;
     fields.original_checksum = std::move(checksum);
-    const auto* key_file = std::get_if<KeyFile>(&params.key_choice);
-    fields.key_source = key_file ? KeySource::KeyFile : KeySource::Password;
-    if (key_file) fields.key_path = key_file->path;
-    if (!key_file && params.file_format == 2) fields.kdf = Argon2Settings{};
+    struct Source {
+        SidecarFields& fields;
+        int file_format;
+        void operator()(const Password&) const {
+            fields.key_source = KeySource::Password;
+            if (file_format == 2) fields.kdf = Argon2Settings{};
+        }
+        void operator()(const KeyFile& key_file) const {
+            fields.key_source = KeySource::KeyFile;
+            fields.key_path = key_file.path;
+        }
+        void operator()(const Recipients&) const { fields.key_source = KeySource::Recipients; }
+    };
+    std::visit(Source{fields, params.file_format}, params.key_choice);
+    fields.recipients = key.recipients;
     return fields;
 }
 
@@ -329,6 +340,8 @@ void prepare_pair_folder(const PairPaths& paths, StaleTemporaries& stale) {
 
 // Whether the sidecar as read names the salt (or wrapped key) and settings the job sealed with.
 bool holds_job_key_settings(const SidecarView& sidecar, const SidecarFields& written) {
+    if (written.key_source == KeySource::Recipients)
+        return sidecar.recipients == written.recipients;
     if (!written.salt_or_wrapped_key || sidecar.kdf != written.kdf) return false;
     try {
         return sidecar.salt_or_wrapped_key.decode() == base64_decode(*written.salt_or_wrapped_key);
@@ -462,11 +475,20 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
     StaleTemporaries stale;
 
     const auto* key_file = std::get_if<KeyFile>(&params.key_choice);
-    const bool use_key_file = key_file != nullptr;
+    const auto* recipients = std::get_if<Recipients>(&params.key_choice);
+    const bool use_key_file = key_file != nullptr || recipients != nullptr;
     std::optional<KeyMaterial> material;
-    if (use_key_file) {
+    if (key_file) {
         material =
             load_encryption_key(key_file->path, params.file_format, params.key_password.view());
+    }
+    // Every recipient key is read and checked before the first file.
+    std::vector<RecipientKey> recipient_keys;
+    if (recipients) {
+        if (params.file_format != 2) throw KeyFileError("Recipients seal format 2 pairs only.");
+        if (recipients->key_files.empty())
+            throw KeyFileError("Recipients: add at least one public key.");
+        recipient_keys = read_recipient_keys(recipients->key_files);
     }
 
     // Format 1 password keys take a PBKDF2 run each: derive the next files' keys on the other cores
@@ -479,6 +501,7 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
     OrderedPrefetcher<SealKey> keys(
         files.size(),
         [&](std::size_t) {
+            if (recipients) return recipients_seal_key(recipient_keys);
             return use_key_file ? file_seal_key(*material) : password_seal_key(password.view());
         },
         use_key_file || one_job_key ? 0 : derivation_workers(), kKeysAhead);

@@ -357,6 +357,41 @@ KeyMaterial accept_for_encryption(KeyMaterial loaded) {
     throw KeyRefusedError("Unsupported key file type for encryption.");
 }
 
+RecipientKey read_recipient_key(const std::string& path) {
+    KeyMaterial material;
+    try {
+        material = load_key_from_file(path);
+    } catch (const KeyFileError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw KeyFileError(e.what());
+    }
+    if (material.kind != KeyMaterial::Kind::RsaPublic &&
+        material.kind != KeyMaterial::Kind::RsaPrivate) {
+        throw KeyFileError("Recipient key " + path + " is not an RSA key.");
+    }
+    const int bits = EVP_PKEY_get_bits(material.key.get());
+    if (bits < 2048) {
+        throw KeyFileError("Recipient key " + path + " is too small (" + std::to_string(bits) +
+                           " bits); use 2048 bits or more.");
+    }
+    PKeyPtr key = material.kind == KeyMaterial::Kind::RsaPrivate ? public_half(material.key)
+                                                                 : std::move(material.key);
+    return RecipientKey{public_key_id(key.get()), std::move(key)};
+}
+
+std::vector<RecipientKey> read_recipient_keys(const std::vector<std::string>& paths) {
+    std::vector<RecipientKey> keys;
+    for (const std::string& path : paths) {
+        RecipientKey key = read_recipient_key(path);
+        const bool known = std::any_of(keys.begin(), keys.end(), [&](const RecipientKey& other) {
+            return other.key_id == key.key_id;
+        });
+        if (!known) keys.push_back(std::move(key));
+    }
+    return keys;
+}
+
 void check_for_decryption(const KeyMaterial& loaded) {
     if (loaded.kind == KeyMaterial::Kind::RsaPrivate ||
         loaded.kind == KeyMaterial::Kind::Symmetric) {

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/batch.h"
 #include "format/key_material.h"
@@ -44,6 +45,14 @@ bool key_file_is_protected(const std::string& key_file_path);
 // Encryption wraps file keys with an RSA public key or uses symmetric bytes as they are; an RSA
 // private key is replaced by its public half. Anything else throws KeyRefusedError.
 KeyMaterial accept_for_encryption(KeyMaterial loaded);
+
+// A recipient's key: an RSA public key, or the public half of an RSA private key, of 2048 bits or
+// more. Throws KeyFileError with the whole reason ("Recipient key {path} is too small ...", "...
+// is not an RSA key.", or why the file could not be read).
+RecipientKey read_recipient_key(const std::string& path);
+
+// Every key read and checked, in the order given, a key named twice kept once.
+std::vector<RecipientKey> read_recipient_keys(const std::vector<std::string>& paths);
 
 // Decryption needs an RSA private key or symmetric bytes; anything else throws KeyRefusedError.
 void check_for_decryption(const KeyMaterial& loaded);

@@ -168,6 +168,16 @@ PKeyPtr public_half(const PKeyPtr& key) {
     return PKeyPtr(public_key, &EVP_PKEY_free);
 }
 
+std::string public_key_id(EVP_PKEY* key) {
+    unsigned char* der = nullptr;
+    const int length = i2d_PUBKEY(key, &der);
+    if (length <= 0) throw CryptoError(openssl_error_text("cannot extract the public key"));
+    Sha256 digest;
+    digest.update(der, static_cast<std::size_t>(length));
+    OPENSSL_free(der);
+    return digest.hex_digest();
+}
+
 namespace {
 
 std::unique_ptr<EVP_PKEY_CTX, decltype(&EVP_PKEY_CTX_free)> oaep_context(EVP_PKEY* key,

@@ -64,6 +64,9 @@ private:
 using PKeyPtr = std::shared_ptr<EVP_PKEY>;
 
 PKeyPtr public_half(const PKeyPtr& key);
+// The id a recipient key goes by: SHA-256 of the public key as DER SubjectPublicKeyInfo, as 64
+// lower-case hex digits. A private key answers the id of its public half.
+std::string public_key_id(EVP_PKEY* key);
 // RSA-OAEP with SHA-256 as hash and MGF1 hash, no label.
 Bytes rsa_oaep_sha256_encrypt(EVP_PKEY* public_key, const unsigned char* data, std::size_t size);
 SecretBytes rsa_oaep_sha256_decrypt(EVP_PKEY* private_key, const unsigned char* data,

@@ -47,6 +47,50 @@ SealKey file_seal_key(const KeyMaterial& material) {
     throw KeyTypeError("Unsupported key file type for encryption.");
 }
 
+RecipientStanza wrap_for_recipient(const SecretBytes& master_key, const RecipientKey& recipient) {
+    const Bytes wrapped =
+        rsa_oaep_sha256_encrypt(recipient.key.get(), master_key.data(), master_key.size());
+    return RecipientStanza{recipient.key_id, base64_encode(wrapped)};
+}
+
+SealKey recipients_seal_key(const std::vector<RecipientKey>& recipients) {
+    SealKey sealed{random_secret(kFileKeySize), std::nullopt, {}};
+    for (const RecipientKey& recipient : recipients)
+        sealed.recipients.push_back(wrap_for_recipient(sealed.key, recipient));
+    return sealed;
+}
+
+SecretBytes unwrap_recipients_key(const SidecarView& sidecar, const KeyMaterial* material) {
+    if (!material || material->kind != KeyMaterial::Kind::RsaPrivate) {
+        throw KeyTypeError("A pair for recipients opens only with the private key of one of them.");
+    }
+    if (!sidecar.recipients) {
+        throw PayloadError("The 'recipients' member must be a list of key ids and wrapped keys.");
+    }
+    const std::string key_id = public_key_id(material->key.get());
+    for (const RecipientStanza& stanza : *sidecar.recipients) {
+        if (stanza.key_id != key_id) continue;
+        Bytes wrapped;
+        try {
+            const SecretBytes decoded = base64_decode(stanza.wrapped_key);
+            wrapped.assign(decoded.begin(), decoded.end());
+        } catch (const std::exception&) {
+            throw AuthenticationError();
+        }
+        SecretBytes master_key;
+        try {
+            master_key =
+                rsa_oaep_sha256_decrypt(material->key.get(), wrapped.data(), wrapped.size());
+        } catch (const CryptoError&) {
+            // A stanza that does not unwrap was altered, like a MAC that does not match.
+            throw AuthenticationError();
+        }
+        if (master_key.size() != kFileKeySize) throw AuthenticationError();
+        return master_key;
+    }
+    throw NotARecipientError();
+}
+
 void check_format2_key(const KeyMaterial& material) {
     if (material.kind != KeyMaterial::Kind::Symmetric) return;
     constexpr std::string_view rule = "Key file error: a format 2 key must be 16, 24 or 32 bytes; ";
@@ -106,6 +150,9 @@ SecretBytes open_key(const SidecarView& sidecar, std::string_view password,
             return password_key(sidecar, password, derived);
         case KeySource::KeyFile:
             return key_file_key(sidecar, material);
+        case KeySource::Recipients:
+            if (sidecar.format != 2) break;
+            return unwrap_recipients_key(sidecar, material);
         case KeySource::Unrecognised:
             break;
     }

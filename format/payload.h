@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "format/crypto.h"
 #include "format/format2_keys.h"
@@ -24,6 +25,11 @@ struct Format2KeyError : KeyTypeError {
     using KeyTypeError::KeyTypeError;
 };
 
+// A recipients pair with no stanza for the private key given. what() is the whole reason.
+struct NotARecipientError : PayloadError {
+    NotARecipientError() : PayloadError("it is not addressed to this key.") {}
+};
+
 // Format 2 takes symmetric keys only of an AES key's sizes, read from strict Base64 text (the
 // alphabet, "=" only at the end, blanks around it and one final line ending): a shorter key would
 // seal data that can be guessed. Throws Format2KeyError; RSA keys pass.
@@ -37,7 +43,26 @@ SecretBytes derive_password_key(std::string_view password, const unsigned char* 
 struct SealKey {
     SecretBytes key;
     std::optional<std::string> salt_or_wrapped_key;  // Base64; null for a symmetric key file
+    std::vector<RecipientStanza> recipients = {};    // a recipients pair's stanzas
 };
+
+// An RSA public key a pair is sealed for, and its id.
+struct RecipientKey {
+    std::string key_id;
+    PKeyPtr key;
+};
+
+// The master key wrapped for one recipient.
+RecipientStanza wrap_for_recipient(const SecretBytes& master_key, const RecipientKey& recipient);
+
+// A recipients pair: a fresh 32-byte master key wrapped for each key, in the order given.
+SealKey recipients_seal_key(const std::vector<RecipientKey>& recipients);
+
+// The master key of a recipients pair, unwrapped from the stanza of the private key's public
+// half. Throws NotARecipientError when there is none, KeyTypeError when the key is no RSA
+// private key, PayloadError when the member is not a list of stanzas, and AuthenticationError
+// when the stanza does not unwrap to a 32-byte key.
+SecretBytes unwrap_recipients_key(const SidecarView& sidecar, const KeyMaterial* material);
 
 // A password pair: a fresh salt and the key derived from it.
 SealKey password_seal_key(std::string_view password);

@@ -16,6 +16,8 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kPasswordSource = "password";
 constexpr const char* kKeyFileSource = "file";
+constexpr const char* kRecipientsSource = "recipients";
+constexpr const char* kRecipientsMember = "recipients";
 
 // At most this many characters of a value read from a sidecar are echoed in a message.
 constexpr std::size_t kMaxEchoedCharacters = 200;
@@ -32,7 +34,8 @@ Json optional_text(const std::optional<std::string>& value) {
 const char* key_source_text(KeySource source) {
     if (source == KeySource::Password) return kPasswordSource;
     if (source == KeySource::KeyFile) return kKeyFileSource;
-    throw std::logic_error("A sidecar is written with a password or a key file as key source.");
+    if (source == KeySource::Recipients) return kRecipientsSource;
+    throw std::logic_error("A sidecar is written with a password, a key file or recipients.");
 }
 
 [[noreturn]] void refuse_size() {
@@ -88,6 +91,8 @@ KeySource key_source_of(const Json& sidecar) {
     if (it == sidecar.end()) return KeySource::Password;
     if (it->is_string() && it->get<std::string>() == kPasswordSource) return KeySource::Password;
     if (it->is_string() && it->get<std::string>() == kKeyFileSource) return KeySource::KeyFile;
+    if (it->is_string() && it->get<std::string>() == kRecipientsSource)
+        return KeySource::Recipients;
     return KeySource::Unrecognised;
 }
 
@@ -122,13 +127,51 @@ std::string compact_ascii_json(const Json& value) {
     return value.dump(-1, ' ', true, Json::error_handler_t::replace);
 }
 
+// A sidecar that has a `recipients` member has it covered too, after the others: so a list
+// edited, added to or cut down without the master key no longer matches the MAC.
 std::string mac_text_of(const Json& sidecar) {
     Json covered = Json::object();
     for (const char* name : kMembersUnderMac) {
         const auto it = sidecar.find(name);
         covered[name] = it == sidecar.end() ? Json(nullptr) : *it;
     }
+    if (const auto it = sidecar.find(kRecipientsMember); it != sidecar.end())
+        covered[kRecipientsMember] = *it;
     return compact_ascii_json(covered);
+}
+
+bool is_key_id(const Json& value) {
+    if (!value.is_string()) return false;
+    const std::string& text = value.get_ref<const std::string&>();
+    return text.size() == 64 && text.find_first_not_of("0123456789abcdef") == std::string::npos;
+}
+
+std::optional<std::vector<RecipientStanza>> recipients_of(const Json& sidecar) {
+    const auto it = sidecar.find(kRecipientsMember);
+    if (it == sidecar.end() || !it->is_array()) return std::nullopt;
+    std::vector<RecipientStanza> stanzas;
+    for (const Json& entry : *it) {
+        if (!entry.is_object()) return std::nullopt;
+        const auto key_id = entry.find("key_id");
+        const auto wrapped = entry.find("wrapped_key");
+        if (key_id == entry.end() || !is_key_id(*key_id) || wrapped == entry.end() ||
+            !wrapped->is_string()) {
+            return std::nullopt;
+        }
+        stanzas.push_back({key_id->get<std::string>(), wrapped->get<std::string>()});
+    }
+    return stanzas;
+}
+
+Json recipients_json(const std::vector<RecipientStanza>& recipients) {
+    Json list = Json::array();
+    for (const RecipientStanza& stanza : recipients) {
+        Json entry = Json::object();
+        entry["key_id"] = stanza.key_id;
+        entry["wrapped_key"] = stanza.wrapped_key;
+        list.push_back(std::move(entry));
+    }
+    return list;
 }
 
 // Absent means 1; anything but 1 or 2 is refused.
@@ -186,6 +229,8 @@ Json sidecar_object(const SidecarFields& fields) {
         object["format"] = 2;
         object["kdf"] = fields.kdf ? kdf_json(*fields.kdf) : Json(nullptr);
         object["chunk_size"] = fields.chunk_size;
+        if (fields.key_source == KeySource::Recipients)
+            object[kRecipientsMember] = recipients_json(fields.recipients);
     }
     return object;
 }
@@ -217,6 +262,7 @@ public:
         if (view.format == 2) {
             view.kdf = kdf_of(sidecar);
             view.chunk_size = whole_number(sidecar, "chunk_size").value_or(0);
+            view.recipients = recipients_of(sidecar);
             view.header_mac_text = mac_text_of(sidecar);
         }
         return view;
@@ -271,6 +317,15 @@ void SidecarView::check_format2_ranges(const std::string& payload_name) const {
         throw PayloadError("Key derivation settings out of range in " + payload_name + ".");
     if (chunk_size < kFormat2MinChunkSize || chunk_size > kFormat2MaxChunkSize)
         throw PayloadError("Chunk size out of range in " + payload_name + ".");
+}
+
+std::string sidecar_text_with_recipients(
+    const std::string& text, const std::vector<RecipientStanza>& recipients,
+    const std::function<std::string(const std::string& mac_text)>& tag_for) {
+    Json sidecar = parse_json_object(text);
+    sidecar[kRecipientsMember] = recipients_json(recipients);
+    sidecar["tag"] = tag_for(mac_text_of(sidecar));
+    return to_ascii_json_text(sidecar);
 }
 
 SidecarView parse_sidecar_text(const std::string& text) {

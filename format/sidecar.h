@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "format/codecs.h"
 #include "format/format2_keys.h"
@@ -25,8 +27,18 @@ struct PayloadError : std::runtime_error {
 enum class KeySource {
     Password,
     KeyFile,
+    // The master key wrapped for each of a list of RSA public keys (format 2 only).
+    Recipients,
     // A `key_source` that is null or names nothing known: no key opens such a pair.
     Unrecognised,
+};
+
+// One recipient of a pair: the id of its public key (public_key_id) and the pair's master key
+// wrapped for it with RSA-OAEP, as Base64.
+struct RecipientStanza {
+    std::string key_id;
+    std::string wrapped_key;
+    bool operator==(const RecipientStanza&) const = default;
 };
 
 // What a job writes. Texts of binary values are Base64.
@@ -39,16 +51,18 @@ struct SidecarFields {
     std::string tag;
     Compression compression = Compression::None;
     std::optional<std::string> original_checksum;
-    KeySource key_source = KeySource::Password;  // Password or KeyFile
+    KeySource key_source = KeySource::Password;  // Password, KeyFile or Recipients
     std::optional<std::string> key_path;
     // 1 or 2. Only format 2 writes the members below, after the eight of format 1.
     int format = 1;
     std::optional<Argon2Settings> kdf;  // password pairs of format 2
     std::uint64_t chunk_size = kFormat2ChunkSize;
+    // Recipients pairs only, written after `chunk_size`, in this order.
+    std::vector<RecipientStanza> recipients;
 };
 
-// The sidecar as written: eight members (eleven in format 2) in fixed order, four-blank
-// indentation, pure ASCII.
+// The sidecar as written: eight members (eleven in format 2, twelve in a recipients pair) in
+// fixed order, four-blank indentation, pure ASCII.
 std::string sidecar_text(const SidecarFields& fields);
 
 // The text a format 2 header MAC covers, for the sidecar these fields write (their `tag` aside).
@@ -76,8 +90,8 @@ private:
 // A sidecar as read: any JSON layout and any order; members it does not know are ignored, and a
 // missing member is told apart from a null one where that matters.
 struct SidecarView {
-    // Absent or "password": a password pair. "file": a key-file pair. Null or any other value:
-    // Unrecognised.
+    // Absent or "password": a password pair. "file": a key-file pair. "recipients": a pair for a
+    // list of public keys. Null or any other value: Unrecognised.
     KeySource key_source = KeySource::Password;
     Base64Member salt_or_wrapped_key;  // see SidecarFields
     Base64Member iv;
@@ -100,6 +114,9 @@ struct SidecarView {
     // whole numbers named "argon2id") and the chunk size (0 when it is not a whole number).
     std::optional<Argon2Settings> kdf;
     std::uint64_t chunk_size = 0;
+    // Format 2 only: the `recipients` member when it is a list of objects whose `key_id` is 64
+    // lower-case hex digits and whose `wrapped_key` is text; nothing when it is absent or not so.
+    std::optional<std::vector<RecipientStanza>> recipients;
     // Format 2 only: the compact JSON text of the members under the header MAC, as read.
     std::string header_mac_text;
 
@@ -109,6 +126,13 @@ struct SidecarView {
     // chunk size are out of the range a reader accepts; `payload_name` goes into the message.
     void check_format2_ranges(const std::string& payload_name) const;
 };
+
+// The sidecar `text` (as read, and readable by parse_sidecar_text) with its `recipients` member
+// replaced by `recipients` and its `tag` by what `tag_for` answers for the header MAC text of the
+// result. Every other member stays as it was read.
+std::string sidecar_text_with_recipients(
+    const std::string& text, const std::vector<RecipientStanza>& recipients,
+    const std::function<std::string(const std::string& mac_text)>& tag_for);
 
 // Parses sidecar text; throws std::runtime_error with the JSON reader's description (shortened),
 // when the text is too large or too deeply nested, or when the top level is not an object, and

@@ -21,8 +21,8 @@ void set_application_font(const QString& family);
 // What the window's program says, before exiting with status 2, when there is no display to show
 // the window on.
 inline constexpr char NO_DISPLAY_TEXT[] =
-    "Cannot open the window: no display found. Use a command: encrypt, decrypt, verify or gen-rsa "
-    "(orvane -h lists them).";
+    "Cannot open the window: no display found. Use a command: encrypt, decrypt, verify, gen-rsa or "
+    "recipients (orvane -h lists them).";
 
 // Whether the window can be shown, asked before the application object exists (Qt aborts the
 // process when its platform cannot start). A platform that needs no display server (offscreen,

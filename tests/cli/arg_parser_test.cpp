@@ -43,7 +43,6 @@ Values encrypt_values(const Values& given) {
                      {"checksum", false},
                      {"delete_original", false},
                      {"shred_passes", 0LL},
-                     {"format", std::string("1")},
                      {"json", false},
                      {"no_clobber", false}};
     for (const auto& [name, value] : given) {
@@ -212,7 +211,8 @@ TEST(CommandLine, RejectsTheseCommandLinesWithUsageAndStatusTwo) {
     };
     const std::vector<Rejected> cases = {
         {encrypt({}), "orvane encrypt",
-         "one of the arguments --password --password-file --password-fd --key-file is required"},
+         "one of the arguments --password --password-file --password-fd --key-file --recipient "
+         "is required"},
         {{"decrypt", "-i", "in", "-o", "out"},
          "orvane decrypt",
          "one of the arguments --password --password-file --password-fd --key-file is required"},
@@ -271,7 +271,7 @@ TEST(CommandLine, RejectsTheseCommandLinesWithUsageAndStatusTwo) {
         {{"shred", "-o", "x"},
          "orvane",
          "argument action: invalid choice: 'shred' (choose from 'encrypt', 'decrypt', "
-         "'verify', 'gen-rsa')"},
+         "'verify', 'gen-rsa', 'recipients')"},
         // Verifying writes nothing, so it takes no output folder.
         {{"verify", "-i", "in", "-o", "out", "--password", "pw"},
          "orvane verify",
@@ -307,7 +307,7 @@ TEST(CommandLine, ErrorShowsTheCommandsFullUsageWrappedUnderTheProgramName) {
         "                      [-l COMPRESSION_LEVEL] [--checksum] [--format {1,2}]\n"
         "                      [--delete-original] [--shred-passes SHRED_PASSES]\n"
         "                      (--password PASSWORD | --password-file FILE | --password-fd N | "
-        "--key-file KEY_FILE)\n"
+        "--key-file KEY_FILE | --recipient FILE)\n"
         "                      [--key-password-file FILE | --key-password-fd N]\n"
         "                      [--json] [-n]\n"
         "orvane encrypt: error: argument -c/--compression: invalid choice: 'zip' (choose "
@@ -377,17 +377,18 @@ TEST(CommandLine, TopLevelHelpNamesTheCommands) {
     EXPECT_FALSE(help.args.has_value());
     EXPECT_EQ(help.exit_status, 0);
     EXPECT_EQ(help.out,
-              "usage: orvane [-h] {encrypt,decrypt,verify,gen-rsa} ...\n"
+              "usage: orvane [-h] {encrypt,decrypt,verify,gen-rsa,recipients} ...\n"
               "\n"
               "Orvane Encryptor Suite CLI\n"
               "\n"
               "positional arguments:\n"
-              "  {encrypt,decrypt,verify,gen-rsa}\n"
+              "  {encrypt,decrypt,verify,gen-rsa,recipients}\n"
               "                        CLI action\n"
               "    encrypt             Encrypt files/folders\n"
               "    decrypt             Decrypt files/folders\n"
               "    verify              Check that encrypted files open, writing nothing\n"
               "    gen-rsa             Generate RSA key pair\n"
+              "    recipients          List, add or remove the recipients of encrypted files\n"
               "\n"
               "options:\n"
               "  -h, --help            show this help message and exit\n");

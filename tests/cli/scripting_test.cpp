@@ -288,14 +288,15 @@ TEST_F(Scripting, WithoutADisplayTheWindowSaysSoAndExitsWithTwo) {
             EXPECT_EQ(result.status, 2) << display << " " << result.err;
             EXPECT_EQ(result.err,
                       "Cannot open the window: no display found. Use a command: encrypt, decrypt, "
-                      "verify or gen-rsa (orvane -h lists them).\n");
+                      "verify, gen-rsa or recipients (orvane -h lists them).\n");
             EXPECT_EQ(result.out, "");
         }
     }
     // The help it points to lists the commands.
     const ProcessResult help = run({"-h"});
     EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("{encrypt,decrypt,verify,gen-rsa}"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("{encrypt,decrypt,verify,gen-rsa,recipients}"), std::string::npos)
+        << help.out;
 }
 
 }  // namespace

@@ -78,6 +78,32 @@ for format in 1 2; do
     done
 done
 
+# Pairs for recipients: the program seals for two public keys, and the script opens them with
+# either private key; the script seals for them, and the program opens with either.
+openssl genpkey -algorithm RSA -pkeyopt rsa_keygen_bits:2048 -out keys/other.pem 2>/dev/null
+openssl pkey -in keys/other.pem -pubout -out keys/other_public.pem
+run_quietly "$orvane" encrypt -i in -o ours/recipients -a AES-256-GCM --checksum -c Gzip \
+    --recipient keys/public_key.pem --recipient keys/other_public.pem
+mkdir -p theirs/recipients/enc
+for file in in/*; do
+    name=${file##*/}
+    run_quietly "$python" "$reader" layout "ours/recipients/$name.enc.meta"
+    for private in keys/private_key.pem keys/other.pem; do
+        run_quietly "$python" "$reader" open "ours/recipients/$name.enc" "ours/recipients/$name.opened" \
+            --key-file "$private"
+        check_same "$file" "ours/recipients/$name.opened" "script opens ours for recipients"
+    done
+    run_quietly "$python" "$reader" seal "$file" theirs/recipients/enc --checksum --chunk-size 65536 \
+        --recipient keys/other_public.pem --recipient keys/private_key.pem
+done
+for private in keys/private_key.pem keys/other.pem; do
+    rm -rf theirs/recipients/dec
+    run_quietly "$orvane" decrypt -i theirs/recipients/enc -o theirs/recipients/dec --key-file "$private"
+    for file in in/*; do
+        check_same "$file" "theirs/recipients/dec/${file##*/}" "we open the script's for recipients"
+    done
+done
+
 # Sidecars the write-up says a reader refuses: the script and the program both refuse each, the
 # program with the text the write-up gives.
 refusals=(

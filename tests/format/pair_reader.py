@@ -4,7 +4,8 @@ alone.
 
     pair_reader.py open PAYLOAD OUTPUT (--password P | --key-file FILE)
     pair_reader.py layout SIDECAR
-    pair_reader.py seal INPUT OUTPUT_FOLDER (--password P | --key-file FILE) [--format 1|2]
+    pair_reader.py seal INPUT OUTPUT_FOLDER (--password P | --key-file FILE | --recipient FILE...)
+                        [--format 1|2]
                         [--compression Gzip|Bzip2|LZMA] [--checksum] [--chunk-size N]
                         [--file-key-size N] [--any-key] [--kdf MEMORY_KIB,ITERATIONS,PARALLELISM]
 
@@ -16,7 +17,9 @@ the default Argon2id settings unless `--kdf` gives others). Key files: `.key` ho
 of a symmetric key; `.pem` an RSA private key (its public half wraps the file key when sealing;
 `--file-key-size` makes that key other than the 32 bytes a reader must insist on). `--any-key`
 lets `seal` use a `.key` file that a reader must refuse (another size, or loose Base64), as a
-careless or hostile writer would.
+careless or hostile writer would. `--recipient` (repeatable, format 2) seals for RSA keys, a
+public key or the public half of a private one; `open` takes the private key of any recipient
+with `--key-file`.
 """
 import argparse
 import base64
@@ -119,6 +122,8 @@ def argon2id(password, salt, kdf):
 
 def header_mac(header_key, sidecar):
     covered = {name: sidecar.get(name) for name in MEMBERS_UNDER_MAC}
+    if "recipients" in sidecar:
+        covered["recipients"] = sidecar["recipients"]
     text = json.dumps(covered, separators=(",", ":"), ensure_ascii=True)
     return hmac.new(header_key, text.encode("ascii"), sha256).digest()
 
@@ -167,6 +172,8 @@ def master_key(sidecar, password, key):
         if len(salt) < 8:
             raise Refused("an Argon2id salt is at least 8 bytes")
         return argon2id(password, salt, sidecar["kdf"])
+    if sidecar["key_source"] == "recipients":
+        return recipients_master_key(sidecar, key)
     if sidecar["key_source"] != "file":
         raise SystemExit("no key source")
     if isinstance(key, bytes):
@@ -175,6 +182,39 @@ def master_key(sidecar, password, key):
     if len(file_key) != 32:
         raise Refused("a format 2 file key is 32 bytes")
     return file_key
+
+
+def key_id(public_key):
+    return sha256(public_key.public_bytes(serialization.Encoding.DER,
+                                          serialization.PublicFormat.SubjectPublicKeyInfo)).hexdigest()
+
+
+def recipients_master_key(sidecar, key):
+    stanzas = sidecar.get("recipients")
+    if not isinstance(stanzas, list) or not all(
+            isinstance(s, dict) and isinstance(s.get("key_id"), str)
+            and re.fullmatch("[0-9a-f]{64}", s["key_id"]) and isinstance(s.get("wrapped_key"), str)
+            for s in stanzas):
+        raise Refused("the recipients member is not a list of stanzas")
+    wanted = key_id(key.public_key())
+    for stanza in stanzas:
+        if stanza["key_id"] == wanted:
+            try:
+                master = key.decrypt(base64.b64decode(stanza["wrapped_key"]), OAEP)
+            except ValueError:
+                raise Altered("the stanza does not unwrap")
+            if len(master) != 32:
+                raise Altered("a master key is 32 bytes")
+            return master
+    raise Refused("it is not addressed to this key")
+
+
+def load_recipient(path):
+    data = open(path, "rb").read()
+    try:
+        return serialization.load_pem_public_key(data)
+    except ValueError:
+        return serialization.load_pem_private_key(data, password=None).public_key()
 
 
 def format1_key(sidecar, password, key):
@@ -281,10 +321,20 @@ def open_pair(payload_path, output_path, password, key):
 
 
 def seal_pair(input_path, output_folder, password, key, key_path, compression, checksum,
-              chunk_size, kdf_settings, file_key_size=32):
+              chunk_size, kdf_settings, file_key_size=32, recipients=None):
     content = open(input_path, "rb").read()
     nonce = os.urandom(16)
-    if password is not None:
+    stanzas = None
+    if recipients:
+        kdf, master, salt_text, key_source, key_path = None, os.urandom(32), None, "recipients", None
+        stanzas, seen = [], set()
+        for public_key in recipients:
+            if key_id(public_key) in seen:
+                continue
+            seen.add(key_id(public_key))
+            stanzas.append({"key_id": key_id(public_key), "wrapped_key": base64.b64encode(
+                public_key.encrypt(master, OAEP)).decode()})
+    elif password is not None:
         salt = os.urandom(16)
         memory_kib, iterations, parallelism = kdf_settings
         kdf = {"name": "argon2id", "memory_kib": memory_kib, "iterations": iterations,
@@ -311,6 +361,8 @@ def seal_pair(input_path, output_folder, password, key, key_path, compression, c
         "kdf": kdf,
         "chunk_size": chunk_size,
     }
+    if stanzas is not None:
+        sidecar["recipients"] = stanzas
     sidecar["tag"] = base64.b64encode(header_mac(header_key, sidecar)).decode()
     data = compress(compression, content)
     chunks = [data[i:i + chunk_size] for i in range(0, len(data), chunk_size)] or [b""]
@@ -332,6 +384,10 @@ def check_layout(sidecar_path):
     raw = open(sidecar_path, "rb").read()
     sidecar = json.loads(raw)
     members = FORMAT1_MEMBERS if sidecar.get("format", 1) == 1 else FORMAT2_MEMBERS
+    if sidecar.get("key_source") == "recipients":
+        members = FORMAT2_MEMBERS + ["recipients"]
+        if any(list(stanza) != ["key_id", "wrapped_key"] for stanza in sidecar["recipients"]):
+            raise Altered("stanza members")
     if list(sidecar) != members:
         raise Altered("members " + ", ".join(sidecar))
     if sidecar.get("kdf") is not None and list(sidecar["kdf"]) != ["name", "memory_kib",
@@ -349,6 +405,7 @@ def main():
     parser.add_argument("target", nargs="?")
     parser.add_argument("--password")
     parser.add_argument("--key-file")
+    parser.add_argument("--recipient", action="append", default=[])
     parser.add_argument("--compression", choices=["Gzip", "Bzip2", "LZMA"])
     parser.add_argument("--checksum", action="store_true")
     parser.add_argument("--chunk-size", type=int, default=1048576)
@@ -372,7 +429,7 @@ def main():
         else:
             seal_pair(args.source, args.target, args.password, key, args.key_file,
                       args.compression, args.checksum, args.chunk_size, args.kdf,
-                      args.file_key_size)
+                      args.file_key_size, [load_recipient(path) for path in args.recipient])
     except Altered as e:
         print("altered: " + str(e), file=sys.stderr)
         return 1

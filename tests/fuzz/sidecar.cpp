@@ -27,5 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (view.format == 2) view.check_format2_ranges("fuzzed.enc");
     } catch (const std::exception&) {
     }
+    // A list of stanzas read is written back under the same MAC rules.
+    if (view.recipients) {
+        try {
+            (void)sidecar_text_with_recipients(
+                std::string(reinterpret_cast<const char*>(data), size), *view.recipients,
+                [](const std::string& mac_text) { return mac_text.substr(0, 8); });
+        } catch (const std::exception&) {
+        }
+    }
     return 0;
 }
