@@ -6,6 +6,7 @@ packages=(
     libssl-dev openssl zlib1g-dev libbz2-dev liblzma-dev
     nlohmann-json3-dev libzxcvbn-dev libargon2-dev libgtest-dev
     qt6-base-dev qt6-svg-dev libfontconfig-dev libgl-dev xvfb xauth
+    qt6-l10n-tools qt6-translations-l10n fonts-noto-cjk
     gzip bzip2 xz-utils strace clang-format git
     python3 python3-cryptography python3-argon2 fuse3 python3-pyfuse3
 )
