@@ -16,6 +16,10 @@ if [ "${1:-}" = "--packaging" ]; then
     packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream bash-completion man-db
         shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils)
 fi
+# The screenshots in docs/ are taken under Xvfb with ImageMagick's `import`.
+if [ "${1:-}" = "--docs" ]; then
+    packages+=(imagemagick)
+fi
 # The fuzz targets (tools/fuzz.sh) build with clang and its libFuzzer runtime.
 if [ "${1:-}" = "--fuzz" ]; then
     packages+=(clang libclang-rt-dev)
