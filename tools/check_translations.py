@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks the window's translation files.
 
-  check_translations.py finished LRELEASE FILE.ts...  every message is translated and none is
-                                                      obsolete; lrelease agrees
+  check_translations.py finished LRELEASE LUPDATE SOURCES FILE.ts...
+        every message is translated and none is obsolete, lrelease agrees, and lupdate finds no
+        text in the window's sources (SOURCES/gui) that the file lacks
   check_translations.py placeholders FILE.ts...       every translation keeps exactly the
                                                       placeholders (%1, {name}) of its source
 
@@ -10,6 +11,7 @@ Stops at the first fault, naming the file and the message.
 """
 import collections
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -33,7 +35,28 @@ def fail(path, context, source, problem):
     sys.exit(1)
 
 
-def check_finished(lrelease, files):
+def check_current(lupdate, sources, path):
+    """lupdate, run on a copy, finds every marked text of the sources in the file already."""
+    with tempfile.TemporaryDirectory() as folder:
+        copy = Path(folder) / Path(path).name
+        shutil.copyfile(path, copy)
+        report = subprocess.run(
+            [lupdate, "-I", sources, "-locations", "none", str(Path(sources) / "gui"), "-ts",
+             str(copy)], capture_output=True, text=True, check=True).stdout
+        # A new text is named before one it may have replaced.
+        for kinds, problem in ((("unfinished",), "new in the sources"),
+                               (("obsolete", "vanished"), "no longer in the sources")):
+            for context, message in messages(copy):
+                translation = message.find("translation")
+                if translation is not None and translation.get("type") in kinds:
+                    fail(path, context, message.findtext("source") or "",
+                         problem + "; run the update_translations target and translate it")
+    if not re.search(r"\(0 new and \d+ already existing\)", report):
+        print(f"{Path(path).name}: lupdate reports: {report.strip()}", file=sys.stderr)
+        sys.exit(1)
+
+
+def check_finished(lrelease, lupdate, sources, files):
     for path in files:
         for context, message in messages(path):
             source = message.findtext("source") or ""
@@ -51,6 +74,7 @@ def check_finished(lrelease, files):
         if not counts or counts.group(2) != "0" or "Ignored" in report:
             print(f"{Path(path).name}: lrelease reports: {report.strip()}", file=sys.stderr)
             sys.exit(1)
+        check_current(lupdate, sources, path)
 
 
 def check_placeholders(files):
@@ -67,8 +91,8 @@ def check_placeholders(files):
 
 
 def main(argv):
-    if len(argv) >= 3 and argv[1] == "finished":
-        check_finished(argv[2], argv[3:])
+    if len(argv) >= 5 and argv[1] == "finished":
+        check_finished(argv[2], argv[3], argv[4], argv[5:])
     elif len(argv) >= 2 and argv[1] == "placeholders":
         check_placeholders(argv[2:])
     else:
