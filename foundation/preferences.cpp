@@ -22,6 +22,12 @@ std::string known_theme(const std::string& theme) {
     return theme == DARK_THEME || theme == SYSTEM_THEME ? theme : DEFAULT_THEME;
 }
 
+std::string known_language(const std::string& language) {
+    const bool known = std::find(WINDOW_LANGUAGE_CODES.begin(), WINDOW_LANGUAGE_CODES.end(),
+                                 language) != WINDOW_LANGUAGE_CODES.end();
+    return known ? language : SYSTEM_LANGUAGE;
+}
+
 bool is_truthy(const AppSettings& value) {
     if (value.is_boolean()) return value.get<bool>();
     if (value.is_number()) return value.get<double>() != 0;
@@ -40,6 +46,12 @@ const AppSettings* PreferencesView::member(const char* key) const {
 std::string PreferencesView::font() const {
     const AppSettings* value = member("font");
     return value && value->is_string() ? value->get<std::string>() : DEFAULT_FONT;
+}
+
+std::string PreferencesView::language() const {
+    const AppSettings* value = member("language");
+    return known_language(value && value->is_string() ? value->get<std::string>()
+                                                      : SYSTEM_LANGUAGE);
 }
 
 std::string PreferencesView::theme() const {
@@ -126,6 +138,10 @@ AppSettings Preferences::defaults() {
 }
 
 void Preferences::set_font(const std::string& family) { writable_["font"] = family; }
+
+void Preferences::set_language(const std::string& language) {
+    writable_["language"] = known_language(language);
+}
 
 void Preferences::set_theme(const std::string& theme) { writable_["theme"] = known_theme(theme); }
 

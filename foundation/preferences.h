@@ -16,6 +16,10 @@ inline constexpr const char* DARK_THEME = "dark";
 // The desktop's look: dark while the desktop is dark.
 inline constexpr const char* SYSTEM_THEME = "system";
 inline constexpr const char* DEFAULT_FONT = "Segoe UI";
+// The window's language: the start locale's, or one of WINDOW_LANGUAGE_CODES.
+inline constexpr const char* SYSTEM_LANGUAGE = "system";
+inline constexpr std::array<const char*, 7> WINDOW_LANGUAGE_CODES = {"en",    "de", "es",   "fr",
+                                                                     "pt_BR", "ja", "zh_CN"};
 inline constexpr long long DEFAULT_SHREDDING_PASSES = 0;
 inline constexpr long long MIN_SHREDDING_PASSES = 0;
 inline constexpr int DEFAULT_ANIMATION_SPEED = 5;
@@ -37,6 +41,8 @@ public:
     explicit PreferencesView(const AppSettings& settings) : settings_(settings) {}
 
     std::string font() const;
+    // SYSTEM_LANGUAGE or one of WINDOW_LANGUAGE_CODES; anything else reads as SYSTEM_LANGUAGE.
+    std::string language() const;
     // DEFAULT_THEME, DARK_THEME or SYSTEM_THEME; any other value reads as DEFAULT_THEME.
     std::string theme() const;
     // Held to 1 to 10: a value outside shows at the nearer end.
@@ -80,6 +86,8 @@ public:
     static AppSettings defaults();
 
     void set_font(const std::string& family);
+    // A code of WINDOW_LANGUAGE_CODES is stored as it is, anything else as SYSTEM_LANGUAGE.
+    void set_language(const std::string& language);
     // DARK_THEME and SYSTEM_THEME are stored as they are, anything else as DEFAULT_THEME.
     void set_theme(const std::string& theme);
     // Held to 1 to 10.

@@ -180,10 +180,11 @@ void LogModel::set_look(Look look) {
 }
 
 QVariant LogModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    static const char* const HEADERS[] = {"Time", "Level", "Message"};
+    static const char* const HEADERS[] = {QT_TR_NOOP("Time"), QT_TR_NOOP("Level"),
+                                          QT_TR_NOOP("Message")};
     if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == Qt::EditRole) &&
         section >= 0 && section < COLUMN_COUNT) {
-        return QString(HEADERS[section]);
+        return tr(HEADERS[section]);
     }
     return QAbstractTableModel::headerData(section, orientation, role);
 }

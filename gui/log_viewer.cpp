@@ -79,7 +79,7 @@ LogViewer::LogViewer(QWidget* parent)
     layout->addLayout(controls);
 
     log_table->setModel(log_filter);
-    log_table->setAccessibleName("Log entries");
+    log_table->setAccessibleName(tr("Log entries"));
     log_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     log_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     log_table->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -208,7 +208,7 @@ void LogViewer::restyle_table() {
 
 void LogViewer::export_logs() {
     const QString path = Dialogs::save_file(this, ui_text("export_logs"), "application_logs.txt",
-                                            "Text Files (*.txt);;All Files (*.*)");
+                                            tr("Text Files (*.txt);;All Files (*.*)"));
     if (path.isEmpty()) return;
     QString text;
     for (const LogEntry& entry : log_entries) {
@@ -217,11 +217,11 @@ void LogViewer::export_logs() {
     try {
         write_file_atomically(std_text(path), std_text(text));
     } catch (const std::exception& e) {
-        logger().error(std_text(ui_text("log_export_error", {{"e", e.what()}})));
-        Dialogs::critical(this, "Export Error", ui_text("log_export_error", {{"e", e.what()}}));
+        logger().error(loc().get_string("log_export_error", {{"e", e.what()}}));
+        Dialogs::critical(this, tr("Export Error"), ui_text("log_export_error", {{"e", e.what()}}));
         return;
     }
-    Dialogs::information(this, "Export Complete",
+    Dialogs::information(this, tr("Export Complete"),
                          ui_text("log_exported_to", {{"path", std_text(path)}}));
 }
 

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QEasingCurve>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSplitter>
@@ -19,6 +20,7 @@
 #include "foundation/preferences.h"
 #include "foundation/settings_file.h"
 #include "gui/dialogs.h"
+#include "gui/language.h"
 #include "gui/log_viewer.h"
 #include "gui/pages/about_tab.h"
 #include "gui/pages/crypto_page.h"
@@ -78,6 +80,7 @@ MainWindow::MainWindow(std::vector<std::filesystem::path> plugin_dirs, QWidget* 
       key_management_tab(
           [this] { return new KeyManagementTab(key_manager, plugin_manager, app_settings, this); }),
       font_family_(qt_text(PreferencesView(app_settings).font())) {
+    apply_window_language(qt_text(PreferencesView(app_settings).language()));
     // A page takes its stand-in's place in the page container as soon as it has been built.
     for (int index = 0; index < static_cast<int>(SIDEBAR_PAGES.size()); ++index) {
         SIDEBAR_PAGES[index].slot(*this).when_built(
@@ -101,7 +104,7 @@ MainWindow::MainWindow(std::vector<std::filesystem::path> plugin_dirs, QWidget* 
     create_widgets();
     apply_font(font_family_);
     connect(this, &MainWindow::log_signal, log_viewer, &LogViewer::append_log);
-    show_status_message(QString("%1 v%2 started.").arg(APP_NAME, APP_VERSION), 5000);
+    show_status_message(tr("%1 v%2 started.").arg(APP_NAME, APP_VERSION), 5000);
 }
 
 MainWindow::~MainWindow() {
@@ -140,7 +143,7 @@ QWidget* MainWindow::build_header(QWidget* parent) {
     header_layout->setContentsMargins(15, 5, 15, 5);
     sidebar_toggle_button = new QPushButton(header);
     sidebar_toggle_button->setObjectName("SidebarToggleButton");
-    sidebar_toggle_button->setAccessibleName("Toggle Sidebar");
+    sidebar_toggle_button->setAccessibleName(tr("Toggle Sidebar"));
     sidebar_toggle_button->setIcon(icon_from_svg_base64(SIDEBAR_TOGGLE_SVG));
     sidebar_toggle_button->setFixedSize(40, 40);
     sidebar_toggle_button->setIconSize(QSize(24, 24));
@@ -287,9 +290,8 @@ void MainWindow::open_path(const std::filesystem::path& path, OpenOn page) {
     const OpenedPathKind kind = opened_path_kind(path);
     if (page == OpenOn::ByKind) {
         if (kind == OpenedPathKind::Missing) {
-            const QString message = "Cannot open " + text + ": no such file or folder.";
-            logger().warning(std_text(message));
-            log(message, "warning");
+            logger().warning("Cannot open " + path.string() + ": no such file or folder.");
+            log(tr("Cannot open %1: no such file or folder.").arg(text), "warning");
             return;
         }
         page = kind == OpenedPathKind::EncryptedFile ? OpenOn::Decrypt : OpenOn::Encrypt;
@@ -356,11 +358,28 @@ void MainWindow::close_confirmed() {
     close();
 }
 
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange && tab_widget) retranslate_ui();
+}
+
+void MainWindow::retranslate_ui() {
+    sidebar_toggle_button->setAccessibleName(tr("Toggle Sidebar"));
+    for (int index = 0; index < static_cast<int>(SIDEBAR_PAGES.size()); ++index) {
+        const QString title = ui_text(SIDEBAR_PAGES[index].title_key);
+        tab_buttons[index]->setText(title);
+        tab_widget->setTabText(index, title);
+        if (auto* page = qobject_cast<BaseTab*>(tab_widget->widget(index))) {
+            page->retranslate_ui();
+        }
+    }
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!closing_after_jobs_) {
         if (!running_job_pages().empty()) {
-            if (Dialogs::question(this, "Operation Running",
-                                  "An operation is still running. Cancel it and exit?") !=
+            if (Dialogs::question(this, tr("Operation Running"),
+                                  tr("An operation is still running. Cancel it and exit?")) !=
                 QMessageBox::Yes) {
                 return event->ignore();
             }
@@ -369,8 +388,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
             // itself while the question was up.
             stop_jobs_for_close();
         } else if (PreferencesView(app_settings).confirm_on_exit() &&
-                   Dialogs::question(this, "Confirm Exit", "Are you sure you want to exit?") !=
-                       QMessageBox::Yes) {
+                   Dialogs::question(this, tr("Confirm Exit"),
+                                     tr("Are you sure you want to exit?")) != QMessageBox::Yes) {
             return event->ignore();
         }
     }
@@ -422,9 +441,9 @@ void MainWindow::write_settings_in_background() {
     settings_write_.start([writer = settings_writer_.get()] { return writer->write_waiting(); },
                           [this](const std::vector<std::string>& failed) {
                               for (const std::string& stored : failed) {
-                                  emit log_signal("Could not write " + qt_text(stored) +
-                                                      " to the settings file; the application "
-                                                      "log says why.",
+                                  emit log_signal(tr("Could not write %1 to the settings file; "
+                                                     "the application log says why.")
+                                                      .arg(qt_text(stored)),
                                                   "error");
                               }
                               if (settings_writer_->has_waiting()) write_settings_in_background();
@@ -460,7 +479,7 @@ void MainWindow::update_all_tabs_plugin_options() {
 void MainWindow::copy_to_clipboard(const QString& text) {
     if (text.isEmpty()) return;
     copy_secret_to_clipboard(text, clipboard_clear_delay, this,
-                             [this] { show_status_message("Clipboard cleared.", 2000); });
+                             [this] { show_status_message(tr("Clipboard cleared."), 2000); });
     show_status_message(ui_text("copied_to_clipboard"), 2000);
 }
 

@@ -193,8 +193,12 @@ protected:
     // While a job runs, asks before closing; on Yes the jobs are cancelled and the window closes
     // once their threads have ended, without blocking on them.
     void closeEvent(QCloseEvent* event) override;
+    // A new language: the sidebar, the page titles and every built page that can set its texts
+    // again do so.
+    void changeEvent(QEvent* event) override;
 
 private:
+    void retranslate_ui();
     QWidget* build_header(QWidget* parent);
     // The sidebar beside the page container.
     QWidget* build_page_area(QWidget* parent);

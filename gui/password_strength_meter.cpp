@@ -28,6 +28,14 @@ QProgressBar#PasswordStrengthBar[strength="Excellent"]::chunk { background-color
 QLabel#PasswordStrengthLabel { color: #495057; }
 )");
 
+// The meter's words as the estimate names them, for lupdate; shown in the user's language.
+[[maybe_unused]] constexpr const char* STRENGTH_WORDS[] = {
+    QT_TRANSLATE_NOOP("orvane::PasswordStrengthMeter", "Poor"),
+    QT_TRANSLATE_NOOP("orvane::PasswordStrengthMeter", "Weak"),
+    QT_TRANSLATE_NOOP("orvane::PasswordStrengthMeter", "Good"),
+    QT_TRANSLATE_NOOP("orvane::PasswordStrengthMeter", "Excellent"),
+};
+
 }  // namespace
 
 PasswordStrengthMeter::PasswordStrengthMeter(QLineEdit* field, QWidget* parent)
@@ -36,7 +44,7 @@ PasswordStrengthMeter::PasswordStrengthMeter(QLineEdit* field, QWidget* parent)
     setStyleSheet(METER_STYLE);
 
     bar->setObjectName("PasswordStrengthBar");
-    bar->setAccessibleName(QStringLiteral("Password strength"));
+    bar->setAccessibleName(tr("Password strength"));
     bar->setRange(0, BAR_FULL_BITS);
     bar->setTextVisible(false);
     bar->setFixedHeight(4);
@@ -47,8 +55,12 @@ PasswordStrengthMeter::PasswordStrengthMeter(QLineEdit* field, QWidget* parent)
     word_label->setObjectName("PasswordStrengthLabel");
     // Sized for the longest word, so neither the bar nor the page moves as the word changes or
     // goes away.
-    word_label->setText(QStringLiteral("Excellent"));
-    word_label->setMinimumSize(word_label->sizeHint());
+    QSize longest;
+    for (const char* word : STRENGTH_WORDS) {
+        word_label->setText(tr(word));
+        longest = longest.expandedTo(word_label->sizeHint());
+    }
+    word_label->setMinimumSize(longest);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -60,7 +72,7 @@ PasswordStrengthMeter::PasswordStrengthMeter(QLineEdit* field, QWidget* parent)
 }
 
 void PasswordStrengthMeter::show_estimate_of(const QString& text) {
-    QString word;
+    QString word;  // the estimate's own, which the sheet's colours go by
     int filled = 0;
     if (!text.isEmpty()) {
         // The estimate looks at the first characters only; twice as many UTF-16 units hold at
@@ -73,13 +85,14 @@ void PasswordStrengthMeter::show_estimate_of(const QString& text) {
     }
     bar->setVisible(!word.isEmpty());
     bar->setValue(filled);
-    bar->setAccessibleDescription(word);
+    const QString shown = word.isEmpty() ? word : tr(word.toLatin1().constData());
+    bar->setAccessibleDescription(shown);
     if (bar->property("strength").toString() != word) {
         bar->setProperty("strength", word);
         bar->style()->unpolish(bar);
         bar->style()->polish(bar);
     }
-    word_label->setText(word);
+    word_label->setText(shown);
 }
 
 }  // namespace orvane

@@ -12,6 +12,7 @@
 #include "foundation/localization.h"
 #include "foundation/logger.h"
 #include "gui/qt_text.h"
+#include "gui/ui_text.h"
 
 namespace orvane {
 
@@ -73,16 +74,15 @@ void Worker::run() {
 }
 
 std::string Worker::result_text(const BatchOutcome& outcome) const {
-    if (outcome.cancelled) return loc().get_string("operation_cancelled");
+    if (outcome.cancelled) return ui_string("operation_cancelled");
     if (params_.verify_only) {
         const std::size_t did_not =
             outcome.failed.size() + outcome.skipped.size() + outcome.checksum_mismatches.size();
-        return loc().get_string("verification_complete",
-                                {{"opened", outcome.succeeded}, {"failed", did_not}});
+        return ui_string("verification_complete",
+                         {{"opened", outcome.succeeded}, {"failed", did_not}});
     }
-    return loc().get_string(
-        kind_ == JobKind::Encryption ? "encryption_complete" : "decryption_complete",
-        {{"count", outcome.succeeded}});
+    return ui_string(kind_ == JobKind::Encryption ? "encryption_complete" : "decryption_complete",
+                     {{"count", outcome.succeeded}});
 }
 
 void Worker::cancel() {
@@ -94,38 +94,35 @@ bool Worker::is_cancelled() { return is_cancelled_.load(); }
 
 void Worker::on_file_started(int index, int total_files, const std::string& file_path) {
     emit file_progress(index, total_files, qt_text(file_path));
-    emit current_file_status(qt_text(
-        loc().get_string("file_processing_status", {{"filename", file_name_of(file_path)}})));
+    emit current_file_status(
+        qt_text(ui_string("file_processing_status", {{"filename", file_name_of(file_path)}})));
 }
 
 void Worker::on_input_missing(const std::string& path) {
-    const std::string message = loc().get_string("input_path_missing", {{"path", path}});
-    logger().error(message);
-    emit file_error(qt_text(message));
+    logger().error(loc().get_string("input_path_missing", {{"path", path}}));
+    emit file_error(ui_text("input_path_missing", {{"path", path}}));
 }
 
 void Worker::on_file_status(const std::string& text) { emit current_file_status(qt_text(text)); }
 
 void Worker::on_checksum_mismatch(const std::string& name) {
-    const QString text = qt_text(loc().get_string("checksum_mismatch", {{"filename", name}}));
+    const QString text = ui_text("checksum_mismatch", {{"filename", name}});
     emit current_file_status(text);
     emit checksum_mismatch(text);
 }
 
 void Worker::on_file_failed(const std::string& name, const std::string& text) {
-    const std::string message =
-        (kind_ == JobKind::Encryption ? "Failed to encrypt " : "Failed to decrypt ") + name + ": " +
-        text;
-    logger().error(message);
-    emit file_error(qt_text(message));
+    logger().error((kind_ == JobKind::Encryption ? "Failed to encrypt " : "Failed to decrypt ") +
+                   name + ": " + text);
+    emit file_error((kind_ == JobKind::Encryption ? tr("Failed to encrypt %1: %2")
+                                                  : tr("Failed to decrypt %1: %2"))
+                        .arg(qt_text(name), qt_text(text)));
 }
 
-void Worker::on_file_skipped(const std::string&) {
-    emit file_error(qt_text(loc().get_string("metadata_not_found")));
-}
+void Worker::on_file_skipped(const std::string&) { emit file_error(ui_text("metadata_not_found")); }
 
 std::string Worker::authentication_failure_text() {
-    return loc().get_string("invalid_password_or_corrupt");
+    return ui_string("invalid_password_or_corrupt");
 }
 
 void Worker::on_progress(int percent) { emit progress(percent); }

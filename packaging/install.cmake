@@ -93,7 +93,10 @@ removed or shredded afterwards. Decryption mirrors the tree back.
 It offers a Qt window and a command line over one engine, generates and
 registers keys, and loads cipher plugins.")
 # Qt loads its SVG image format at run time, so no library scan can find it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# Qt's own texts (standard buttons, file dialogs) in the window's language; a CJK font so the
+# Japanese and Chinese window shows its glyphs.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, qt6-translations-l10n")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk")
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Orvane Labs <support@orvane.example>")
 set(CPACK_DEBIAN_PACKAGE_SECTION "utils")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")

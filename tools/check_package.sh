@@ -88,6 +88,11 @@ for path in /usr/bin/orvane /usr/lib/orvane/orvane /usr/lib/orvane/orvane_window
 done
 # The window's strength meter and the command line's warning need the estimator's library.
 check "the package depends on libzxcvbn0" sh -c "dpkg-deb -f '$deb' Depends | grep -q 'libzxcvbn0'"
+# Qt's own texts follow the window's language; Japanese and Chinese need a CJK font.
+check "the package depends on qt6-translations-l10n" \
+    sh -c "dpkg-deb -f '$deb' Depends | grep -q 'qt6-translations-l10n'"
+check "the package recommends fonts-noto-cjk" \
+    sh -c "dpkg-deb -f '$deb' Recommends | grep -q 'fonts-noto-cjk'"
 
 check "the package installs" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb"
 export XDG_DATA_HOME="$work/data"

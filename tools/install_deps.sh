@@ -6,6 +6,7 @@ packages=(
     libssl-dev openssl zlib1g-dev libbz2-dev liblzma-dev
     nlohmann-json3-dev libzxcvbn-dev libargon2-dev libgtest-dev
     qt6-base-dev qt6-svg-dev libfontconfig-dev libgl-dev xvfb xauth
+    qt6-l10n-tools qt6-translations-l10n fonts-noto-cjk
     gzip bzip2 xz-utils strace clang-format git
     python3 python3-cryptography python3-argon2 fuse3 python3-pyfuse3
 )
@@ -14,6 +15,10 @@ packages=(
 if [ "${1:-}" = "--packaging" ]; then
     packages+=(dpkg-dev fakeroot file lintian desktop-file-utils appstream bash-completion man-db
         shared-mime-info xdg-utils libfile-mimeinfo-perl libxml2-utils)
+fi
+# The screenshots in docs/ are taken under Xvfb with ImageMagick's `import`.
+if [ "${1:-}" = "--docs" ]; then
+    packages+=(imagemagick)
 fi
 # The fuzz targets (tools/fuzz.sh) build with clang and its libFuzzer runtime.
 if [ "${1:-}" = "--fuzz" ]; then

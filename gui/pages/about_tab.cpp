@@ -21,7 +21,7 @@ AboutTab::AboutTab(PluginManager& registry, AppSettings& settings, PageHost* win
       version_label(new QLabel(ui_text("version") + APP_VERSION, this)),
       developer_label(new QLabel(ui_text("developed_by") + DEVELOPER_NAME, this)),
       github_button(new QPushButton(icon_from_svg_base64(GITHUB_SVG), "GitHub", this)),
-      email_button(new QPushButton(icon_from_svg_base64(MAIL_SVG), "Email", this)) {
+      email_button(new QPushButton(icon_from_svg_base64(MAIL_SVG), tr("Email"), this)) {
     auto* content = new QWidget(this);
     auto* content_layout = new QVBoxLayout(content);
     content_layout->setAlignment(Qt::AlignCenter);

@@ -20,10 +20,6 @@ namespace orvane {
 
 namespace {
 
-const QString INPUT_ERROR_TITLE = QStringLiteral("Input Error");
-const QString OPERATION_CANCELLED = QStringLiteral("Operation cancelled.");
-const QString KEY_PASSWORD_TITLE = QStringLiteral("Key File Password");
-
 // The last component of a path, also when it ends in a separator.
 QString last_component(const QString& path) { return QFileInfo(QDir::cleanPath(path)).fileName(); }
 
@@ -142,14 +138,14 @@ void CryptoPage::build_action_rows(int& row) {
     cancel_button->setEnabled(false);
     progress_bar = new QProgressBar(this);
     progress_bar->setValue(0);
-    progress_bar->setAccessibleName(QStringLiteral("Overall progress"));
+    progress_bar->setAccessibleName(tr("Overall progress"));
     // Thin and without text: it only shows that a large file is moving.
     file_progress_bar = new QProgressBar(this);
     file_progress_bar->setObjectName("FileProgressBar");
     file_progress_bar->setValue(0);
     file_progress_bar->setTextVisible(false);
     file_progress_bar->setFixedHeight(6);
-    file_progress_bar->setAccessibleName(QStringLiteral("Current file progress"));
+    file_progress_bar->setAccessibleName(tr("Current file progress"));
     file_status_label = new QLabel(ui_text("waiting_for_op"), this);
     file_status_label->setAlignment(Qt::AlignCenter);
     progress_view_ =
@@ -202,9 +198,8 @@ void CryptoPage::set_password_rows_visible(bool visible) {
 }
 
 void CryptoPage::browse_input() {
-    const QString path =
-        Dialogs::open_file_or_folder(this, QStringLiteral("All Files (*.*)"),
-                                     ui_text("select_folder"), QStringLiteral("Select Folder"));
+    const QString path = Dialogs::open_file_or_folder(
+        this, tr("All Files (*.*)"), ui_text("select_folder"), tr("Select Folder"));
     if (path.isEmpty()) return;
     if (QFileInfo(path).isDir()) {
         on_folder_dropped(path);
@@ -219,10 +214,10 @@ void CryptoPage::browse_output() {
 }
 
 void CryptoPage::browse_key_file() {
-    const QString path = Dialogs::open_file(
-        this, ui_text("select_key_file"), QDir::currentPath(),
-        QStringLiteral("Key Files (*.pem *.key);;PEM Files (*.pem);;Symmetric Key Files "
-                       "(*.key);;All Files (*.*)"));
+    const QString path =
+        Dialogs::open_file(this, ui_text("select_key_file"), QDir::currentPath(),
+                           tr("Key Files (*.pem *.key);;PEM Files (*.pem);;Symmetric Key Files "
+                              "(*.key);;All Files (*.*)"));
     if (!path.isEmpty()) key_file_path_entry->setText(path);
 }
 
@@ -281,11 +276,13 @@ void CryptoPage::start_job(const BatchParams& params, const QString& name) {
     if (is_running()) return;
     std::optional<QString> problem;
     if (const auto shared = check_batch_params(params)) {
-        problem = qt_text(*shared);
+        // The most common refusal is the catalogue's; it is shown in the user's language.
+        problem = *shared == loc().get_string("all_fields_filled") ? ui_text("all_fields_filled")
+                                                                   : qt_text(*shared);
     } else {
         problem = refusal();
     }
-    if (problem) return Dialogs::warning(this, INPUT_ERROR_TITLE, *problem);
+    if (problem) return Dialogs::warning(this, tr("Input Error"), *problem);
 
     // A protected key's password is asked for each job and goes only to its worker, which wipes
     // it; opening the key with it (slow on purpose) is the job's first step, off this thread.
@@ -293,9 +290,9 @@ void CryptoPage::start_job(const BatchParams& params, const QString& name) {
     if (const auto* chosen = std::get_if<KeyFile>(&job.key_choice)) {
         const std::string key_file = chosen->path;
         if (key_file_is_protected(key_file)) {
-            std::optional<SecretString> typed = Dialogs::password(
-                this, KEY_PASSWORD_TITLE,
-                QStringLiteral("Password for %1:").arg(last_component(qt_text(key_file))));
+            std::optional<SecretString> typed =
+                Dialogs::password(this, tr("Key File Password"),
+                                  tr("Password for %1:").arg(last_component(qt_text(key_file))));
             if (!typed) return;
             job.key_password = std::move(*typed);
         }
@@ -331,9 +328,9 @@ void CryptoPage::start_job(const BatchParams& params, const QString& name) {
 
 void CryptoPage::on_replace_check_finished(const std::vector<std::filesystem::path>& existing) {
     std::unique_ptr<Worker> worker = std::move(pending_job_);
-    if (!existing.empty() && Dialogs::question(this, QStringLiteral("Replace Files?"),
-                                               replace_question(existing, pending_output_),
-                                               QMessageBox::No) != QMessageBox::Yes) {
+    if (!existing.empty() &&
+        Dialogs::question(this, tr("Replace Files?"), replace_question(existing, pending_output_),
+                          QMessageBox::No) != QMessageBox::Yes) {
         return end_run();
     }
     launch(std::move(worker), false, pending_name_);
@@ -358,7 +355,7 @@ void CryptoPage::launch(std::unique_ptr<Worker> worker, bool verifying, const QS
     failed_files_ = 0;
     verifying_ = verifying;
     // Told before the job's thread starts, so the log panel has the start before anything else.
-    log(name + " started: " + input_path_entry->text());
+    log(tr("%1 started: %2").arg(name, input_path_entry->text()));
     job_runner.start(std::move(worker));
 }
 
@@ -394,11 +391,11 @@ void CryptoPage::on_file_bytes(qint64 done, qint64 total) {
 void CryptoPage::on_file_error(const QString& text) {
     progress_view_->show_pending();
     ++failed_files_;
-    show_status("Error: " + text, 8000);
+    show_status(tr("Error: %1").arg(text), 8000);
     log(text, QStringLiteral("error"));
     // Failures that arrive while a box is open (a whole folder opened with the wrong password)
     // stay in the status bar and the log panel.
-    show_box_in_turn(this, DialogKind::Critical, QStringLiteral("Error"), text, WhenBusy::Skip);
+    show_box_in_turn(this, DialogKind::Critical, tr("Error"), text, WhenBusy::Skip);
 }
 
 void CryptoPage::on_job_ended(const JobOutcome& outcome) {
@@ -423,25 +420,25 @@ void CryptoPage::on_operation_complete(const QString& result) {
         const QString text =
             verifying_ ? result
                        : result + "\n" + ui_text("files_not_processed", {{"count", failed_files_}});
-        show_box_in_turn(this, DialogKind::Warning, QStringLiteral("Completed with errors"), text,
+        show_box_in_turn(this, DialogKind::Warning, tr("Completed with errors"), text,
                          WhenBusy::Wait);
     } else {
-        show_box_in_turn(this, DialogKind::Information, QStringLiteral("Success"), result,
-                         WhenBusy::Wait);
+        show_box_in_turn(this, DialogKind::Information, tr("Success"), result, WhenBusy::Wait);
     }
 }
 
 void CryptoPage::on_operation_error(const QString& message) {
     progress_view_->show_pending();
-    show_status("Error: " + message, 8000);
+    show_status(tr("Error: %1").arg(message), 8000);
     log(message, QStringLiteral("error"));
     end_run();
-    show_box_in_turn(this, DialogKind::Critical, QStringLiteral("Error"), message, WhenBusy::Wait);
+    show_box_in_turn(this, DialogKind::Critical, tr("Error"), message, WhenBusy::Wait);
 }
 
 void CryptoPage::on_operation_cancelled() {
-    show_status(OPERATION_CANCELLED, 5000);
-    log(OPERATION_CANCELLED, QStringLiteral("warning"));
+    const QString cancelled = tr("Operation cancelled.");
+    show_status(cancelled, 5000);
+    log(cancelled, QStringLiteral("warning"));
     end_run();
 }
 

@@ -35,7 +35,7 @@ void DecryptTab::retranslate_ui() {
 void DecryptTab::start_verification() {
     BatchParams params = read_fields();
     params.verify_only = true;
-    start_job(params, QStringLiteral("Verification"));
+    start_job(params, tr("Verification"));
 }
 
 void DecryptTab::on_file_dropped(const QString& path) {
@@ -79,6 +79,6 @@ std::unique_ptr<Worker> DecryptTab::make_worker(const BatchParams& params) const
         params, JobKind::Decryption);
 }
 
-QString DecryptTab::job_name() const { return QStringLiteral("Decryption"); }
+QString DecryptTab::job_name() const { return tr("Decryption"); }
 
 }  // namespace orvane

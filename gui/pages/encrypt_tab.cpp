@@ -139,6 +139,6 @@ std::unique_ptr<Worker> EncryptTab::make_worker(const BatchParams& params) const
     return std::make_unique<Worker>(run_batch_encryption, params, JobKind::Encryption);
 }
 
-QString EncryptTab::job_name() const { return QStringLiteral("Encryption"); }
+QString EncryptTab::job_name() const { return tr("Encryption"); }
 
 }  // namespace orvane

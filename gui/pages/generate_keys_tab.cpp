@@ -23,11 +23,9 @@ namespace orvane {
 
 namespace {
 
+// The placeholder entry when no plugin is there; chosen, it still makes a symmetric key under this
+// name.
 const QString NO_PLUGINS_FOUND = QStringLiteral("No Plugins Found");
-const QString SYMMETRIC_FILTERS =
-    QStringLiteral("Key Files (*.key);;Text Files (*.txt);;All Files (*.*)");
-
-const QString GENERATING_KEYS = QStringLiteral("Generating keys...");
 
 // Runs off the window's thread: touches nothing of the page.
 GeneratedKeys generate(bool rsa, const SecretString& password) {
@@ -68,7 +66,7 @@ GenerateKeysTab::GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppS
     key_output_textbox->setAcceptRichText(false);
     // No undo history: it would keep copies of earlier keys.
     key_output_textbox->setUndoRedoEnabled(false);
-    key_output_textbox->setAccessibleName("Generated Keys");
+    key_output_textbox->setAccessibleName(tr("Generated Keys"));
 
     algo_label = add_labelled_row(layout, 0, algo_dropdown, "algorithm_key_generation", 2);
     rsa_password_label =
@@ -124,7 +122,7 @@ void GenerateKeysTab::update_plugin_options() {
     const PluginList& plugins = plugin_manager.get_all_plugins();
     if (plugins.empty()) {
         // Chosen, the placeholder still makes a symmetric key, under its own name.
-        algo_dropdown->addItem(NO_PLUGINS_FOUND, NO_PLUGINS_FOUND);
+        algo_dropdown->addItem(tr("No Plugins Found"), NO_PLUGINS_FOUND);
         return;
     }
     for (const auto& [name, plugin] : plugins) algo_dropdown->addItem(qt_text(name), qt_text(name));
@@ -153,15 +151,15 @@ void GenerateKeysTab::generate_keys() {
     const bool rsa = is_rsa_algorithm(algo_name);
     if (rsa && key_name_entry->text().trimmed().isEmpty()) {
         Dialogs::warning(this, ui_text("input_error"),
-                         "Please provide a name for the RSA key pair.");
+                         tr("Please provide a name for the RSA key pair."));
         return;
     }
     if (!rsa && algo_name.isEmpty()) {
         const auto enabled = plugin_manager.get_available_plugins();
         if (std::find(enabled.begin(), enabled.end(), "AES") == enabled.end()) {
             Dialogs::warning(this, ui_text("input_error"),
-                             "Please select a symmetric algorithm or ensure 'AES' plugin is "
-                             "available for symmetric key generation.");
+                             tr("Please select a symmetric algorithm or ensure 'AES' plugin is "
+                                "available for symmetric key generation."));
             return;
         }
         algo_name = "AES";
@@ -174,7 +172,7 @@ void GenerateKeysTab::generate_keys() {
     generating_ = true;
     generating_algo_name_ = algo_name;
     generate_button->setEnabled(false);
-    if (main_window) main_window->show_status_message(GENERATING_KEYS, 0);
+    if (main_window) main_window->show_status_message(tr("Generating keys..."), 0);
     // RSA generation, and the password's key derivation, take far too long for the window's
     // thread. The password travels in wiping memory and dies with the task.
     SecretString password = rsa ? to_secret(rsa_password_entry->text()) : SecretString();
@@ -185,7 +183,7 @@ void GenerateKeysTab::generate_keys() {
 void GenerateKeysTab::on_generation_finished(GeneratedKeys keys) {
     generating_ = false;
     generate_button->setEnabled(true);
-    if (main_window) main_window->clear_status_message(GENERATING_KEYS);
+    if (main_window) main_window->clear_status_message(tr("Generating keys..."));
     if (!keys.error.empty()) {
         logger().error("Key generation error: " + keys.error);
         report_failure(ui_text("key_generation_error_title"), qt_text(keys.error));
@@ -229,11 +227,13 @@ void GenerateKeysTab::save_key_to_file(const QString& key_type) {
 
 void GenerateKeysTab::save_symmetric_key() {
     if (!symmetric_key_b64) {
-        Dialogs::warning(this, "No Key", ui_text("no_key_to_save"));
+        Dialogs::warning(this, tr("No Key"), ui_text("no_key_to_save"));
         return;
     }
-    const QString path = Dialogs::save_file(this, ui_text("save_symmetric_key"),
-                                            "symmetric_key.key", SYMMETRIC_FILTERS);
+    const QString path =
+        Dialogs::save_file(this, ui_text("save_symmetric_key"), "symmetric_key.key",
+                           tr("Key Files (*.key);;Text Files (*.txt);;All Files "
+                              "(*.*)"));
     if (path.isEmpty()) return;
     save_generated(GeneratedKeyFile::Symmetric, path, symmetric_key_b64->view(),
                    QFileInfo(path).fileName());
@@ -248,8 +248,8 @@ void GenerateKeysTab::save_rsa_key(const QString& key_type) {
     const QString key_name = key_name_entry->text().trimmed();
     const QString base = key_name.isEmpty() ? key_type : key_name;
     const QString path =
-        Dialogs::save_file(this, is_private ? "Save Private Key" : "Save Public Key",
-                           base + "_" + key_type + ".pem", "PEM Files (*.pem)");
+        Dialogs::save_file(this, is_private ? tr("Save Private Key") : tr("Save Public Key"),
+                           base + "_" + key_type + ".pem", tr("PEM Files (*.pem)"));
     if (path.isEmpty()) return;
     if (is_private) {
         save_generated(GeneratedKeyFile::Private, path, private_pem->view(), key_name);
@@ -276,14 +276,14 @@ void GenerateKeysTab::save_generated(GeneratedKeyFile kind, const QString& path,
 void GenerateKeysTab::refresh_key_management(bool registration_saved) {
     // The store keeps a record it could not write for this session only, and says why in the log.
     if (!registration_saved) {
-        log("The key is registered for this session only: the key store could not be saved.",
+        log(tr("The key is registered for this session only: the key store could not be saved."),
             "error");
     }
     if (main_window) main_window->keys_changed();
 }
 
 void GenerateKeysTab::report_failure(const QString& title, const QString& text) {
-    log(title + ": " + text, "error");
+    log(tr("%1: %2").arg(title, text), "error");
     Dialogs::critical(this, title, text);
 }
 

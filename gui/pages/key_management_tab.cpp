@@ -1,5 +1,6 @@
 #include "gui/pages/key_management_tab.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QStringDecoder>
 #include <algorithm>
@@ -18,7 +19,7 @@ namespace orvane {
 namespace {
 
 QString shown_field(const std::optional<std::string>& value) {
-    return value ? qt_text(*value) : QStringLiteral("N/A");
+    return value ? qt_text(*value) : QCoreApplication::translate("orvane::KeyManagementTab", "N/A");
 }
 
 }  // namespace
@@ -90,7 +91,8 @@ void KeyManagementTab::show_context_menu(const QPoint& position) {
 
 bool KeyManagementTab::key_file_exists(const KeyRecord& key) {
     if (orvane::key_file_exists(key)) return true;
-    report_failure("Key Error", ui_text("key_load_error", {{"e", "File not found."}}), false);
+    report_failure(tr("Key Error"),
+                   ui_text("key_load_error", {{"e", std_text(tr("File not found."))}}), false);
     return false;
 }
 
@@ -103,7 +105,7 @@ void KeyManagementTab::view_key(const KeyRecord& key) {
         text = utf8.decode(QByteArrayView(content.data(), static_cast<qsizetype>(content.size())));
     } catch (const std::exception& e) {
         logger().error("Error viewing key " + key.name + ": " + e.what());
-        report_failure("Key Error", ui_text("key_load_error", {{"e", e.what()}}));
+        report_failure(tr("Key Error"), ui_text("key_load_error", {{"e", e.what()}}));
         return;
     }
     Dialogs::information(this, ui_text("key_view_title", {{"name", key.name}}), text);
@@ -130,14 +132,14 @@ void KeyManagementTab::export_key(const KeyRecord& key) {
 
 void KeyManagementTab::delete_key(const KeyRecord& key) {
     const KeyDeletionPlan confirmed = plan_key_deletion(key_manager, key);
-    if (Dialogs::question(this, "Confirm Delete", qt_text(key_deletion_question(key, confirmed))) !=
-        QMessageBox::Yes) {
+    if (Dialogs::question(this, tr("Confirm Delete"),
+                          qt_text(key_deletion_question(key, confirmed))) != QMessageBox::Yes) {
         return;
     }
     const KeyDeletion deletion = delete_key_and_files(key_manager, key, confirmed);
     if (!deletion.record_deleted) {
-        report_failure("Delete Failed",
-                       QString("Could not delete key '%1'.").arg(qt_text(key.name)), false);
+        report_failure(tr("Delete Failed"), tr("Could not delete key '%1'.").arg(qt_text(key.name)),
+                       false);
         return;
     }
     const QString failure = qt_text(deletion.failure);
@@ -161,7 +163,7 @@ void KeyManagementTab::delete_key(const KeyRecord& key) {
 }
 
 void KeyManagementTab::report_failure(const QString& title, const QString& text, bool critical) {
-    log(title + ": " + text, "error");
+    log(tr("%1: %2").arg(title, text), "error");
     if (critical) {
         Dialogs::critical(this, title, text);
     } else {

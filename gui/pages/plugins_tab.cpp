@@ -13,8 +13,8 @@ PluginsTab::PluginsTab(PluginManager& registry, AppSettings& settings, PageHost*
                        QWidget* parent)
     : BaseTab(registry, settings, window, parent),
       plugin_list_widget(new QListWidget(this)),
-      plugins_label(label_for_text(plugin_list_widget, "Available Encryption Plugins:")),
-      reload_button(new QPushButton("Reload Plugins from Disk", this)) {
+      plugins_label(label_for_text(plugin_list_widget, tr("Available Encryption Plugins:"))),
+      reload_button(new QPushButton(tr("Reload Plugins from Disk"), this)) {
     layout->addWidget(plugins_label, 0, 0);
     layout->addWidget(plugin_list_widget, 1, 0);
     layout->addWidget(reload_button, 2, 0);
@@ -46,11 +46,12 @@ void PluginsTab::on_plugin_status_changed(QListWidgetItem* item) {
     const bool is_enabled = item->checkState() == Qt::Checked;
     const QString name = item->text();
     plugin_manager.set_plugin_status(std_text(name), is_enabled);
-    log(QString("Plugin '%1' %2.").arg(name, is_enabled ? "enabled" : "disabled"));
+    log(is_enabled ? tr("Plugin '%1' enabled.").arg(name) : tr("Plugin '%1' disabled.").arg(name));
     if (!main_window) return;
     main_window->plugins_changed();
     if (!main_window->save_settings()) {
-        log("Could not write enabled_plugins to the settings file; the application log says why.",
+        log(tr("Could not write %1 to the settings file; the application log says why.")
+                .arg(QStringLiteral("enabled_plugins")),
             "error");
     }
 }
@@ -58,7 +59,7 @@ void PluginsTab::on_plugin_status_changed(QListWidgetItem* item) {
 void PluginsTab::reload_plugins() {
     plugin_manager.load_plugins();
     load_plugin_list();
-    log("Plugins reloaded from disk.");
+    log(tr("Plugins reloaded from disk."));
     if (!main_window) return;
     main_window->plugins_changed();
     main_window->show_status_message(ui_text("plugins_reloaded"), 3000);

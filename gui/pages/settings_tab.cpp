@@ -12,6 +12,7 @@
 #include "foundation/preferences.h"
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
+#include "gui/language.h"
 #include "gui/qt_text.h"
 #include "gui/ui_text.h"
 #include "plugin_host/plugin_manager.h"
@@ -54,8 +55,11 @@ SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings, PageHos
       max_log_size_entry(new QLineEdit(QString::number(DEFAULT_MAX_LOG_SIZE_MB), this)),
       enable_log_rotation_checkbox(new QCheckBox(ui_text("enable_log_rotation"), this)),
       theme_dropdown(new QComboBox(this)) {
-    language_dropdown->addItem("English", QStringLiteral("en"));
-    language_dropdown->setEnabled(false);
+    language_dropdown->addItem(tr("System Default"), QString::fromLatin1(SYSTEM_LANGUAGE));
+    for (const WindowLanguage& language : window_languages()) {
+        language_dropdown->addItem(QString::fromUtf8(language.own_name),
+                                   QString::fromLatin1(language.code));
+    }
     for (const QString& family : FONTS) font_dropdown->addItem(family, family);
     for (const auto& [key, theme] : THEMES) {
         theme_dropdown->addItem(ui_text(key), QString::fromLatin1(theme));
@@ -83,6 +87,8 @@ SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings, PageHos
     theme_label = add_labelled_row(layout, 10, theme_dropdown, "theme_selection");
     layout->setRowStretch(11, 1);
 
+    connect(language_dropdown, &QComboBox::currentIndexChanged, this,
+            [this] { change_language(language_dropdown->currentData().toString()); });
     connect(font_dropdown, &QComboBox::currentIndexChanged, this,
             [this] { change_font(font_dropdown->currentData().toString()); });
     connect(theme_dropdown, &QComboBox::currentIndexChanged, this,
@@ -149,6 +155,7 @@ void SettingsTab::load_settings_to_ui() {
         font_dropdown->setCurrentIndex(index);
     }
     animation_speed_slider->setValue(stored.animation_speed());
+    language_dropdown->setCurrentIndex(language_dropdown->findData(qt_text(stored.language())));
     theme_dropdown->setCurrentIndex(theme_dropdown->findData(qt_text(stored.theme())));
     max_log_size_entry->setText(qt_text(stored.max_log_size_text()));
     enable_log_rotation_checkbox->setChecked(stored.enable_log_rotation());
@@ -170,6 +177,19 @@ std::optional<long long> SettingsTab::read_whole_number(const QString& text) {
     const auto [stop, error] = std::from_chars(digits.data(), end, value);
     if (error != std::errc() || stop != end) return std::nullopt;
     return value;
+}
+
+void SettingsTab::change_language(const QString& language) {
+    if (holding_back_) return;
+    Preferences(app_settings).set_language(std_text(language));
+    save("language");
+    apply_window_language(language);
+    // The pages that cannot set their texts again show them in the new language at the next start;
+    // the message is in the new language already.
+    if (main_window) {
+        main_window->show_status_message(tr("The language changes when the program starts again."),
+                                         8000);
+    }
 }
 
 void SettingsTab::change_font(const QString& font_name) {

@@ -30,6 +30,8 @@ public:
     // Shows the stored values, with the change handlers held back.
     void load_settings_to_ui();
 
+    // Stores the language ("system" or a code) and shows the window in it from now on.
+    void change_language(const QString& language);
     void change_font(const QString& font_name);
     // Stores the theme ("black_and_white", "dark" or "system") and restyles the window at once.
     void change_theme(const QString& theme);

@@ -54,7 +54,6 @@ WhatsNewTab::WhatsNewTab(PluginManager& registry, AppSettings& settings, PageHos
     title_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     toggle_button->setObjectName("WhatsNewToggle");
     toggle_button->setArrowType(Qt::DownArrow);
-    toggle_button->setAccessibleName("Show or hide the release notes");
     header_layout->addWidget(title_label);
     header_layout->addWidget(toggle_button);
     header_layout->addStretch(1);
@@ -65,7 +64,6 @@ WhatsNewTab::WhatsNewTab(PluginManager& registry, AppSettings& settings, PageHos
 
     content_layout->setContentsMargins(10, 5, 10, 5);
     content_text_edit->setReadOnly(true);
-    content_text_edit->setAccessibleName("Release notes");
     content_layout->addWidget(content_text_edit);
     layout->addWidget(content_widget, 1, 0);
     layout->setRowStretch(2, 1);
@@ -85,6 +83,8 @@ WhatsNewTab::WhatsNewTab(PluginManager& registry, AppSettings& settings, PageHos
 void WhatsNewTab::retranslate_ui() {
     title_label->setText(ui_text("whats_new_title", {{"version", APP_VERSION}}));
     content_text_edit->setHtml(ui_text("whats_new_content"));
+    toggle_button->setAccessibleName(tr("Show or hide the release notes"));
+    content_text_edit->setAccessibleName(tr("Release notes"));
     toggle_button->setArrowType(is_expanded ? Qt::UpArrow : Qt::DownArrow);
 }
 

@@ -127,6 +127,34 @@ TEST(Preferences, TheThemeIsOneOfThreeAndAnythingElseIsTheDefault) {
     EXPECT_EQ(settings.dump(), R"({"theme":"black_and_white","font":"Arial"})");
 }
 
+TEST(Preferences, TheLanguageIsAKnownCodeAndAnythingElseIsTheSystemsOwn) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{}", "system"},
+        {R"({"language": "system"})", "system"},
+        {R"({"language": "de"})", "de"},
+        {R"({"language": "pt_BR"})", "pt_BR"},
+        {R"({"language": "zh_CN"})", "zh_CN"},
+        {R"({"language": "en"})", "en"},
+        {R"({"language": "DE"})", "system"},
+        {R"({"language": "pt"})", "system"},
+        {R"({"language": "de_DE.UTF-8"})", "system"},
+        {R"({"language": "klingon"})", "system"},
+        {R"({"language": ""})", "system"},
+        {R"({"language": 7})", "system"},
+        {R"({"language": null})", "system"},
+    };
+    for (const auto& [stored, language] : cases) {
+        EXPECT_EQ(PreferencesView(AppSettings::parse(stored)).language(), language) << stored;
+    }
+    AppSettings settings = AppSettings::parse(R"({"font": "Arial"})");
+    for (const auto& [asked, stored] :
+         {std::pair{"ja", "ja"}, {"system", "system"}, {"fr_CA", "system"}, {"es", "es"}}) {
+        Preferences(settings).set_language(asked);
+        EXPECT_EQ(settings["language"], stored) << asked;
+    }
+    EXPECT_EQ(settings.dump(), R"({"font":"Arial","language":"es"})");
+}
+
 TEST(Preferences, WritersHoldValuesToTheirLimitsAndKeepMemberOrder) {
     AppSettings settings = AppSettings::parse(R"({"unknown": 1, "font": "Arial"})");
     Preferences preferences(settings);

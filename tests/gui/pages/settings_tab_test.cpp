@@ -100,8 +100,8 @@ TEST_F(Settings, FieldsShowTheStoredValuesAndStartingStoresNothing) {
     EXPECT_EQ(page->max_log_size_entry->text(), "5");
     EXPECT_TRUE(page->enable_log_rotation_checkbox->isChecked());
     EXPECT_FALSE(page->confirm_on_exit_checkbox->isChecked());
-    EXPECT_EQ(page->language_dropdown->currentText(), "English");
-    EXPECT_FALSE(page->language_dropdown->isEnabled());
+    EXPECT_EQ(page->language_dropdown->currentText(), "System Default");
+    EXPECT_TRUE(page->language_dropdown->isEnabled());
     EXPECT_EQ(read_file(settings_file()), "{}");
 
     const std::pair<QWidget*, QString> named[] = {

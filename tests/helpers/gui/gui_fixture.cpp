@@ -29,6 +29,11 @@ int main(int argc, char** argv) {
     // Resolved on first use, so this must come before anything asks for the per-user paths.
     const orvane::testing::TempDir data_home;
     setenv("XDG_DATA_HOME", data_home.path().c_str(), 1);
+    // The window speaks the language of the locale it starts under; its tests read the English
+    // texts, whatever the locale of the shell that runs them.
+    unsetenv("LANGUAGE");
+    unsetenv("LC_ALL");
+    setenv("LC_MESSAGES", "C.UTF-8", 1);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

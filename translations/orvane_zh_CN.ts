@@ -1,0 +1,865 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>Catalogue</name>
+    <message>
+        <source>Orvane Encryptor Suite</source>
+        <translation>Orvane Encryptor Suite</translation>
+    </message>
+    <message>
+        <source>Encrypt</source>
+        <translation>加密</translation>
+    </message>
+    <message>
+        <source>Decrypt</source>
+        <translation>解密</translation>
+    </message>
+    <message>
+        <source>Generate Keys</source>
+        <translation>生成密钥</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>设置</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>关于</translation>
+    </message>
+    <message>
+        <source>Plugins</source>
+        <translation>插件</translation>
+    </message>
+    <message>
+        <source>Input File/Folder:</source>
+        <translation>输入文件/文件夹：</translation>
+    </message>
+    <message>
+        <source>Output Folder:</source>
+        <translation>输出文件夹：</translation>
+    </message>
+    <message>
+        <source>Select output folder</source>
+        <translation>选择输出文件夹</translation>
+    </message>
+    <message>
+        <source>Encryption Algorithm:</source>
+        <translation>加密算法：</translation>
+    </message>
+    <message>
+        <source>Type</source>
+        <translation>类型</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Delete Original After Encrypt</source>
+        <translation>加密后删除原文件</translation>
+    </message>
+    <message>
+        <source>Encrypt File(s)</source>
+        <translation>加密文件</translation>
+    </message>
+    <message>
+        <source>Decrypt File(s)</source>
+        <translation>解密文件</translation>
+    </message>
+    <message>
+        <source>Decryption Algorithm:</source>
+        <translation>解密算法：</translation>
+    </message>
+    <message>
+        <source>Algorithm for Key Generation:</source>
+        <translation>密钥生成算法：</translation>
+    </message>
+    <message>
+        <source>Generate Key(s)</source>
+        <translation>生成密钥</translation>
+    </message>
+    <message>
+        <source>Copy Key(s) to Clipboard</source>
+        <translation>将密钥复制到剪贴板</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>语言：</translation>
+    </message>
+    <message>
+        <source>Input Error</source>
+        <translation>输入错误</translation>
+    </message>
+    <message>
+        <source>All fields must be filled.</source>
+        <translation>所有字段都必须填写。</translation>
+    </message>
+    <message>
+        <source>{count} file(s) encrypted successfully!</source>
+        <translation>已成功加密 {count} 个文件！</translation>
+    </message>
+    <message>
+        <source>{count} file(s) decrypted successfully!</source>
+        <translation>已成功解密 {count} 个文件！</translation>
+    </message>
+    <message>
+        <source>Key Generation</source>
+        <translation>密钥生成</translation>
+    </message>
+    <message>
+        <source>{algo_name} key(s) generated successfully!</source>
+        <translation>已成功生成 {algo_name} 密钥！</translation>
+    </message>
+    <message>
+        <source>Key Generation Error</source>
+        <translation>密钥生成错误</translation>
+    </message>
+    <message>
+        <source>Plugins Reloaded</source>
+        <translation>插件已重新加载</translation>
+    </message>
+    <message>
+        <source>Browse</source>
+        <translation>浏览</translation>
+    </message>
+    <message>
+        <source>Version: </source>
+        <translation>版本：</translation>
+    </message>
+    <message>
+        <source>Developed by: </source>
+        <translation>开发者：</translation>
+    </message>
+    <message>
+        <source>Select the file or folder to process. You can also drag and drop a file here.</source>
+        <translation>选择要处理的文件或文件夹。也可以将文件拖放到此处。</translation>
+    </message>
+    <message>
+        <source>Select the destination folder for the output files.</source>
+        <translation>选择输出文件的目标文件夹。</translation>
+    </message>
+    <message>
+        <source>Choose the encryption or decryption algorithm.</source>
+        <translation>选择加密或解密算法。</translation>
+    </message>
+    <message>
+        <source>Enter the password. Used to generate a secure encryption key.</source>
+        <translation>输入密码。它用于生成安全的加密密钥。</translation>
+    </message>
+    <message>
+        <source>If checked, the original file will be deleted after a successful operation.</source>
+        <translation>勾选后，操作成功完成时将删除原文件。</translation>
+    </message>
+    <message>
+        <source>Optional. If provided, the generated RSA private key will be encrypted with this password.</source>
+        <translation>可选。如果填写，生成的 RSA 私钥将用此密码加密。</translation>
+    </message>
+    <message>
+        <source>Save the generated key(s) to a file.</source>
+        <translation>将生成的密钥保存到文件。</translation>
+    </message>
+    <message>
+        <source>Enable or disable encryption plugins. Changes are saved automatically.</source>
+        <translation>启用或禁用加密插件。更改会自动保存。</translation>
+    </message>
+    <message>
+        <source>Save Public Key...</source>
+        <translation>保存公钥...</translation>
+    </message>
+    <message>
+        <source>Save Private Key...</source>
+        <translation>保存私钥...</translation>
+    </message>
+    <message>
+        <source>Key saved to {path}</source>
+        <translation>密钥已保存到 {path}</translation>
+    </message>
+    <message>
+        <source>File Save Error</source>
+        <translation>文件保存错误</translation>
+    </message>
+    <message>
+        <source>No key content to save.</source>
+        <translation>没有可保存的密钥。</translation>
+    </message>
+    <message>
+        <source>Copied to clipboard!</source>
+        <translation>已复制到剪贴板！</translation>
+    </message>
+    <message>
+        <source>File selected: {path}</source>
+        <translation>已选择：{path}</translation>
+    </message>
+    <message>
+        <source>Metadata found. Algorithm set to {algo}.</source>
+        <translation>已找到元数据。算法已设为 {algo}。</translation>
+    </message>
+    <message>
+        <source>Could not read metadata: {e}</source>
+        <translation>无法读取元数据：{e}</translation>
+    </message>
+    <message>
+        <source>Metadata file (.meta) not found. Manual configuration required.</source>
+        <translation>未找到元数据文件（.meta）。需要手动配置。</translation>
+    </message>
+    <message>
+        <source>Decryption failed: Invalid password or corrupted file.</source>
+        <translation>解密失败：密码错误或文件已损坏。</translation>
+    </message>
+    <message>
+        <source>Processing: {filename}</source>
+        <translation>正在处理：{filename}</translation>
+    </message>
+    <message>
+        <source>Waiting for operation...</source>
+        <translation>等待操作...</translation>
+    </message>
+    <message>
+        <source>Key Password (optional):</source>
+        <translation>密钥密码（可选）：</translation>
+    </message>
+    <message>
+        <source>What&apos;s New</source>
+        <translation>新功能</translation>
+    </message>
+    <message>
+        <source>What&apos;s New in Version {version}</source>
+        <translation>版本 {version} 的新功能</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Welcome to the new and improved Orvane Encryptor Suite!&lt;/h3&gt;
+&lt;p&gt;This version brings a host of new features and improvements:&lt;/p&gt;
+&lt;ul&gt;
+    &lt;li&gt;&lt;b&gt;Modern UI Overhaul:&lt;/b&gt; A fresh, clean look with new colors, gradients, and styles for a better user experience.&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;Drag &amp; Drop Support:&lt;/b&gt; You can now drag files directly onto the input fields to select them instantly.&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;Automatic Metadata Files:&lt;/b&gt; Encryption settings (like algorithm, salt, etc.) are now saved automatically with your files, making decryption much easier.&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;Enhanced Security:&lt;/b&gt; Generate password-protected RSA keys to keep your private keys secure.&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;Plugin Management:&lt;/b&gt; Easily enable or disable encryption algorithms from the new &apos;Plugins&apos; tab.&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;Command-Line Interface (CLI):&lt;/b&gt; Automate your encryption tasks by running the application from the command line.&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;Key File Support for Encryption/Decryption:&lt;/b&gt; You can now use generated RSA public/private keys or symmetric keys directly from files for cryptographic operations.&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;Improved Key Management:&lt;/b&gt; The Key Management tab now provides better tools to view, export, and delete your stored keys.&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;Refined UI/CSS:&lt;/b&gt; The application&apos;s visual aesthetics have been further polished across all themes for a more modern and consistent look.&lt;/li&gt;
+&lt;/ul&gt;
+&lt;p&gt;Thank you for using the application!&lt;/p&gt;
+</source>
+        <translation>&lt;h3&gt;欢迎使用全新改进的 Orvane Encryptor Suite！&lt;/h3&gt;
+&lt;p&gt;此版本带来了许多新功能和改进：&lt;/p&gt;
+&lt;ul&gt;
+    &lt;li&gt;&lt;b&gt;界面全面更新：&lt;/b&gt;全新的颜色、渐变和样式，外观清爽简洁，使用体验更好。&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;支持拖放：&lt;/b&gt;现在可以将文件直接拖到输入框中，立即选中。&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;自动生成元数据文件：&lt;/b&gt;加密设置（如算法、盐值等）现在会随文件自动保存，解密更加方便。&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;安全性增强：&lt;/b&gt;可以生成受密码保护的 RSA 密钥，确保私钥安全。&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;插件管理：&lt;/b&gt;在新的“插件”页面中轻松启用或禁用加密算法。&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;命令行界面（CLI）：&lt;/b&gt;从命令行运行程序，实现加密任务的自动化。&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;加密和解密支持密钥文件：&lt;/b&gt;现在可以直接从文件使用生成的 RSA 公钥/私钥或对称密钥。&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;密钥管理改进：&lt;/b&gt;“密钥管理”页面现在提供更好的工具，用于查看、导出和删除已保存的密钥。&lt;/li&gt;
+    &lt;li&gt;&lt;b&gt;界面细节打磨：&lt;/b&gt;所有主题的视觉效果都经过进一步打磨，外观更现代、更统一。&lt;/li&gt;
+&lt;/ul&gt;
+&lt;p&gt;感谢您使用本程序！&lt;/p&gt;
+</translation>
+    </message>
+    <message>
+        <source>Compression Algorithm:</source>
+        <translation>压缩算法：</translation>
+    </message>
+    <message>
+        <source>Compression Level:</source>
+        <translation>压缩级别：</translation>
+    </message>
+    <message>
+        <source>No Compression</source>
+        <translation>不压缩</translation>
+    </message>
+    <message>
+        <source>Gzip</source>
+        <translation>Gzip</translation>
+    </message>
+    <message>
+        <source>Bzip2</source>
+        <translation>Bzip2</translation>
+    </message>
+    <message>
+        <source>LZMA</source>
+        <translation>LZMA</translation>
+    </message>
+    <message>
+        <source>Secure Shredding Passes (0 for none):</source>
+        <translation>安全粉碎次数（0 表示不粉碎）：</translation>
+    </message>
+    <message>
+        <source>File Integrity Check (SHA-256)</source>
+        <translation>文件完整性校验（SHA-256）</translation>
+    </message>
+    <message>
+        <source>Use format 2 (any file size, sealed metadata)</source>
+        <translation>使用格式 2（不限文件大小，元数据密封）</translation>
+    </message>
+    <message>
+        <source>Filter by Level:</source>
+        <translation>按级别筛选：</translation>
+    </message>
+    <message>
+        <source>Search Logs...</source>
+        <translation>搜索日志...</translation>
+    </message>
+    <message>
+        <source>Export Logs</source>
+        <translation>导出日志</translation>
+    </message>
+    <message>
+        <source>All Levels</source>
+        <translation>所有级别</translation>
+    </message>
+    <message>
+        <source>INFO</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>WARNING</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>ERROR</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Logs exported to {path}</source>
+        <translation>日志已导出到 {path}</translation>
+    </message>
+    <message>
+        <source>Error exporting logs: {e}</source>
+        <translation>导出日志出错：{e}</translation>
+    </message>
+    <message>
+        <source>Key Management</source>
+        <translation>密钥管理</translation>
+    </message>
+    <message>
+        <source>Managed Keys:</source>
+        <translation>已管理的密钥：</translation>
+    </message>
+    <message>
+        <source>Key Name</source>
+        <translation>密钥名称</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>路径</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>操作</translation>
+    </message>
+    <message>
+        <source>Export Key</source>
+        <translation>导出密钥</translation>
+    </message>
+    <message>
+        <source>Delete Key</source>
+        <translation>删除密钥</translation>
+    </message>
+    <message>
+        <source>View Key</source>
+        <translation>查看密钥</translation>
+    </message>
+    <message>
+        <source>Key &apos;{name}&apos; deleted.</source>
+        <translation>已删除密钥“{name}”。</translation>
+    </message>
+    <message>
+        <source>Key &apos;{name}&apos; exported to {path}</source>
+        <translation>密钥“{name}”已导出到 {path}</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to delete key &apos;{name}&apos;? This action cannot be undone.</source>
+        <translation>确定要删除密钥“{name}”吗？此操作无法撤销。</translation>
+    </message>
+    <message>
+        <source>View Key: {name}</source>
+        <translation>查看密钥：{name}</translation>
+    </message>
+    <message>
+        <source>Error loading key: {e}</source>
+        <translation>加载密钥出错：{e}</translation>
+    </message>
+    <message>
+        <source>Checksum mismatch for {filename}! File may be corrupted.</source>
+        <translation>{filename} 的校验和不匹配！文件可能已损坏。</translation>
+    </message>
+    <message>
+        <source>Checksum verified for {filename}.</source>
+        <translation>{filename} 的校验和已验证。</translation>
+    </message>
+    <message>
+        <source>Securely shredding original file...</source>
+        <translation>正在安全粉碎原文件...</translation>
+    </message>
+    <message>
+        <source>Original file securely shredded.</source>
+        <translation>原文件已安全粉碎。</translation>
+    </message>
+    <message>
+        <source>Deleting original file...</source>
+        <translation>正在删除原文件...</translation>
+    </message>
+    <message>
+        <source>Original file deleted.</source>
+        <translation>原文件已删除。</translation>
+    </message>
+    <message>
+        <source>Processing file {current_file_index}/{total_files}: {filename}</source>
+        <translation>正在处理文件 {current_file_index}/{total_files}：{filename}</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message>
+        <source>Operation cancelled by user.</source>
+        <translation>操作已被用户取消。</translation>
+    </message>
+    <message>
+        <source>Font Selection:</source>
+        <translation>字体：</translation>
+    </message>
+    <message>
+        <source>Animation Speed:</source>
+        <translation>动画速度：</translation>
+    </message>
+    <message>
+        <source>Log File Settings</source>
+        <translation>日志文件设置</translation>
+    </message>
+    <message>
+        <source>Max Log Size (MB):</source>
+        <translation>日志最大大小（MB）：</translation>
+    </message>
+    <message>
+        <source>Enable Log Rotation</source>
+        <translation>启用日志轮换</translation>
+    </message>
+    <message>
+        <source>Default Output Folder:</source>
+        <translation>默认输出文件夹：</translation>
+    </message>
+    <message>
+        <source>Select Default Output Folder</source>
+        <translation>选择默认输出文件夹</translation>
+    </message>
+    <message>
+        <source>Default Encryption Algorithm:</source>
+        <translation>默认加密算法：</translation>
+    </message>
+    <message>
+        <source>Confirm on Exit</source>
+        <translation>退出时确认</translation>
+    </message>
+    <message>
+        <source>Theme:</source>
+        <translation>主题：</translation>
+    </message>
+    <message>
+        <source>Light</source>
+        <translation>浅色</translation>
+    </message>
+    <message>
+        <source>Dark</source>
+        <translation>深色</translation>
+    </message>
+    <message>
+        <source>Follow System</source>
+        <translation>跟随系统</translation>
+    </message>
+    <message>
+        <source>Save Symmetric Key...</source>
+        <translation>保存对称密钥...</translation>
+    </message>
+    <message>
+        <source>Password Input Type:</source>
+        <translation>输入方式：</translation>
+    </message>
+    <message>
+        <source>Use Password</source>
+        <translation>使用密码</translation>
+    </message>
+    <message>
+        <source>Use Key File</source>
+        <translation>使用密钥文件</translation>
+    </message>
+    <message>
+        <source>Key File Path:</source>
+        <translation>密钥文件路径：</translation>
+    </message>
+    <message>
+        <source>Select Key File</source>
+        <translation>选择密钥文件</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Confirm Password:</source>
+        <translation>确认密码：</translation>
+    </message>
+    <message>
+        <source>Passwords do not match.</source>
+        <translation>两次输入的密码不一致。</translation>
+    </message>
+    <message>
+        <source>{count} file(s) could not be processed; see the log panel.</source>
+        <translation>有 {count} 个文件无法处理；请查看日志面板。</translation>
+    </message>
+    <message>
+        <source>The input path does not exist: &apos;{path}&apos;</source>
+        <translation>输入路径不存在：“{path}”</translation>
+    </message>
+    <message>
+        <source>Verify</source>
+        <translation>验证</translation>
+    </message>
+    <message>
+        <source>Check that the encrypted files open with this password or key file, writing nothing.</source>
+        <translation>检查加密文件能否用此密码或密钥文件打开，不写入任何内容。</translation>
+    </message>
+    <message>
+        <source>{opened} pair(s) opened, {failed} did not.</source>
+        <translation>已打开 {opened} 对，{failed} 对未能打开。</translation>
+    </message>
+    <message>
+        <source>Replaced the existing {name}.</source>
+        <translation>已替换现有的 {name}。</translation>
+    </message>
+    <message>
+        <source>{count} file(s) in the output folder will be replaced:</source>
+        <translation>输出文件夹中的 {count} 个文件将被替换：</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::AboutTab</name>
+    <message>
+        <source>Email</source>
+        <translation>电子邮件</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::CryptoPage</name>
+    <message>
+        <source>Overall progress</source>
+        <translation>总体进度</translation>
+    </message>
+    <message>
+        <source>Current file progress</source>
+        <translation>当前文件进度</translation>
+    </message>
+    <message>
+        <source>All Files (*.*)</source>
+        <translation>所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Select Folder</source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message>
+        <source>Key Files (*.pem *.key);;PEM Files (*.pem);;Symmetric Key Files (*.key);;All Files (*.*)</source>
+        <translation>密钥文件 (*.pem *.key);;PEM 文件 (*.pem);;对称密钥文件 (*.key);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Input Error</source>
+        <translation>输入错误</translation>
+    </message>
+    <message>
+        <source>Key File Password</source>
+        <translation>密钥文件密码</translation>
+    </message>
+    <message>
+        <source>Password for %1:</source>
+        <translation>%1 的密码：</translation>
+    </message>
+    <message>
+        <source>Replace Files?</source>
+        <translation>替换文件？</translation>
+    </message>
+    <message>
+        <source>%1 started: %2</source>
+        <translation>%1已开始：%2</translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>错误：%1</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Completed with errors</source>
+        <translation>已完成，但有错误</translation>
+    </message>
+    <message>
+        <source>Success</source>
+        <translation>成功</translation>
+    </message>
+    <message>
+        <source>Operation cancelled.</source>
+        <translation>操作已取消。</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::DecryptTab</name>
+    <message>
+        <source>Verification</source>
+        <translation>验证</translation>
+    </message>
+    <message>
+        <source>Decryption</source>
+        <translation>解密</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::EncryptTab</name>
+    <message>
+        <source>Encryption</source>
+        <translation>加密</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::GenerateKeysTab</name>
+    <message>
+        <source>Generated Keys</source>
+        <translation>生成的密钥</translation>
+    </message>
+    <message>
+        <source>No Plugins Found</source>
+        <translation>未找到插件</translation>
+    </message>
+    <message>
+        <source>Please provide a name for the RSA key pair.</source>
+        <translation>请为 RSA 密钥对提供一个名称。</translation>
+    </message>
+    <message>
+        <source>Please select a symmetric algorithm or ensure &apos;AES&apos; plugin is available for symmetric key generation.</source>
+        <translation>请选择一种对称算法，或确保“AES”插件可用于生成对称密钥。</translation>
+    </message>
+    <message>
+        <source>Generating keys...</source>
+        <translation>正在生成密钥...</translation>
+    </message>
+    <message>
+        <source>No Key</source>
+        <translation>没有密钥</translation>
+    </message>
+    <message>
+        <source>Key Files (*.key);;Text Files (*.txt);;All Files (*.*)</source>
+        <translation>密钥文件 (*.key);;文本文件 (*.txt);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Save Private Key</source>
+        <translation>保存私钥</translation>
+    </message>
+    <message>
+        <source>Save Public Key</source>
+        <translation>保存公钥</translation>
+    </message>
+    <message>
+        <source>PEM Files (*.pem)</source>
+        <translation>PEM 文件 (*.pem)</translation>
+    </message>
+    <message>
+        <source>The key is registered for this session only: the key store could not be saved.</source>
+        <translation>密钥仅在本次会话中登记：无法保存密钥库。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::KeyManagementTab</name>
+    <message>
+        <source>Key Error</source>
+        <translation>密钥错误</translation>
+    </message>
+    <message>
+        <source>File not found.</source>
+        <translation>未找到文件。</translation>
+    </message>
+    <message>
+        <source>Confirm Delete</source>
+        <translation>确认删除</translation>
+    </message>
+    <message>
+        <source>Delete Failed</source>
+        <translation>删除失败</translation>
+    </message>
+    <message>
+        <source>Could not delete key &apos;%1&apos;.</source>
+        <translation>无法删除密钥“%1”。</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1：%2</translation>
+    </message>
+    <message>
+        <source>N/A</source>
+        <translation>无</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::LogModel</name>
+    <message>
+        <source>Time</source>
+        <translation>时间</translation>
+    </message>
+    <message>
+        <source>Level</source>
+        <translation>级别</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>消息</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::LogViewer</name>
+    <message>
+        <source>Log entries</source>
+        <translation>日志条目</translation>
+    </message>
+    <message>
+        <source>Text Files (*.txt);;All Files (*.*)</source>
+        <translation>文本文件 (*.txt);;所有文件 (*.*)</translation>
+    </message>
+    <message>
+        <source>Export Error</source>
+        <translation>导出错误</translation>
+    </message>
+    <message>
+        <source>Export Complete</source>
+        <translation>导出完成</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::MainWindow</name>
+    <message>
+        <source>%1 v%2 started.</source>
+        <translation>%1 v%2 已启动。</translation>
+    </message>
+    <message>
+        <source>Toggle Sidebar</source>
+        <translation>显示/隐藏侧边栏</translation>
+    </message>
+    <message>
+        <source>Cannot open %1: no such file or folder.</source>
+        <translation>无法打开 %1：文件或文件夹不存在。</translation>
+    </message>
+    <message>
+        <source>Operation Running</source>
+        <translation>操作正在进行</translation>
+    </message>
+    <message>
+        <source>An operation is still running. Cancel it and exit?</source>
+        <translation>仍有操作正在进行。要取消并退出吗？</translation>
+    </message>
+    <message>
+        <source>Confirm Exit</source>
+        <translation>确认退出</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to exit?</source>
+        <translation>确定要退出吗？</translation>
+    </message>
+    <message>
+        <source>Could not write %1 to the settings file; the application log says why.</source>
+        <translation>无法将 %1 写入设置文件；原因见应用程序日志。</translation>
+    </message>
+    <message>
+        <source>Clipboard cleared.</source>
+        <translation>剪贴板已清空。</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::PasswordStrengthMeter</name>
+    <message>
+        <source>Password strength</source>
+        <translation>密码强度</translation>
+    </message>
+    <message>
+        <source>Poor</source>
+        <translation>很弱</translation>
+    </message>
+    <message>
+        <source>Weak</source>
+        <translation>弱</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>良好</translation>
+    </message>
+    <message>
+        <source>Excellent</source>
+        <translation>极强</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::PluginsTab</name>
+    <message>
+        <source>Available Encryption Plugins:</source>
+        <translation>可用的加密插件：</translation>
+    </message>
+    <message>
+        <source>Reload Plugins from Disk</source>
+        <translation>从磁盘重新加载插件</translation>
+    </message>
+    <message>
+        <source>Plugin &apos;%1&apos; enabled.</source>
+        <translation>已启用插件“%1”。</translation>
+    </message>
+    <message>
+        <source>Plugin &apos;%1&apos; disabled.</source>
+        <translation>已禁用插件“%1”。</translation>
+    </message>
+    <message>
+        <source>Could not write %1 to the settings file; the application log says why.</source>
+        <translation>无法将 %1 写入设置文件；原因见应用程序日志。</translation>
+    </message>
+    <message>
+        <source>Plugins reloaded from disk.</source>
+        <translation>已从磁盘重新加载插件。</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::SettingsTab</name>
+    <message>
+        <source>System Default</source>
+        <translation>系统默认</translation>
+    </message>
+    <message>
+        <source>The language changes when the program starts again.</source>
+        <translation>语言将在程序下次启动时更改。</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::WhatsNewTab</name>
+    <message>
+        <source>Show or hide the release notes</source>
+        <translation>显示或隐藏版本说明</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation>版本说明</translation>
+    </message>
+</context>
+<context>
+    <name>orvane::Worker</name>
+    <message>
+        <source>Failed to encrypt %1: %2</source>
+        <translation>加密 %1 失败：%2</translation>
+    </message>
+    <message>
+        <source>Failed to decrypt %1: %2</source>
+        <translation>解密 %1 失败：%2</translation>
+    </message>
+</context>
+</TS>
