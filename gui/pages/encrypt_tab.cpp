@@ -113,10 +113,13 @@ void EncryptTab::append_recipient_item(const QString& path) {
         item->setToolTip(path);
         item->setData(KEY_ID_ROLE, qt_text(key.key_id));
     } catch (const std::exception& e) {
+        // The reason alone, without the prefix the job puts before a key file's failure.
+        const auto* key_error = dynamic_cast<const KeyFileError*>(&e);
+        const QString reason = qt_text(key_error ? key_error->detail() : std::string(e.what()));
         const QFileInfo file(path);
         const QString problem = file.isFile() && file.isReadable()
-                                    ? qt_text(e.what())
-                                    : unreadable_recipient(path) + "\n" + qt_text(e.what());
+                                    ? reason
+                                    : unreadable_recipient(path) + "\n" + reason;
         item->setText(name);
         QFont struck = item->font();
         struck.setStrikeOut(true);

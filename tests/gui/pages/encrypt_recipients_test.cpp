@@ -160,6 +160,7 @@ TEST_F(EncryptRecipients, KeysAddedAndRemovedThroughTheDialogAreRememberedForThe
                                                QDir::currentPath(),
                                                "Key Files (*.pem);;All Files (*.*)"}));
     const auto stored = [] {
+        if (!fs::exists(settings_file())) return AppSettings();
         return AppSettings::parse(read_file(settings_file())).value("recipients", AppSettings());
     };
     EXPECT_TRUE(QTest::qWaitFor([&] {
@@ -186,7 +187,7 @@ TEST_F(EncryptRecipients, KeysAddedAndRemovedThroughTheDialogAreRememberedForThe
 TEST_F(EncryptRecipients, AKeyThatCannotBeUsedIsStruckOutAndStopsTheJobUntilRemoved) {
     const KeyPair good = make_pair(dir / "good");
     const std::string missing = (dir / "gone.pem").string();
-    const std::string symmetric = write_key("sym.pem", 's');
+    const std::string symmetric = write_key("sym.key", 's');
     fs::create_directories(dir / "in");
     write_file(dir / "in" / "a.txt", "a");
     struct Case {
@@ -273,8 +274,9 @@ TEST_F(EncryptRecipients, AJobForTwoRecipientsOpensWithEitherPrivateKeyAndNoOthe
     const auto& shown = dialogs.shown();
     EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const ShownDialog& box) {
         return box.kind == DialogKind::Critical &&
-               box.text.contains("Error decrypting note.txt: it is not addressed to this key.");
-    }));
+               box.text.contains(
+                   "Failed to decrypt note.txt.enc: it is not addressed to this key.");
+    })) << ::testing::PrintToString(shown);
 }
 
 }  // namespace
