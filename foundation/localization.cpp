@@ -168,6 +168,11 @@ constexpr BuiltInEntry ENGLISH_ENTRIES[] = {
     {"password_input_type", "Password Input Type:"},
     {"use_password", "Use Password"},
     {"use_key_file", "Use Key File"},
+    {"use_recipients", "Use Recipients"},
+    {"recipients", "Recipients:"},
+    {"add_public_key", "Add Public Key..."},
+    {"remove_recipient", "Remove"},
+    {"select_public_key", "Select Public Key"},
     {"key_file_path", "Key File Path:"},
     {"select_key_file", "Select Key File"},
     // Added by the window: stopping a job, asking twice for a password, ending with errors, an

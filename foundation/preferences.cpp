@@ -122,6 +122,17 @@ int PreferencesView::file_format() const {
                : DEFAULT_FILE_FORMAT;
 }
 
+std::vector<std::string> PreferencesView::recipients() const {
+    const AppSettings* value = member("recipients");
+    if (!value || !value->is_array()) return {};
+    std::vector<std::string> paths;
+    for (const AppSettings& path : *value) {
+        if (!path.is_string()) return {};
+        if (paths.size() < MAX_RECIPIENTS) paths.push_back(path.get<std::string>());
+    }
+    return paths;
+}
+
 AppSettings Preferences::defaults() {
     AppSettings settings = AppSettings::object();
     settings["theme"] = DEFAULT_THEME;
@@ -174,6 +185,12 @@ void Preferences::set_log_settings(long long max_size_mb, bool rotation) {
 void Preferences::set_confirm_on_exit(bool confirm) { writable_["confirm_on_exit"] = confirm; }
 
 void Preferences::set_file_format(int format) { writable_["file_format"] = format == 2 ? 2 : 1; }
+
+void Preferences::set_recipients(const std::vector<std::string>& paths) {
+    AppSettings list = AppSettings::array();
+    for (std::size_t i = 0; i < paths.size() && i < MAX_RECIPIENTS; ++i) list.push_back(paths[i]);
+    writable_["recipients"] = std::move(list);
+}
 
 void Preferences::set_log_panel_sizes(int page_area, int log_panel) {
     writable_["log_panel_sizes"] = AppSettings::array({page_area, log_panel});

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/app_settings.h"
 
@@ -31,6 +32,8 @@ inline constexpr long long MAX_MAX_LOG_SIZE_MB = 1024;
 inline constexpr bool DEFAULT_LOG_ROTATION = true;
 inline constexpr bool DEFAULT_CONFIRM_ON_EXIT = false;
 inline constexpr int DEFAULT_FILE_FORMAT = 1;
+// The most recipient keys the Encrypt page remembers; a longer list keeps its first ones.
+inline constexpr std::size_t MAX_RECIPIENTS = 256;
 
 // A typed view of the settings object: every reader of a preference goes through it, so the
 // fallbacks and limits live here alone. A member that is missing, or whose value is not of the
@@ -66,6 +69,9 @@ public:
     bool confirm_on_exit() const;
     // The file format the Encrypt page writes: 1 or 2; anything else reads as 1.
     int file_format() const;
+    // The key files the Encrypt page seals for, in the order added; empty unless the member is a
+    // list of texts, and at most MAX_RECIPIENTS of them.
+    std::vector<std::string> recipients() const;
     // The page area's and the log panel's heights as the user left them; nothing unless the member
     // holds two whole numbers from 1 to 100000 (pixels a screen could show).
     std::optional<std::array<int, 2>> log_panel_sizes() const;
@@ -100,6 +106,8 @@ public:
     void set_default_shredding_passes(long long passes);
     // 2 is stored as 2, anything else as 1.
     void set_file_format(int format);
+    // Stored as a list of texts, at most MAX_RECIPIENTS.
+    void set_recipients(const std::vector<std::string>& paths);
     // Both together, the size held to 1–1024.
     void set_log_settings(long long max_size_mb, bool rotation);
     void set_confirm_on_exit(bool confirm);

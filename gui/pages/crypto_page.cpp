@@ -60,9 +60,9 @@ void CryptoPage::build_page() {
     // Only the newly checked button counts; the one it replaced reports its unchecking too.
     connect(key_input_group, &QButtonGroup::buttonToggled, this,
             [this](QAbstractButton* button, bool checked) {
-                if (checked) toggle_key_input_method(button == password_radio_button);
+                if (checked) on_key_choice(button);
             });
-    toggle_key_input_method(password_radio_button->isChecked());
+    on_key_choice(key_input_group->checkedButton());
     connect_signals();
     update_plugin_options();
     retranslate_ui();
@@ -108,8 +108,15 @@ void CryptoPage::build_key_input_choice(int& row) {
     choice->addWidget(key_input_type_label);
     choice->addWidget(password_radio_button);
     choice->addWidget(key_file_radio_button);
+    add_key_choices(*choice);
     choice->addStretch();
     layout->addLayout(choice, row++, 0, 1, 4);
+}
+
+void CryptoPage::add_key_choices(QHBoxLayout&) {}
+
+void CryptoPage::on_key_choice(QAbstractButton* button) {
+    toggle_key_input_method(button == password_radio_button);
 }
 
 void CryptoPage::build_password_rows(int& row) {
@@ -257,12 +264,13 @@ BatchParams CryptoPage::read_fields() const {
     params.output_path = std_text(output_path_entry->text());
     params.algo_name = std_text(algo_dropdown->currentData().toString());
     read_options(params);
-    if (password_radio_button->isChecked()) {
-        params.key_choice = Password{to_secret(password_entry->text())};
-    } else {
-        params.key_choice = KeyFile{std_text(key_file_path_entry->text())};
-    }
+    params.key_choice = read_key_choice();
     return params;
+}
+
+KeyChoice CryptoPage::read_key_choice() const {
+    if (password_radio_button->isChecked()) return Password{to_secret(password_entry->text())};
+    return KeyFile{std_text(key_file_path_entry->text())};
 }
 
 void CryptoPage::read_options(BatchParams&) const {}

@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -113,6 +114,12 @@ protected:
     // Builds the page row by row, top to bottom, with the page's own rows where it adds them,
     // and readies it. Called from the page's constructor, where its overrides already answer.
     void build_page();
+    // Key choices of the page's own after "Use Key File", each added to `key_input_group`.
+    virtual void add_key_choices(QHBoxLayout& choice);
+    // The checked key choice changed to `button`: shows the password or the key file's rows.
+    virtual void on_key_choice(QAbstractButton* button);
+    // Where the job's key comes from, by the checked choice.
+    virtual KeyChoice read_key_choice() const;
     // The password row; a page may add rows right under it.
     virtual void build_password_rows(int& row);
     // Rows of the page's own between the key file and the action button; none by default.

@@ -1,10 +1,15 @@
 #include "gui/pages/encrypt_tab.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalBlocker>
 #include <climits>
 #include <utility>
 
+#include "engine/key_reader.h"
 #include "format/codecs.h"
 #include "foundation/preferences.h"
+#include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/password_strength_meter.h"
 #include "gui/qt_text.h"
@@ -24,6 +29,17 @@ constexpr std::pair<const char*, Compression> COMPRESSIONS[] = {
     {"bzip2", Compression::Bzip2},
     {"lzma", Compression::Lzma},
 };
+
+// The item data of a recipient line beyond its path: why its key cannot be used, empty when it can.
+constexpr int PROBLEM_ROLE = Qt::UserRole + 1;
+// The full key id of a usable recipient line.
+constexpr int KEY_ID_ROLE = Qt::UserRole + 2;
+// How much of the key id a line shows.
+constexpr int SHOWN_KEY_ID_DIGITS = 16;
+
+QString unreadable_recipient(const QString& path) {
+    return QStringLiteral("Recipient key %1 cannot be read.").arg(path);
+}
 
 // A field holding only the digits 0 to 9 gives its value (very long ones are capped); anything
 // else, "-1" and "+3" included, gives `otherwise`.
@@ -56,8 +72,146 @@ void EncryptTab::build_password_rows(int& row) {
         add_labelled_row(layout, row++, confirm_password_entry, "confirm_password", 3);
 }
 
+void EncryptTab::add_key_choices(QHBoxLayout& choice) {
+    recipients_radio_button = new QRadioButton(ui_text("use_recipients"), this);
+    recipients_radio_button->setAccessibleName(QStringLiteral("Use Recipients"));
+    key_input_group->addButton(recipients_radio_button);
+    choice.addWidget(recipients_radio_button);
+}
+
+// The recipients' list in the key file's place, with its two buttons under it.
+void EncryptTab::build_recipient_rows(int& row) {
+    recipients_list = new QListWidget(this);
+    recipients_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    recipients_list->setMaximumHeight(110);
+    recipients_label = add_labelled_row(layout, row++, recipients_list, "recipients", 3);
+    recipients_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    add_recipient_button = new QPushButton(ui_text("add_public_key"), this);
+    remove_recipient_button = new QPushButton(ui_text("remove_recipient"), this);
+    auto* buttons = new QHBoxLayout();
+    buttons->addWidget(add_recipient_button);
+    buttons->addWidget(remove_recipient_button);
+    buttons->addStretch();
+    layout->addLayout(buttons, row++, 1, 1, 3);
+
+    for (const std::string& path : PreferencesView(app_settings).recipients()) {
+        append_recipient_item(qt_text(path));
+    }
+    connect(add_recipient_button, &QPushButton::clicked, this, &EncryptTab::browse_recipient);
+    connect(remove_recipient_button, &QPushButton::clicked, this,
+            &EncryptTab::remove_selected_recipient);
+}
+
+void EncryptTab::append_recipient_item(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    auto* item = new QListWidgetItem(recipients_list);
+    item->setData(Qt::UserRole, path);
+    try {
+        const RecipientKey key = read_recipient_key(std_text(path));
+        item->setText(name + QStringLiteral("  ") +
+                      qt_text(key.key_id.substr(0, SHOWN_KEY_ID_DIGITS)));
+        item->setToolTip(path);
+        item->setData(KEY_ID_ROLE, qt_text(key.key_id));
+    } catch (const std::exception& e) {
+        // The reason alone, without the prefix the job puts before a key file's failure.
+        const auto* key_error = dynamic_cast<const KeyFileError*>(&e);
+        const QString reason = qt_text(key_error ? key_error->detail() : std::string(e.what()));
+        const QFileInfo file(path);
+        const QString problem = file.isFile() && file.isReadable()
+                                    ? reason
+                                    : unreadable_recipient(path) + "\n" + reason;
+        item->setText(name);
+        QFont struck = item->font();
+        struck.setStrikeOut(true);
+        item->setFont(struck);
+        item->setToolTip(problem);
+        item->setData(PROBLEM_ROLE, problem);
+    }
+}
+
+void EncryptTab::browse_recipient() {
+    const QString path = Dialogs::open_file(this, ui_text("select_public_key"), QDir::currentPath(),
+                                            QStringLiteral("Key Files (*.pem);;All Files (*.*)"));
+    if (!path.isEmpty()) add_recipient(path);
+}
+
+void EncryptTab::add_recipient(const QString& path) {
+    const int before = recipients_list->count();
+    for (int i = 0; i < before; ++i) {
+        if (recipients_list->item(i)->data(Qt::UserRole).toString() == path) return;
+    }
+    append_recipient_item(path);
+    // The same key under another name would be sealed for once anyway: it is listed once.
+    const QVariant key_id = recipients_list->item(before)->data(KEY_ID_ROLE);
+    for (int i = 0; key_id.isValid() && i < before; ++i) {
+        if (recipients_list->item(i)->data(KEY_ID_ROLE) == key_id) {
+            delete recipients_list->takeItem(before);
+            recipients_list->setCurrentRow(i);
+            return;
+        }
+    }
+    recipients_list->setCurrentRow(before);
+    remember_recipients();
+}
+
+void EncryptTab::remove_selected_recipient() {
+    const int row = recipients_list->currentRow();
+    if (row < 0) return;
+    delete recipients_list->takeItem(row);
+    remember_recipients();
+}
+
+std::vector<std::string> EncryptTab::recipient_paths() const {
+    std::vector<std::string> paths;
+    for (int i = 0; i < recipients_list->count(); ++i) {
+        paths.push_back(std_text(recipients_list->item(i)->data(Qt::UserRole).toString()));
+    }
+    return paths;
+}
+
+void EncryptTab::remember_recipients() {
+    Preferences(app_settings).set_recipients(recipient_paths());
+    if (main_window) main_window->schedule_settings_save(QStringLiteral("recipients"));
+}
+
+void EncryptTab::set_recipient_rows_visible(bool visible) {
+    recipients_label->setVisible(visible);
+    recipients_list->setVisible(visible);
+    add_recipient_button->setVisible(visible);
+    remove_recipient_button->setVisible(visible);
+}
+
+// Recipients pairs are format 2 only: the box is held checked (without storing that as the
+// user's choice) and given back as it was when another key choice is made.
+void EncryptTab::on_key_choice(QAbstractButton* button) {
+    const bool recipients = button == recipients_radio_button;
+    CryptoPage::on_key_choice(button);
+    if (recipients) {
+        key_file_label->setVisible(false);
+        key_file_path_entry->setVisible(false);
+        browse_key_file_button->setVisible(false);
+    }
+    set_recipient_rows_visible(recipients);
+    if (recipients == recipients_chosen_) return;
+    recipients_chosen_ = recipients;
+    const QSignalBlocker quiet(format_2_checkbox);
+    if (recipients) {
+        format_2_before_recipients_ = format_2_checkbox->isChecked();
+        format_2_checkbox->setChecked(true);
+    } else {
+        format_2_checkbox->setChecked(format_2_before_recipients_);
+    }
+    format_2_checkbox->setEnabled(!recipients);
+}
+
+KeyChoice EncryptTab::read_key_choice() const {
+    if (recipients_radio_button->isChecked()) return Recipients{recipient_paths()};
+    return CryptoPage::read_key_choice();
+}
+
 // Compression, the integrity check, deleting the original and its shredding.
 void EncryptTab::build_option_rows(int& row) {
+    build_recipient_rows(row);
     compression_algo_dropdown = new QComboBox(this);
     for (const auto& [key, compression] : COMPRESSIONS) {
         compression_algo_dropdown->addItem(ui_text(key), static_cast<int>(compression));
@@ -124,7 +278,19 @@ void EncryptTab::read_options(BatchParams& params) const {
 }
 
 // A mistyped password, with the original deleted afterwards, would lock the files away.
+// A key struck out in the recipients' list stops the job until it is removed.
 std::optional<QString> EncryptTab::refusal() const {
+    if (recipients_radio_button->isChecked()) {
+        for (int i = 0; i < recipients_list->count(); ++i) {
+            const QListWidgetItem* item = recipients_list->item(i);
+            if (!item->data(PROBLEM_ROLE).isValid()) continue;
+            const QString path = item->data(Qt::UserRole).toString();
+            const QFileInfo file(path);
+            if (!file.isFile() || !file.isReadable()) return unreadable_recipient(path);
+            return item->data(PROBLEM_ROLE).toString();
+        }
+        return std::nullopt;
+    }
     if (!password_radio_button->isChecked()) return std::nullopt;
     QString confirmation = confirm_password_entry->text();
     QString password = password_entry->text();

@@ -329,6 +329,11 @@ TEST(EnglishTable, HoldsTheLookedUpKeysInOrder) {
         "password_input_type",
         "use_password",
         "use_key_file",
+        "use_recipients",
+        "recipients",
+        "add_public_key",
+        "remove_recipient",
+        "select_public_key",
         "key_file_path",
         "select_key_file",
         // The window's additions, then the command line's report lines.

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace orvane {
 namespace {
@@ -101,6 +102,36 @@ TEST(Preferences, TheFileFormatIsTwoOnlyWhenTwoIsStored) {
         Preferences(settings).set_file_format(asked);
         EXPECT_EQ(settings["file_format"], stored) << asked;
     }
+}
+
+TEST(Preferences, RecipientsAreAListOfTextsOrNothing) {
+    using Paths = std::vector<std::string>;
+    const std::pair<const char*, Paths> cases[] = {
+        {"{}", {}},
+        {R"({"recipients": []})", {}},
+        {R"({"recipients": ["a.pem", "b/c.pem"]})", {"a.pem", "b/c.pem"}},
+        {R"({"recipients": ["a.pem", 3]})", {}},
+        {R"({"recipients": "a.pem"})", {}},
+        {R"({"recipients": {"a": "a.pem"}})", {}},
+        {R"({"recipients": null})", {}},
+    };
+    for (const auto& [stored, paths] : cases) {
+        EXPECT_EQ(PreferencesView(AppSettings::parse(stored)).recipients(), paths) << stored;
+    }
+
+    // Written and read back in order; a list past the limit keeps its first entries.
+    AppSettings settings = AppSettings::object();
+    Preferences(settings).set_recipients({"x.pem", "y.pem"});
+    EXPECT_EQ(settings["recipients"], AppSettings::parse(R"(["x.pem", "y.pem"])"));
+    Paths many;
+    for (std::size_t i = 0; i < MAX_RECIPIENTS + 5; ++i) many.push_back(std::to_string(i));
+    Preferences(settings).set_recipients(many);
+    EXPECT_EQ(settings["recipients"].size(), MAX_RECIPIENTS);
+    settings["recipients"].push_back("extra");
+    const Paths read = PreferencesView(settings).recipients();
+    ASSERT_EQ(read.size(), MAX_RECIPIENTS);
+    EXPECT_EQ(read.front(), "0");
+    EXPECT_EQ(read.back(), std::to_string(MAX_RECIPIENTS - 1));
 }
 
 TEST(Preferences, TheThemeIsOneOfThreeAndAnythingElseIsTheDefault) {
