@@ -280,6 +280,16 @@ constexpr const char* const WINDOW_TEXTS[] = {
     QT_TRANSLATE_NOOP("Catalogue", "Use Password"),
     // use_key_file
     QT_TRANSLATE_NOOP("Catalogue", "Use Key File"),
+    // use_recipients
+    QT_TRANSLATE_NOOP("Catalogue", "Use Recipients"),
+    // recipients
+    QT_TRANSLATE_NOOP("Catalogue", "Recipients:"),
+    // add_public_key
+    QT_TRANSLATE_NOOP("Catalogue", "Add Public Key..."),
+    // remove_recipient
+    QT_TRANSLATE_NOOP("Catalogue", "Remove"),
+    // select_public_key
+    QT_TRANSLATE_NOOP("Catalogue", "Select Public Key"),
     // key_file_path
     QT_TRANSLATE_NOOP("Catalogue", "Key File Path:"),
     // select_key_file

@@ -535,6 +535,33 @@
         <source>{count} file(s) in the output folder will be replaced:</source>
         <translation>{count} Datei(en) im Ausgabeordner werden ersetzt:</translation>
     </message>
+    <message>
+        <source>Use Recipients</source>
+        <translation>Empfänger verwenden</translation>
+    </message>
+    <message>
+        <source>Recipients:</source>
+        <translation>Empfänger:</translation>
+    </message>
+    <message>
+        <source>Add Public Key...</source>
+        <translation>Öffentlichen Schlüssel hinzufügen...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Select Public Key</source>
+        <translation>Öffentlichen Schlüssel auswählen</translation>
+    </message>
+</context>
+<context>
+    <name>EncryptTab</name>
+    <message>
+        <source>Recipient key %1 cannot be read.</source>
+        <translation>Der Empfängerschlüssel %1 kann nicht gelesen werden.</translation>
+    </message>
 </context>
 <context>
     <name>orvane::AboutTab</name>
@@ -622,6 +649,10 @@
     <message>
         <source>Encryption</source>
         <translation>Verschlüsselung</translation>
+    </message>
+    <message>
+        <source>Key Files (*.pem);;All Files (*.*)</source>
+        <translation>Schlüsseldateien (*.pem);;Alle Dateien (*.*)</translation>
     </message>
 </context>
 <context>

@@ -535,6 +535,33 @@
         <source>{count} file(s) in the output folder will be replaced:</source>
         <translation>Se reemplazarán {count} archivo(s) de la carpeta de salida:</translation>
     </message>
+    <message>
+        <source>Use Recipients</source>
+        <translation>Usar destinatarios</translation>
+    </message>
+    <message>
+        <source>Recipients:</source>
+        <translation>Destinatarios:</translation>
+    </message>
+    <message>
+        <source>Add Public Key...</source>
+        <translation>Añadir clave pública...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Quitar</translation>
+    </message>
+    <message>
+        <source>Select Public Key</source>
+        <translation>Seleccionar clave pública</translation>
+    </message>
+</context>
+<context>
+    <name>EncryptTab</name>
+    <message>
+        <source>Recipient key %1 cannot be read.</source>
+        <translation>No se puede leer la clave del destinatario %1.</translation>
+    </message>
 </context>
 <context>
     <name>orvane::AboutTab</name>
@@ -622,6 +649,10 @@
     <message>
         <source>Encryption</source>
         <translation>Cifrado</translation>
+    </message>
+    <message>
+        <source>Key Files (*.pem);;All Files (*.*)</source>
+        <translation>Archivos de clave (*.pem);;Todos los archivos (*.*)</translation>
     </message>
 </context>
 <context>

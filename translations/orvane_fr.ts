@@ -535,6 +535,33 @@
         <source>{count} file(s) in the output folder will be replaced:</source>
         <translation>{count} fichier(s) du dossier de sortie seront remplacés :</translation>
     </message>
+    <message>
+        <source>Use Recipients</source>
+        <translation>Destinataires</translation>
+    </message>
+    <message>
+        <source>Recipients:</source>
+        <translation>Destinataires :</translation>
+    </message>
+    <message>
+        <source>Add Public Key...</source>
+        <translation>Ajouter une clé publique...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Retirer</translation>
+    </message>
+    <message>
+        <source>Select Public Key</source>
+        <translation>Choisir une clé publique</translation>
+    </message>
+</context>
+<context>
+    <name>EncryptTab</name>
+    <message>
+        <source>Recipient key %1 cannot be read.</source>
+        <translation>La clé du destinataire %1 est illisible.</translation>
+    </message>
 </context>
 <context>
     <name>orvane::AboutTab</name>
@@ -622,6 +649,10 @@
     <message>
         <source>Encryption</source>
         <translation>Chiffrement</translation>
+    </message>
+    <message>
+        <source>Key Files (*.pem);;All Files (*.*)</source>
+        <translation>Fichiers de clé (*.pem);;Tous les fichiers (*.*)</translation>
     </message>
 </context>
 <context>

@@ -535,6 +535,33 @@
         <source>{count} file(s) in the output folder will be replaced:</source>
         <translation>出力フォルダーの {count} 個のファイルが置き換えられます：</translation>
     </message>
+    <message>
+        <source>Use Recipients</source>
+        <translation>受信者を使う</translation>
+    </message>
+    <message>
+        <source>Recipients:</source>
+        <translation>受信者：</translation>
+    </message>
+    <message>
+        <source>Add Public Key...</source>
+        <translation>公開鍵を追加...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>削除</translation>
+    </message>
+    <message>
+        <source>Select Public Key</source>
+        <translation>公開鍵を選択</translation>
+    </message>
+</context>
+<context>
+    <name>EncryptTab</name>
+    <message>
+        <source>Recipient key %1 cannot be read.</source>
+        <translation>受信者の鍵 %1 を読み込めません。</translation>
+    </message>
 </context>
 <context>
     <name>orvane::AboutTab</name>
@@ -622,6 +649,10 @@
     <message>
         <source>Encryption</source>
         <translation>暗号化</translation>
+    </message>
+    <message>
+        <source>Key Files (*.pem);;All Files (*.*)</source>
+        <translation>鍵ファイル (*.pem);;すべてのファイル (*.*)</translation>
     </message>
 </context>
 <context>

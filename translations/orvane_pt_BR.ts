@@ -535,6 +535,33 @@
         <source>{count} file(s) in the output folder will be replaced:</source>
         <translation>{count} arquivo(s) na pasta de saída serão substituídos:</translation>
     </message>
+    <message>
+        <source>Use Recipients</source>
+        <translation>Usar destinatários</translation>
+    </message>
+    <message>
+        <source>Recipients:</source>
+        <translation>Destinatários:</translation>
+    </message>
+    <message>
+        <source>Add Public Key...</source>
+        <translation>Adicionar chave pública...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remover</translation>
+    </message>
+    <message>
+        <source>Select Public Key</source>
+        <translation>Selecionar chave pública</translation>
+    </message>
+</context>
+<context>
+    <name>EncryptTab</name>
+    <message>
+        <source>Recipient key %1 cannot be read.</source>
+        <translation>Não é possível ler a chave do destinatário %1.</translation>
+    </message>
 </context>
 <context>
     <name>orvane::AboutTab</name>
@@ -622,6 +649,10 @@
     <message>
         <source>Encryption</source>
         <translation>Criptografia</translation>
+    </message>
+    <message>
+        <source>Key Files (*.pem);;All Files (*.*)</source>
+        <translation>Arquivos de chave (*.pem);;Todos os arquivos (*.*)</translation>
     </message>
 </context>
 <context>

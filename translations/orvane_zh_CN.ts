@@ -535,6 +535,33 @@
         <source>{count} file(s) in the output folder will be replaced:</source>
         <translation>输出文件夹中的 {count} 个文件将被替换：</translation>
     </message>
+    <message>
+        <source>Use Recipients</source>
+        <translation>使用接收者</translation>
+    </message>
+    <message>
+        <source>Recipients:</source>
+        <translation>接收者：</translation>
+    </message>
+    <message>
+        <source>Add Public Key...</source>
+        <translation>添加公钥...</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>移除</translation>
+    </message>
+    <message>
+        <source>Select Public Key</source>
+        <translation>选择公钥</translation>
+    </message>
+</context>
+<context>
+    <name>EncryptTab</name>
+    <message>
+        <source>Recipient key %1 cannot be read.</source>
+        <translation>无法读取接收者密钥 %1。</translation>
+    </message>
 </context>
 <context>
     <name>orvane::AboutTab</name>
@@ -622,6 +649,10 @@
     <message>
         <source>Encryption</source>
         <translation>加密</translation>
+    </message>
+    <message>
+        <source>Key Files (*.pem);;All Files (*.*)</source>
+        <translation>密钥文件 (*.pem);;所有文件 (*.*)</translation>
     </message>
 </context>
 <context>

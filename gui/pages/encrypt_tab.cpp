@@ -1,5 +1,6 @@
 #include "gui/pages/encrypt_tab.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QSignalBlocker>
@@ -38,7 +39,7 @@ constexpr int KEY_ID_ROLE = Qt::UserRole + 2;
 constexpr int SHOWN_KEY_ID_DIGITS = 16;
 
 QString unreadable_recipient(const QString& path) {
-    return QStringLiteral("Recipient key %1 cannot be read.").arg(path);
+    return QCoreApplication::translate("EncryptTab", "Recipient key %1 cannot be read.").arg(path);
 }
 
 // A field holding only the digits 0 to 9 gives its value (very long ones are capped); anything
@@ -74,7 +75,7 @@ void EncryptTab::build_password_rows(int& row) {
 
 void EncryptTab::add_key_choices(QHBoxLayout& choice) {
     recipients_radio_button = new QRadioButton(ui_text("use_recipients"), this);
-    recipients_radio_button->setAccessibleName(QStringLiteral("Use Recipients"));
+    recipients_radio_button->setAccessibleName(ui_text("use_recipients"));
     key_input_group->addButton(recipients_radio_button);
     choice.addWidget(recipients_radio_button);
 }
@@ -131,7 +132,7 @@ void EncryptTab::append_recipient_item(const QString& path) {
 
 void EncryptTab::browse_recipient() {
     const QString path = Dialogs::open_file(this, ui_text("select_public_key"), QDir::currentPath(),
-                                            QStringLiteral("Key Files (*.pem);;All Files (*.*)"));
+                                            tr("Key Files (*.pem);;All Files (*.*)"));
     if (!path.isEmpty()) add_recipient(path);
 }
 
@@ -252,6 +253,12 @@ void EncryptTab::remember_file_format(bool format_2) {
 void EncryptTab::retranslate_ui() {
     CryptoPage::retranslate_ui();
     delete_original_checkbox->setToolTip(ui_text("tooltip_delete_original"));
+    if (recipients_radio_button) {
+        recipients_radio_button->setText(ui_text("use_recipients"));
+        recipients_radio_button->setAccessibleName(ui_text("use_recipients"));
+        add_recipient_button->setText(ui_text("add_public_key"));
+        remove_recipient_button->setText(ui_text("remove_recipient"));
+    }
 }
 
 void EncryptTab::set_password_rows_visible(bool visible) {
