@@ -8,6 +8,7 @@
 #include "engine/batch_loop.h"
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
+#include "engine/job_writes.h"
 #include "engine/key_derivations.h"
 #include "engine/key_reader.h"
 #include "engine/pair_opening.h"
@@ -147,15 +148,19 @@ PreparedPayload prepare(const ListedInput& input, std::string_view password,
 // Folders made for one output, removed again unless the output was committed.
 class CreatedFolders {
 public:
-    explicit CreatedFolders(const fs::path& folder) : created_(create_folders(folder)) {}
+    CreatedFolders(const fs::path& folder, JobWrites& writes)
+        : writes_(writes), created_(writes.make_folder(folder)) {}
     ~CreatedFolders() {
-        if (!keep_) remove_empty_folders(created_);
+        if (keep_) return;
+        remove_empty_folders(created_);
+        for (const fs::path& folder : created_) writes_.forget_folder(folder);
     }
     CreatedFolders(const CreatedFolders&) = delete;
     CreatedFolders& operator=(const CreatedFolders&) = delete;
     void keep() { keep_ = true; }
 
 private:
+    JobWrites& writes_;
     std::vector<fs::path> created_;
     bool keep_ = false;
 };
@@ -352,29 +357,37 @@ private:
 
 // Decrypts one payload into the mirrored output folder; answers its fingerprint when the sidecar
 // holds one to compare with.
+// What every file of a job shares: its roots, inputs, leftovers and writes.
+struct DecryptionContext {
+    const JobRoots& roots;
+    const JobInputs& inputs;
+    StaleTemporaries& stale;
+    JobWrites& writes;
+};
+
 std::optional<std::string> decrypt_one(const BatchParams& params, const std::string& payload_path,
                                        const SidecarView& sidecar, const SecretBytes& key,
-                                       const JobInputs& inputs, StaleTemporaries& stale,
-                                       BatchReporter& reporter) {
-    const fs::path output_folder =
-        mirrored_output_folder(params.input_path, payload_path, params.output_path);
-    const fs::path output_path = decrypted_path_for(params, payload_path);
+                                       const DecryptionContext& job, BatchReporter& reporter) {
+    const JobInputs& inputs = job.inputs;
+    const fs::path output_folder = job.roots.mirrored_output_folder(payload_path);
+    const fs::path output_path = job.roots.decrypted_path_for(payload_path);
     inputs.check_not_an_input(output_path);
     std::optional<fs::path> replaced;
     if (output_taken(output_path)) replaced = output_path;
     if (replaced && params.no_clobber) refuse_existing_output(*replaced);
     PayloadSource source(params, payload_path, sidecar, key, reporter);
 
-    CreatedFolders folders(output_folder);
-    stale.remove_for(output_path);
+    CreatedFolders folders(output_folder, job.writes);
+    job.stale.remove_for(output_path);
     // Private until it is complete and authenticated: unverified plaintext is nobody else's.
     StagedFile output(output_path, 0600);
+    job.writes.stage(output);
     std::optional<std::string> fingerprint = source.stream_into(&output);
 
     output.set_final_mode(normal_file_mode());
     output.sync();
     output.commit();
-    sync_directory(output_folder);
+    job.writes.renamed_in(output_folder);
     folders.keep();
     report_output(output_path, replaced, reporter);
     return fingerprint;
@@ -441,6 +454,10 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
     ListedPayloads listed = list_payloads(params.input_path);
     const std::vector<ListedInput>& payloads = listed.payloads;
     StaleTemporaries stale;
+    const JobRoots roots(params.input_path, params.output_path);
+    // A decryption deletes nothing: its outputs are made durable once, at its end.
+    JobWrites writes(false);
+    const DecryptionContext job{roots, listed.inputs, stale, writes};
     if (payloads.empty()) {
         return report_no_files(params.input_path, !input_exists(params.input_path), reporter);
     }
@@ -462,7 +479,8 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
 
     const char* done_word = params.verify_only ? "verified" : "decrypted";
     return run_per_file(
-        payloads, reporter, done_word, [&](std::size_t index, const std::string& payload_path) {
+        payloads, reporter, done_word,
+        [&](std::size_t index, const std::string& payload_path) {
             const PreparedPayload prepared = prepared_payloads.take(index, stop_if_cancelled);
             const std::string name = file_name_of(payload_path);
             if (!prepared.has_sidecar) {
@@ -490,10 +508,10 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
             const std::optional<std::string> fingerprint =
                 params.verify_only ? PayloadSource(params, payload_path, sidecar, key, reporter)
                                          .stream_into(nullptr)
-                                   : decrypt_one(params, payload_path, sidecar, key, listed.inputs,
-                                                 stale, reporter);
+                                   : decrypt_one(params, payload_path, sidecar, key, job, reporter);
             return check_fingerprint(name, sidecar, fingerprint, params.verify_only, reporter);
-        });
+        },
+        [&writes] { writes.finish(); });
 }
 
 std::string open_pair_from_disk(const BatchParams& params, const std::string& payload_path,

@@ -11,6 +11,7 @@
 #include "engine/compression.h"
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
+#include "engine/job_writes.h"
 #include "engine/key_reader.h"
 #include "engine/pair_opening.h"
 #include "engine/shredder.h"
@@ -308,22 +309,25 @@ SidecarFields sidecar_fields(const BatchParams& params, const SealKey& key, bool
     return fields;
 }
 
-// Both files are complete on the device before either takes its name, and the names are on the
-// device before the original may go.
-void commit_pair(StagedFile& payload, const PairPaths& paths, const SidecarFields& fields) {
+// Both files are complete before either takes its name. When the original is to go, both are on
+// the device before they take their names, and the names are before the original may go; else
+// the job's end makes them durable.
+void commit_pair(StagedFile& payload, const PairPaths& paths, const SidecarFields& fields,
+                 JobWrites& writes) {
     payload.sync();
     StagedFile sidecar(paths.sidecar);
+    writes.stage(sidecar);
     sidecar.write(sidecar_text(fields));
     sidecar.sync();
     payload.commit();
     sidecar.commit();
-    sync_directory(paths.output_folder);
+    writes.renamed_in(paths.output_folder);
 }
 
 // Makes the pair's folder and clears what an interrupted run left of the pair there.
-void prepare_pair_folder(const PairPaths& paths, StaleTemporaries& stale) {
-    create_folders(paths.output_folder);
-    check_name_fits(paths.output_folder, paths.sidecar.filename().string());
+void prepare_pair_folder(const PairPaths& paths, StaleTemporaries& stale, JobWrites& writes) {
+    writes.make_folder(paths.output_folder);
+    writes.check_name_fits(paths.output_folder, paths.sidecar.filename().string());
     stale.remove_for(paths.payload);
     stale.remove_for(paths.sidecar);
 }
@@ -374,10 +378,19 @@ void check_pair_opens(const BatchParams& params, const PairPaths& paths,
                      FileReason::VerifyFailed);
 }
 
+// What every file of a job shares: its roots, inputs, leftovers and writes.
+struct EncryptionContext {
+    const JobRoots& roots;
+    const JobInputs& inputs;
+    StaleTemporaries& stale;
+    JobWrites& writes;
+};
+
 void encrypt_one(const BatchParams& params, const std::string& file_path, const SealKey& key,
-                 const KeyMaterial* material, const JobInputs& inputs, StaleTemporaries& stale,
+                 const KeyMaterial* material, const EncryptionContext& job,
                  BatchReporter& reporter) {
-    const PairPaths paths = pair_paths_for(params, file_path);
+    const JobInputs& inputs = job.inputs;
+    const PairPaths paths = job.roots.pair_paths_for(file_path);
     inputs.check_not_an_input(paths.payload);
     inputs.check_not_an_input(paths.sidecar);
     const std::optional<fs::path> replaced = taken_pair_file(paths);
@@ -390,10 +403,11 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
         reader.size() > params.format1_limit) {
         throw too_large_for_format1(file_name_of(file_path));
     }
-    prepare_pair_folder(paths, stale);
+    prepare_pair_folder(paths, job.stale, job.writes);
 
     StreamWatch watch(reporter, reader.size());
     StagedFile payload(paths.payload);
+    job.writes.stage(payload);
     std::unique_ptr<PayloadSealing> sealing;
     if (params.file_format == 2) {
         sealing = std::make_unique<Format2Sealing>(key, payload);
@@ -411,11 +425,12 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
 
     SidecarFields fields = sidecar_fields(params, key, streaming.compresses(), std::move(checksum));
     sealing->finish(fields);
-    commit_pair(payload, paths, fields);
+    commit_pair(payload, paths, fields, job.writes);
     report_output(paths.payload, replaced, reporter);
     if (params.delete_original) {
         check_pair_opens(params, paths, fields, key, material, streaming.input_digest(), reporter);
         remove_original(params, file_path, reporter);
+        job.writes.changed(fs::path(file_path).parent_path());
     }
 }
 
@@ -461,6 +476,10 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
     JobInputs inputs;
     for (const auto& file : files) inputs.add(file.path);
     StaleTemporaries stale;
+    const JobRoots roots(params.input_path, params.output_path);
+    // Nothing is deleted unless asked: then each pair must be durable before its original goes.
+    JobWrites writes(params.delete_original);
+    const EncryptionContext job{roots, inputs, stale, writes};
 
     const bool use_key_file = params.key_source == "file";
     std::optional<KeyMaterial> material;
@@ -481,15 +500,16 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
         },
         use_key_file || one_job_key ? 0 : derivation_workers(), kKeysAhead);
 
-    return run_per_file(files, reporter, "encrypted",
-                        [&](std::size_t index, const std::string& file_path) {
-                            if (one_job_key && !job_key)
-                                job_key = format2_password_key(password.view(), Argon2Settings{});
-                            const SealKey key = one_job_key ? *job_key : keys.take(index);
-                            encrypt_one(params, file_path, key, material ? &*material : nullptr,
-                                        inputs, stale, reporter);
-                            return FileVerdict::Succeeded;
-                        });
+    return run_per_file(
+        files, reporter, "encrypted",
+        [&](std::size_t index, const std::string& file_path) {
+            if (one_job_key && !job_key)
+                job_key = format2_password_key(password.view(), Argon2Settings{});
+            const SealKey key = one_job_key ? *job_key : keys.take(index);
+            encrypt_one(params, file_path, key, material ? &*material : nullptr, job, reporter);
+            return FileVerdict::Succeeded;
+        },
+        [&writes] { writes.finish(); });
 }
 
 }  // namespace orvane

@@ -26,6 +26,24 @@ struct PairPaths {
 
 PairPaths pair_paths_for(const BatchParams& params, const std::string& file_path);
 
+// A job's input and output roots and the working folder, resolved once per job: each file's
+// paths are built from them as text, without asking the system again for every file.
+class JobRoots {
+public:
+    JobRoots(const std::string& input_path, const std::string& output_path);
+
+    // `path` made absolute against the working folder of the job's start, and normalised.
+    std::filesystem::path absolute(const std::filesystem::path& path) const;
+    std::filesystem::path mirrored_output_folder(const std::string& file_path) const;
+    PairPaths pair_paths_for(const std::string& file_path) const;
+    std::filesystem::path decrypted_path_for(const std::string& payload_path) const;
+
+private:
+    std::filesystem::path working_folder_;
+    std::filesystem::path input_root_;
+    std::filesystem::path output_path_;
+};
+
 // Where the decrypted file of one payload (`<name>.enc`) goes.
 std::filesystem::path decrypted_path_for(const BatchParams& params,
                                          const std::string& payload_path);
@@ -45,7 +63,9 @@ std::optional<std::filesystem::path> taken_pair_file(const PairPaths& paths);
 std::vector<std::filesystem::path> existing_outputs(const BatchParams& params, JobKind kind);
 
 // Creates a folder with its missing parents and returns the folders it created, outermost first.
-std::vector<std::filesystem::path> create_folders(const std::filesystem::path& folder);
+// With `sync_parents`, each new folder's entry is made durable in its parent, top down.
+std::vector<std::filesystem::path> create_folders(const std::filesystem::path& folder,
+                                                  bool sync_parents = true);
 
 // Removes the given folders, innermost first, as long as they are empty.
 void remove_empty_folders(const std::vector<std::filesystem::path>& created);
