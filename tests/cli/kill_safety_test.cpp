@@ -148,15 +148,21 @@ TEST(KillSafety, KillsAtChosenMomentsLeaveNothingARerunCannotMend) {
                                             "1"};
     const std::vector<std::string> decrypt = {"decrypt", "-i",         "out", "-o",
                                               "back",    "--key-file", key};
-    // Per file: payload, sidecar and folder are synced, then the random and the zero pass.
+    // Shredding, per file: payload, sidecar and folder are synced, then the random and the zero
+    // pass. A decryption syncs nothing file by file (its one syncfs comes at its end): it is
+    // killed just before the first and the sixth decrypted file take their names, and in its
+    // final sync, with every file renamed into place.
     struct Case {
         std::vector<std::string> args;
-        int fsync;
+        std::string call;
+        int when;
     };
-    const Case cases[] = {{shred, 4},  {shred, 5},   {shred, 27},
-                          {shred, 50}, {decrypt, 1}, {decrypt, 12}};
+    const Case cases[] = {{shred, "fsync", 4},    {shred, "fsync", 5},    {shred, "fsync", 27},
+                          {shred, "fsync", 50},   {decrypt, "rename", 1}, {decrypt, "rename", 6},
+                          {decrypt, "syncfs", 1}};
     for (const auto& c : cases) {
-        const std::string moment = c.args[0] + " killed at fsync " + std::to_string(c.fsync);
+        const std::string moment =
+            c.args[0] + " killed at " + c.call + " " + std::to_string(c.when);
         const fs::path root = dir / ("run" + std::to_string(&c - cases));
         for (const auto& [name, content] : originals) write_file(root / "in" / name, content);
         testing::ProcessOptions options;
@@ -172,9 +178,9 @@ TEST(KillSafety, KillsAtChosenMomentsLeaveNothingARerunCannotMend) {
             "-o",
             "/dev/null",
             "-e",
-            "trace=fsync",
+            "trace=" + c.call,
             "-e",
-            "inject=fsync:signal=KILL:when=" + std::to_string(c.fsync),
+            "inject=" + c.call + ":signal=KILL:when=" + std::to_string(c.when),
             ORVANE_BINARY};
         traced.insert(traced.end(), c.args.begin(), c.args.end());
         EXPECT_EQ(testing::run_process(traced, options).status, 128 + SIGKILL) << moment;
