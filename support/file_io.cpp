@@ -97,17 +97,25 @@ void StagedFile::write(const unsigned char* data, std::size_t size) {
 
 void StagedFile::sync() {
     if (synced_) return;
-    if (!deferred_) file_.sync();
+    synced_ = true;
+    // Left to a later sync of the whole file system, the file stays open and keeps its creation
+    // mode until it has its name (see close_named).
+    if (deferred_) return;
+    file_.sync();
     // After the data reached the device: until then the file keeps its creation mode.
+    close_named();
+}
+
+void StagedFile::close_named() {
     if (final_mode_) (void)::fchmod(file_.get(), *final_mode_);
     file_.close();
-    synced_ = true;
 }
 
 void StagedFile::commit() {
     sync();
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) throw_file_error(errno, target_);
     committed_ = true;
+    if (deferred_) close_named();
 }
 
 void StagedFile::commit_new() {
@@ -120,6 +128,7 @@ void StagedFile::commit_new() {
         ::unlink(temporary_.c_str());
     }
     committed_ = true;
+    if (deferred_) close_named();
 }
 
 void StagedFile::discard() {

@@ -52,7 +52,8 @@ public:
     void sync();
     // Has sync() and commit() leave the flush to one sync of the whole file system later (see
     // sync_file_system): for a job that makes everything it wrote durable at its end, before it
-    // reports, and deletes nothing meanwhile.
+    // reports, and deletes nothing meanwhile. The final mode then comes once the file has its
+    // name, so the temporary is never more open than it was created.
     void defer_sync() { deferred_ = true; }
     // Renames the synced file over the target. The folder itself is synced by the caller
     // (sync_directory) once every rename of a step is done.
@@ -66,6 +67,9 @@ public:
     const std::filesystem::path& temporary_path() const { return temporary_; }
 
 private:
+    // Gives the file its final mode, through its descriptor, and closes it.
+    void close_named();
+
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     FileDescriptor file_;
