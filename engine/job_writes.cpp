@@ -31,9 +31,8 @@ std::vector<fs::path> JobWrites::make_folder(const fs::path& folder) {
     if (folders_made_.count(key)) return {};
     std::vector<fs::path> created = create_folders(folder, per_file_);
     folders_made_.insert(key);
-    // A folder made here lies on the file system of its outermost new parent's parent, which
-    // the new folder's own entry is written to.
-    for (const fs::path& made : created) changed(made.has_parent_path() ? made.parent_path() : ".");
+    // A new folder's entry is written to its parent, which lies on the same file system.
+    for (const fs::path& made : created) changed(made);
     return created;
 }
 
