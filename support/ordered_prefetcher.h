@@ -121,4 +121,14 @@ inline unsigned derivation_workers() {
     return cores == 0 ? 1 : cores;
 }
 
+// How many files under one chunk are read and sealed (or opened) ahead of their turn, and by how
+// many workers: enough to keep the job's thread, which puts each in place, busy; few enough that
+// what they hold stays a few MiB.
+inline constexpr std::size_t kSmallFilesAhead = 8;
+inline unsigned small_file_workers() {
+    constexpr unsigned kMostSmallFileWorkers = 4;
+    const unsigned workers = derivation_workers();
+    return workers < kMostSmallFileWorkers ? workers : kMostSmallFileWorkers;
+}
+
 }  // namespace orvane
