@@ -130,10 +130,10 @@ TEST(BatchEncryption, CancellationStopsBeforeTheNextFile) {
     EXPECT_EQ(reporter.events.back(), "progress 33");
 }
 
-// Files under one chunk are read and sealed ahead of their turn, but nothing of a file is
-// written before it: a job cancelled part-way leaves exactly the pairs it reported, in listing
-// order, holds no file locked once it returns, and a second job finishes every file, the large
-// ones (streamed as before) among them.
+// Files under one chunk are read and sealed (and opened) ahead of their turn, but nothing of a
+// file is written before it: a job cancelled part-way leaves exactly the pairs it reported, in
+// listing order, holds no file locked once it returns, and a second job finishes every file, the
+// large ones (streamed as before) among them.
 TEST(BatchEncryption, FilesSealedAheadAreWrittenOnlyInTheirTurn) {
     TempDir dir;
     for (int i = 0; i < 120; ++i) {
@@ -169,6 +169,21 @@ TEST(BatchEncryption, FilesSealedAheadAreWrittenOnlyInTheirTurn) {
 
         RecordingReporter rest;
         EXPECT_EQ(summary_of(run_batch_encryption(params, rest)), "121 ok") << format;
+        // Opened ahead the same way on the way back: a decryption cancelled part-way has
+        // written exactly the files it reported.
+        BatchParams partly = key_file_job(out, dir / ("partly" + std::to_string(format)), key);
+        RecordingReporter stopped;
+        stopped.cancel_after_files = 30;
+        EXPECT_EQ(
+            summary_of(run_batch_decryption(partly, stopped, UnusableKeyFile::RefuseBeforeStart)),
+            "30 ok, cancelled");
+        std::size_t decrypted = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(partly.output_path)) {
+            EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos);
+            if (entry.is_regular_file()) ++decrypted;
+        }
+        EXPECT_EQ(decrypted, 30u);
+
         BatchParams back = key_file_job(out, dir / ("back" + std::to_string(format)), key);
         RecordingReporter opened;
         EXPECT_EQ(
