@@ -69,13 +69,6 @@ InputLock::~InputLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::string place_of(const fs::path& path) {
-    std::error_code ignored;
-    const fs::path absolute = fs::absolute(path, ignored).lexically_normal();
-    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), ignored);
-    return (folder / absolute.filename()).string();
-}
-
 JobInputs::JobInputs() {
     std::error_code ignored;
     working_folder_ = fs::current_path(ignored);

@@ -38,13 +38,9 @@ private:
     int fd_ = -1;
 };
 
-// Where a path leads, in a form that compares equal for every spelling of the same place (the
-// folder resolved, the last name kept as is, so a link is its own place).
-std::string place_of(const std::filesystem::path& path);
-
 // The places of a job's inputs; a file the job writes must never be one of them. Each folder is
 // resolved once per job (links followed, one readlink per component), however many files lie
-// in it; the working folder is read once, when the set is made.
+// in it; the working folder is read once, when the set is made. Used on the job's thread alone.
 class JobInputs {
 public:
     JobInputs();
@@ -56,7 +52,8 @@ public:
     void check_not_an_input(const std::filesystem::path& target) const;
 
 private:
-    // What place_of answers, from the folders resolved so far.
+    // Where a path leads, in a form that compares equal for every spelling of the same place
+    // (the folder resolved, the last name kept as is, so a link is its own place).
     std::string place(const std::filesystem::path& path) const;
 
     std::filesystem::path working_folder_;

@@ -38,22 +38,9 @@ fs::path JobRoots::decrypted_path_for(const std::string& payload_path) const {
     return mirrored_output_folder(payload_path) / file_name_of(base);
 }
 
-fs::path mirrored_output_folder(const std::string& input_path, const std::string& file_path,
-                                const std::string& output_path) {
-    return JobRoots(input_path, output_path).mirrored_output_folder(file_path);
-}
-
 std::string file_name_of(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-PairPaths pair_paths_for(const BatchParams& params, const std::string& file_path) {
-    return JobRoots(params.input_path, params.output_path).pair_paths_for(file_path);
-}
-
-fs::path decrypted_path_for(const BatchParams& params, const std::string& payload_path) {
-    return JobRoots(params.input_path, params.output_path).decrypted_path_for(payload_path);
 }
 
 bool output_taken(const fs::path& target) {

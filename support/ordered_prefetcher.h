@@ -46,8 +46,12 @@ public:
     Result take(std::size_t index, const std::function<void()>& while_waiting = {}) {
         if (threads_.empty()) return task_(index);
         std::unique_lock lock(mutex_);
-        taken_ = index;
-        wake_workers_.notify_all();
+        // Taking in order opens the window by one item: one worker is enough to wake (one that
+        // finds more room goes on without waiting).
+        if (index > taken_) {
+            taken_ = index;
+            wake_workers_.notify_one();
+        }
         const auto ready = [&] { return results_.count(index) > 0; };
         if (!while_waiting) {
             result_ready_.wait(lock, ready);
@@ -60,7 +64,6 @@ public:
         }
         auto node = results_.extract(index);
         lock.unlock();
-        wake_workers_.notify_all();
         Slot& slot = node.mapped();
         if (slot.error) std::rethrow_exception(slot.error);
         return std::move(*slot.value);
@@ -93,7 +96,8 @@ private:
                 std::lock_guard lock(mutex_);
                 results_.emplace(index, std::move(slot));
             }
-            result_ready_.notify_all();
+            // Only the one thread that takes results ever waits for one.
+            result_ready_.notify_one();
         }
     }
 
