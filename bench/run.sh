@@ -220,8 +220,8 @@ fi
 
 # ---- 1000 files of 4 KiB with a key file: the cost of each file beyond its bytes ------------
 # Against the floor of one stream over the same bytes (tar into AES-CTR) and against age run once
-# per file. Each of our files is flushed to the device three times (payload, sidecar, folder);
-# in memory that costs little, on a disk it sets the pace (BENCH_DIR=/disk/folder shows it).
+# per file. The job flushes nothing file by file (it deletes no original) and syncs once at its
+# end; the small-tree section measures the same on a disk.
 if wants small-files; then
 mkdir many
 for i in $(seq 1 1000); do head -c 4096 /dev/urandom >"many/f$i"; done
