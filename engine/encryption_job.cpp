@@ -413,6 +413,8 @@ bool read_small(FileReader& reader, std::vector<unsigned char>& content) {
     return true;
 }
 
+// The one process-id query left per file is OpenSSL's own: its generator checks for a fork
+// before it draws the file's nonce.
 SealedSmallFile seal_small_file(const BatchParams& params, const std::string& file_path,
                                 const SealKey& key) {
     SealedSmallFile sealed;
