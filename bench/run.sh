@@ -4,10 +4,10 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 # Sections to run: every one by default, or those named as arguments (big, memory, password,
-# small-files, compression, format2, delete-check, log-panel, window, window-start, cancel,
-# hostile-store, hostile-kdf, recipients). `fuzz` runs only when named: every fuzz target for FUZZ_SECONDS
-# each (600 by default), its table first.
-sections="${*:-big memory password small-files compression format2 delete-check log-panel window window-start cancel hostile-store hostile-kdf recipients}"
+# small-files, small-tree, compression, format2, delete-check, log-panel, window, window-start,
+# cancel, hostile-store, hostile-kdf, recipients). `fuzz` runs only when named: every fuzz target
+# for FUZZ_SECONDS each (600 by default), its table first.
+sections="${*:-big memory password small-files small-tree compression format2 delete-check log-panel window window-start cancel hostile-store hostile-kdf recipients}"
 wants() { [[ " $sections " == *" $1 "* ]]; }
 uses_age() { wants big || wants small-files; }
 
@@ -220,8 +220,8 @@ fi
 
 # ---- 1000 files of 4 KiB with a key file: the cost of each file beyond its bytes ------------
 # Against the floor of one stream over the same bytes (tar into AES-CTR) and against age run once
-# per file. Each of our files is flushed to the device three times (payload, sidecar, folder);
-# in memory that costs little, on a disk it sets the pace (BENCH_DIR=/disk/folder shows it).
+# per file. The job flushes nothing file by file (it deletes no original) and syncs once at its
+# end; the small-tree section measures the same on a disk.
 if wants small-files; then
 mkdir many
 for i in $(seq 1 1000); do head -c 4096 /dev/urandom >"many/f$i"; done
@@ -239,6 +239,56 @@ echo "    $(awk -v a="$many_ours" -v b="$many_floor" 'BEGIN{printf "%.2f x one t
 report "1000x4KiB key-file encrypt / age once per file" \
     "$(awk -v a="$many_ours" -v b="$many_age" 'BEGIN{print a/b}')" 1
 rm -rf many
+fi
+
+# ---- 20 000 files of 1 KiB in 100 folders, on disk, against cp -r + sync of the same tree -----
+# On the disk under the build folder, never in memory: what a tree of small files costs is mostly
+# what the job asks of the file system per file (opens, renames, syncs). Each of our jobs is timed
+# beside a copy of the same tree made durable with one sync, interleaved, best of three per side.
+if wants small-tree; then
+tree_work="$(mktemp -d "$here/build/bench-small-tree-XXXXXX")"
+trap 'rm -rf "$work" "$tree_work"' EXIT
+for d in $(seq 1 100); do
+    mkdir -p "$tree_work/tree/d$d"
+    head -c 204800 /dev/urandom | split -b 1024 -a 3 - "$tree_work/tree/d$d/f"
+done
+sync
+keep_min() { awk -v a="$1" -v b="$2" 'BEGIN{print (b=="" || a<b) ? a : b}'; }
+copy="" enc1="" enc2="" dec2="" pw2="" rss_tree=0
+for _ in 1 2 3; do
+    rm -rf "$tree_work"/copy "$tree_work"/e1 "$tree_work"/e2 "$tree_work"/d2 "$tree_work"/p2; sync
+    copy=$(keep_min "$(timed sh -c "cp -r '$tree_work/tree' '$tree_work/copy' && sync")" "$copy")
+    enc1=$(keep_min "$(timed "$orvane" encrypt -i "$tree_work/tree" -o "$tree_work/e1" -a AES --key-file sym.key)" "$enc1")
+    rss_tree=$(awk -v a="$(cat "$work/rss")" -v b="$rss_tree" 'BEGIN{print (a > b) ? a : b}')
+    enc2=$(keep_min "$(timed "$orvane" encrypt -i "$tree_work/tree" -o "$tree_work/e2" -a AES --key-file sym.key --format 2)" "$enc2")
+    rss_tree=$(awk -v a="$(cat "$work/rss")" -v b="$rss_tree" 'BEGIN{print (a > b) ? a : b}')
+    dec2=$(keep_min "$(timed "$orvane" decrypt -i "$tree_work/e2" -o "$tree_work/d2" --key-file sym.key)" "$dec2")
+    rss_tree=$(awk -v a="$(cat "$work/rss")" -v b="$rss_tree" 'BEGIN{print (a > b) ? a : b}')
+    pw2=$(keep_min "$(timed "$orvane" encrypt -i "$tree_work/tree" -o "$tree_work/p2" -a AES --password benchmark --format 2)" "$pw2")
+done
+diff -r "$tree_work/tree" "$tree_work/d2" >/dev/null || { echo "decrypted tree differs" >&2; exit 1; }
+echo "    cp -r + sync of the tree: $copy s"
+report "20000x1KiB tree encrypt, format 1 / cp -r + sync" "$(awk -v a="$enc1" -v b="$copy" 'BEGIN{print a/b}')" 3
+report "20000x1KiB tree encrypt, format 2 / cp -r + sync" "$(awk -v a="$enc2" -v b="$copy" 'BEGIN{print a/b}')" 3
+report "20000x1KiB tree decrypt, format 2 / cp -r + sync" "$(awk -v a="$dec2" -v b="$copy" 'BEGIN{print a/b}')" 3
+echo "    20000x1KiB tree encrypt, format 2, password (one Argon2id): $pw2 s" \
+    "($(awk -v a="$pw2" -v b="$copy" 'BEGIN{printf "%.2f", a/b}') x the copy)"
+report "20000x1KiB tree peak resident memory" "$(awk -v k="$rss_tree" 'BEGIN{print k/1024}')" 32 " MiB"
+# What each file asks of the system, counted over 2000 of them (format 2, key file).
+if command -v strace >/dev/null; then
+    mkdir -p "$tree_work/few"
+    cp -r "$tree_work"/tree/d{1..10} "$tree_work/few/"
+    strace -c -f -o "$tree_work/strace.enc" "$orvane" encrypt -i "$tree_work/few" -o "$tree_work/few-e" \
+        -a AES --key-file sym.key --format 2 >/dev/null 2>&1
+    strace -c -f -o "$tree_work/strace.dec" "$orvane" decrypt -i "$tree_work/few-e" -o "$tree_work/few-d" \
+        --key-file sym.key >/dev/null 2>&1
+    for side in enc dec; do
+        awk -v side="$side" '$NF ~ /^(fsync|syncfs|openat|readlink|newfstatat|getcwd|getpid|statfs|fadvise64)$/ {
+            printf "    %s per file: %-10s %.2f\n", side, $NF, $4 / 2000 }' \
+            "$tree_work/strace.$side"
+    done
+fi
+rm -rf "$tree_work"
 fi
 
 # ---- compression of a 64 MiB compressible file, against the standard tools --------------------

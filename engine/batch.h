@@ -224,10 +224,14 @@ struct BatchOutcome {
     bool input_missing = false;
     // The job stopped on a cancellation; the counts tell how far it got.
     bool cancelled = false;
+    // Why what the job wrote could not be forced to the disk at its end (already logged as an
+    // error); empty when it was.
+    std::string not_durable;
 
-    // A missing input, or a file that did not simply succeed.
+    // A missing input, a file that did not simply succeed, or writes left undurable.
     bool had_problems() const {
-        return input_missing || !failed.empty() || !skipped.empty() || !checksum_mismatches.empty();
+        return input_missing || !failed.empty() || !skipped.empty() ||
+               !checksum_mismatches.empty() || !not_durable.empty();
     }
 };
 

@@ -66,14 +66,17 @@ public:
         outcome_.total_files = static_cast<int>(files.size());
     }
 
-    BatchOutcome run(const FileStep& step) {
+    BatchOutcome run(const FileStep& step, const JobEnd& end) {
         reporter_.on_batch_started(outcome_.total_files);
         for (std::size_t index = 0; index < files_.size(); ++index) {
             if (reporter_.is_cancelled() || !take_up(index, step)) {
                 outcome_.cancelled = true;
+                // What the files done so far wrote is theirs to keep.
+                finish(end);
                 return outcome_;
             }
         }
+        finish(end);
         reporter_.on_batch_finished(
             outcome_.succeeded + static_cast<int>(outcome_.checksum_mismatches.size()),
             outcome_.total_files);
@@ -81,6 +84,16 @@ public:
     }
 
 private:
+    void finish(const JobEnd& end) {
+        if (!end) return;
+        try {
+            end();
+        } catch (const std::exception& e) {
+            logger().error(e.what());
+            outcome_.not_durable = e.what();
+        }
+    }
+
     // Answers false when the job was cancelled during the file.
     bool take_up(std::size_t index, const FileStep& step) {
         const ListedInput& file = files_[index];
@@ -141,8 +154,8 @@ private:
 }  // namespace
 
 BatchOutcome run_per_file(const std::vector<ListedInput>& files, BatchReporter& reporter,
-                          const char* done_word, const FileStep& step) {
-    return PerFileLoop(files, reporter, done_word).run(step);
+                          const char* done_word, const FileStep& step, const JobEnd& end) {
+    return PerFileLoop(files, reporter, done_word).run(step, end);
 }
 
 void refuse_existing_output(const std::filesystem::path& target) {

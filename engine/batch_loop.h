@@ -23,12 +23,17 @@ enum class FileVerdict {
 // std::exception to fail the file with the exception's text.
 using FileStep = std::function<FileVerdict(std::size_t index, const std::string& path)>;
 
+// Makes what a job wrote durable once its files are done or it was cancelled; throws
+// std::exception with the text to show when it could not.
+using JobEnd = std::function<void()>;
+
 // The walk over a job's files, the same for both directions: reports the batch's start, then for
 // each file in order asks for cancellation, reports the file's start, runs `step` (a failed item
-// of the listing fails without it), reports how the file ended and the progress, and at last the
-// batch's end. `done_word` ("encrypted") goes into the log line of a file that succeeded.
+// of the listing fails without it), reports how the file ended and the progress, runs `end` (when
+// given) and at last reports the batch's end. `done_word` ("encrypted") goes into the log line of
+// a file that succeeded.
 BatchOutcome run_per_file(const std::vector<ListedInput>& files, BatchReporter& reporter,
-                          const char* done_word, const FileStep& step);
+                          const char* done_word, const FileStep& step, const JobEnd& end = {});
 
 // The fixed word of a failure, from where it arose: the thrower's type and what it carries.
 FileReason reason_of(const std::exception& failure);

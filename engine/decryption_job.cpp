@@ -8,6 +8,7 @@
 #include "engine/batch_loop.h"
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
+#include "engine/job_writes.h"
 #include "engine/key_derivations.h"
 #include "engine/key_reader.h"
 #include "engine/pair_opening.h"
@@ -29,6 +30,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A payload under one chunk that a worker opened whole ahead of its turn: its data, and the
+// fingerprint of it when its sidecar holds one. Its file is written and renamed into place on
+// the job's thread, in file order.
+struct OpenedSmallPayload {
+    SecretBytes content;
+    std::optional<std::string> fingerprint;
+};
+
 // What can be worked out about a payload before its turn: its sidecar and, for password pairs,
 // the key from the sidecar's salt, asked for and on its way.
 struct PreparedPayload {
@@ -36,6 +45,8 @@ struct PreparedPayload {
     std::optional<SidecarView> sidecar;
     std::string sidecar_error;
     std::optional<PendingKey> pending_key;
+    // A small payload of a key-file job, opened whole (see open_small_payload).
+    std::optional<OpenedSmallPayload> opened;
 };
 
 // What a format 2 sidecar must hold before any key is derived for it: settings in range, and a
@@ -143,15 +154,19 @@ PreparedPayload prepare(const ListedInput& input, std::string_view password,
 // Folders made for one output, removed again unless the output was committed.
 class CreatedFolders {
 public:
-    explicit CreatedFolders(const fs::path& folder) : created_(create_folders(folder)) {}
+    CreatedFolders(const fs::path& folder, JobWrites& writes)
+        : writes_(writes), created_(writes.make_folder(folder)) {}
     ~CreatedFolders() {
-        if (!keep_) remove_empty_folders(created_);
+        if (keep_) return;
+        remove_empty_folders(created_);
+        for (const fs::path& folder : created_) writes_.forget_folder(folder);
     }
     CreatedFolders(const CreatedFolders&) = delete;
     CreatedFolders& operator=(const CreatedFolders&) = delete;
     void keep() { keep_ = true; }
 
 private:
+    JobWrites& writes_;
     std::vector<fs::path> created_;
     bool keep_ = false;
 };
@@ -164,11 +179,12 @@ class PayloadStreaming {
 public:
     PayloadStreaming(const SidecarView& sidecar, FileReader& reader, PayloadOpener* gcm_opener,
                      const Format2Keys* keys, StagedFile* output, Sha256* digest,
-                     StreamWatch& watch)
+                     StreamWatch& watch, SecretBytes* memory = nullptr)
         : reader_(reader),
           gcm_opener_(gcm_opener),
           output_(output),
           digest_(digest),
+          memory_(memory),
           watch_(watch) {
         if (sidecar.original_checksum) {
             fingerprint_.emplace(keys ? ContentFingerprint(keys->fingerprint)
@@ -240,6 +256,7 @@ private:
     void write(const unsigned char* data, std::size_t size) {
         if (digest_) digest_->update(data, size);
         if (output_) output_->write(data, size);
+        if (memory_) memory_->insert(memory_->end(), data, data + size);
     }
 
     // Format 1 without compression: opened in place and written by the pipeline.
@@ -249,6 +266,7 @@ private:
             gcm_opener_->update(data, size, data);
             if (fingerprint_) fingerprint_->update(data, size);
             if (digest_) digest_->update(data, size);
+            if (memory_) memory_->insert(memory_->end(), data, data + size);
         });
         gcm_opener_->finish();
     }
@@ -287,6 +305,7 @@ private:
     PayloadOpener* gcm_opener_;
     StagedFile* output_;
     Sha256* digest_;
+    SecretBytes* memory_;
     StreamWatch& watch_;
     std::optional<ContentFingerprint> fingerprint_;
     std::unique_ptr<StreamDecoder> decoder_;
@@ -337,11 +356,13 @@ public:
     // Streams the whole payload into `output`, or into nothing when it is null, and into
     // `digest` when one is given; answers the fingerprint when the sidecar holds one to compare
     // with.
-    std::optional<std::string> stream_into(StagedFile* output, Sha256* digest = nullptr) {
+    std::optional<std::string> stream_into(StagedFile* output, Sha256* digest = nullptr,
+                                           SecretBytes* memory = nullptr) {
         return PayloadStreaming(sidecar_, reader_, gcm_opener_ ? &*gcm_opener_ : nullptr,
-                                keys_ ? &*keys_ : nullptr, output, digest, watch_)
+                                keys_ ? &*keys_ : nullptr, output, digest, watch_, memory)
             .run(payload_path_);
     }
+    std::uint64_t size() const { return reader_.size(); }
 
 private:
     const std::string& payload_path_;
@@ -354,29 +375,96 @@ private:
 
 // Decrypts one payload into the mirrored output folder; answers its fingerprint when the sidecar
 // holds one to compare with.
+// Stands in for the job's reporter on a worker thread, which must not report: it never cancels
+// (the job's thread does, between files) and lets every report go.
+class QuietReporter : public BatchReporter {
+public:
+    bool is_cancelled() override { return false; }
+    void on_no_files() override {}
+    void on_batch_started(int) override {}
+    void on_file_started(int, int, const std::string&) override {}
+    void on_file_status(const std::string&) override {}
+    void on_checksum_verified(const std::string&) override {}
+    void on_checksum_mismatch(const std::string&) override {}
+    void on_file_succeeded(const std::string&) override {}
+    void on_file_failed(const std::string&, const std::string&) override {}
+    void on_file_skipped(const std::string&) override {}
+    std::string authentication_failure_text() override { return {}; }
+    void on_progress(int) override {}
+    void on_batch_finished(int, int) override {}
+};
+
+// Opens a small payload of a key-file job in memory, as decrypt_one would stream it. Anything
+// out of the ordinary (a large or compressed payload, any failure) answers nothing: the job's
+// thread then takes the pair up as any other and reports what it finds, in order.
+std::optional<OpenedSmallPayload> open_small_payload(const BatchParams& params,
+                                                     const std::string& payload_path,
+                                                     const SidecarView& sidecar,
+                                                     const KeyMaterial* material) {
+    if (sidecar.compression != Compression::None || sidecar.unsupported_compression ||
+        sidecar.key_source == KeySource::Password) {
+        return std::nullopt;
+    }
+    try {
+        check_sidecar_before_key(sidecar, file_name_of(payload_path));
+        const SecretBytes key = open_key(sidecar, "", material);
+        QuietReporter quiet;
+        PayloadSource source(params, payload_path, sidecar, key, quiet, false);
+        if (source.size() >= kFormat2ChunkSize) return std::nullopt;
+        OpenedSmallPayload opened;
+        opened.content.reserve(static_cast<std::size_t>(source.size()));
+        opened.fingerprint = source.stream_into(nullptr, nullptr, &opened.content);
+        return opened;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+// What every file of a job shares: its roots, inputs, leftovers and writes.
+struct DecryptionContext {
+    const JobRoots& roots;
+    const JobInputs& inputs;
+    StaleTemporaries& stale;
+    JobWrites& writes;
+};
+
 std::optional<std::string> decrypt_one(const BatchParams& params, const std::string& payload_path,
-                                       const SidecarView& sidecar, const SecretBytes& key,
-                                       const JobInputs& inputs, StaleTemporaries& stale,
+                                       const SidecarView& sidecar, const SecretBytes* key,
+                                       OpenedSmallPayload* opened, const DecryptionContext& job,
                                        BatchReporter& reporter) {
-    const fs::path output_folder =
-        mirrored_output_folder(params.input_path, payload_path, params.output_path);
-    const fs::path output_path = decrypted_path_for(params, payload_path);
+    const JobInputs& inputs = job.inputs;
+    const fs::path output_folder = job.roots.mirrored_output_folder(payload_path);
+    const fs::path output_path = job.roots.decrypted_path_for(payload_path);
     inputs.check_not_an_input(output_path);
     std::optional<fs::path> replaced;
     if (output_taken(output_path)) replaced = output_path;
     if (replaced && params.no_clobber) refuse_existing_output(*replaced);
-    PayloadSource source(params, payload_path, sidecar, key, reporter);
+    std::optional<PayloadSource> source;
+    if (!opened) source.emplace(params, payload_path, sidecar, *key, reporter);
 
-    CreatedFolders folders(output_folder);
-    stale.remove_for(output_path);
+    CreatedFolders folders(output_folder, job.writes);
+    job.stale.remove_for(output_path);
     // Private until it is complete and authenticated: unverified plaintext is nobody else's.
     StagedFile output(output_path, 0600);
-    std::optional<std::string> fingerprint = source.stream_into(&output);
+    job.writes.stage(output);
+    std::optional<std::string> fingerprint;
+    if (source) {
+        fingerprint = source->stream_into(&output);
+    } else {
+        StreamWatch watch(reporter, opened->content.size());
+        if (opened->content.empty()) {
+            watch.check_cancelled();
+        } else {
+            watch.advance(opened->content.size());
+        }
+        output.write(opened->content.data(), opened->content.size());
+        fingerprint = opened->fingerprint;
+    }
 
     output.set_final_mode(normal_file_mode());
     output.sync();
     output.commit();
-    sync_directory(output_folder);
+    job.writes.renamed_in(output_folder);
     folders.keep();
     report_output(output_path, replaced, reporter);
     return fingerprint;
@@ -444,6 +532,10 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
     ListedPayloads listed = list_payloads(params.input_path);
     const std::vector<ListedInput>& payloads = listed.payloads;
     StaleTemporaries stale;
+    const JobRoots roots(params.input_path, params.output_path);
+    // A decryption deletes nothing: its outputs are made durable once, at its end.
+    JobWrites writes(false);
+    const DecryptionContext job{roots, listed.inputs, stale, writes};
     if (payloads.empty()) {
         return report_no_files(params.input_path, !input_exists(params.input_path), reporter);
     }
@@ -451,17 +543,33 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
 
     const std::string_view password = password_of(params.key_choice);
     KeyDerivations derivations;
+    // A key-file job's payloads under one chunk are opened whole by a few workers ahead of their
+    // turn; a password job's workers derive its keys ahead instead.
+    const bool open_ahead = password.empty() && !params.verify_only;
+    const KeyMaterial* key_material = material ? &*material : nullptr;
     OrderedPrefetcher<PreparedPayload> prepared_payloads(
-        payloads.size(), [&](std::size_t i) { return prepare(payloads[i], password, derivations); },
-        password.empty() ? 0 : derivation_workers(), kKeysAhead);
+        payloads.size(),
+        [&](std::size_t i) {
+            PreparedPayload prepared = prepare(payloads[i], password, derivations);
+            if (open_ahead && prepared.sidecar) {
+                prepared.opened =
+                    open_small_payload(params, payloads[i].path, *prepared.sidecar, key_material);
+            }
+            return prepared;
+        },
+        !password.empty() ? derivation_workers()
+        : open_ahead      ? small_file_workers()
+                          : 0,
+        password.empty() ? kSmallFilesAhead : kKeysAhead);
     const std::function<void()> stop_if_cancelled = [&reporter] {
         if (reporter.is_cancelled()) throw JobCancelled{};
     };
 
     const char* done_word = params.verify_only ? "verified" : "decrypted";
     return run_per_file(
-        payloads, reporter, done_word, [&](std::size_t index, const std::string& payload_path) {
-            const PreparedPayload prepared = prepared_payloads.take(index, stop_if_cancelled);
+        payloads, reporter, done_word,
+        [&](std::size_t index, const std::string& payload_path) {
+            PreparedPayload prepared = prepared_payloads.take(index, stop_if_cancelled);
             const std::string name = file_name_of(payload_path);
             if (!prepared.has_sidecar) {
                 logger().warning("Metadata file not found for " + name + ". Skipping.");
@@ -470,6 +578,11 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
             if (!prepared.sidecar) throw JobFailure(prepared.sidecar_error, FileReason::BadSidecar);
             const SidecarView& sidecar = *prepared.sidecar;
             check_sidecar_before_key(sidecar, name);
+            if (prepared.opened) {
+                const std::optional<std::string> fingerprint = decrypt_one(
+                    params, payload_path, sidecar, nullptr, &*prepared.opened, job, reporter);
+                return check_fingerprint(name, sidecar, fingerprint, false, reporter);
+            }
             std::optional<SecretBytes> derived;
             if (sidecar.key_source == KeySource::Password && !password.empty()) {
                 if (const auto warning = costly_derivation_warning(sidecar, name)) {
@@ -485,12 +598,13 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
                                              derived ? &*derived : nullptr);
             // A verification opens the pair the same way and lets the bytes go.
             const std::optional<std::string> fingerprint =
-                params.verify_only ? PayloadSource(params, payload_path, sidecar, key, reporter)
-                                         .stream_into(nullptr)
-                                   : decrypt_one(params, payload_path, sidecar, key, listed.inputs,
-                                                 stale, reporter);
+                params.verify_only
+                    ? PayloadSource(params, payload_path, sidecar, key, reporter)
+                          .stream_into(nullptr)
+                    : decrypt_one(params, payload_path, sidecar, &key, nullptr, job, reporter);
             return check_fingerprint(name, sidecar, fingerprint, params.verify_only, reporter);
-        });
+        },
+        [&writes] { writes.finish(); });
 }
 
 std::string open_pair_from_disk(const BatchParams& params, const std::string& payload_path,

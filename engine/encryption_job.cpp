@@ -1,15 +1,18 @@
+#include <openssl/crypto.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "engine/batch.h"
 #include "engine/batch_loop.h"
 #include "engine/job_guards.h"
 #include "engine/job_paths.h"
+#include "engine/job_writes.h"
 #include "engine/key_reader.h"
 #include "engine/pair_opening.h"
 #include "engine/shredder.h"
@@ -177,13 +180,10 @@ private:
 // Chunks sealed on every core under keys of the file's own, and a MAC over the sidecar.
 class Format2Sealing : public PayloadSealing {
 public:
-    Format2Sealing(const SealKey& key, StagedFile& payload)
+    Format2Sealing(const SealKey& key, ByteSink payload, unsigned workers = chunk_workers())
         : nonce_(random_bytes(kFormat2FileNonceSize)),
           keys_(derive_format2_keys(key.key, nonce_.data(), nonce_.size())),
-          chunks_(keys_.payload, kFormat2ChunkSize,
-                  [&payload](const unsigned char* data, std::size_t size) {
-                      payload.write(data, size);
-                  }) {}
+          chunks_(keys_.payload, kFormat2ChunkSize, std::move(payload), workers) {}
 
     // The file is read straight into the chunks the sealer works on.
     void seal_as_read(FileReader& reader, const ReadObserver& seen) override {
@@ -318,22 +318,25 @@ SidecarFields sidecar_fields(const BatchParams& params, const SealKey& key, bool
     return fields;
 }
 
-// Both files are complete on the device before either takes its name, and the names are on the
-// device before the original may go.
-void commit_pair(StagedFile& payload, const PairPaths& paths, const SidecarFields& fields) {
+// Both files are complete before either takes its name. When the original is to go, both are on
+// the device before they take their names, and the names are before the original may go; else
+// the job's end makes them durable.
+void commit_pair(StagedFile& payload, const PairPaths& paths, const std::string& sidecar_content,
+                 JobWrites& writes) {
     payload.sync();
     StagedFile sidecar(paths.sidecar);
-    sidecar.write(sidecar_text(fields));
+    writes.stage(sidecar);
+    sidecar.write(sidecar_content);
     sidecar.sync();
     payload.commit();
     sidecar.commit();
-    sync_directory(paths.output_folder);
+    writes.renamed_in(paths.output_folder);
 }
 
 // Makes the pair's folder and clears what an interrupted run left of the pair there.
-void prepare_pair_folder(const PairPaths& paths, StaleTemporaries& stale) {
-    create_folders(paths.output_folder);
-    check_name_fits(paths.output_folder, paths.sidecar.filename().string());
+void prepare_pair_folder(const PairPaths& paths, StaleTemporaries& stale, JobWrites& writes) {
+    writes.make_folder(paths.output_folder);
+    writes.check_name_fits(paths.output_folder, paths.sidecar.filename().string());
     stale.remove_for(paths.payload);
     stale.remove_for(paths.sidecar);
 }
@@ -386,10 +389,109 @@ void check_pair_opens(const BatchParams& params, const PairPaths& paths,
                      FileReason::VerifyFailed);
 }
 
+// A file under one chunk, read and sealed whole by a small-file worker ahead of its turn, with
+// its lock held from the read until the pair is in place. Its pair is written and renamed into
+// place on the job's thread, in file order.
+struct SealedSmallFile {
+    // False for a file that is not small after all (or grew past a chunk since the listing): the
+    // job's thread then streams it as any other, and nothing of it is held here.
+    bool sealed = false;
+    std::unique_ptr<InputLock> lock;
+    std::uint64_t size = 0;
+    Bytes payload;
+    std::string sidecar;
+    std::optional<std::string> checksum;
+};
+
+// Whether the job may hand its small files to the workers: one that removes no original (the
+// check before removal reads the pair back from disk, file by file) and compresses nothing.
+bool seals_small_files_ahead(const BatchParams& params) {
+    return !params.delete_original && params.compression == Compression::None;
+}
+
+// Reads the whole file into `content` unless it holds a chunk or more; answers whether it did.
+bool read_small(FileReader& reader, std::vector<unsigned char>& content) {
+    if (reader.size() >= kFormat2ChunkSize) return false;
+    content.resize(static_cast<std::size_t>(reader.size()) + 1);
+    std::size_t filled = 0;
+    while (const std::size_t n = reader.read(content.data() + filled, content.size() - filled)) {
+        filled += n;
+        if (filled == content.size()) {
+            if (content.size() >= kFormat2ChunkSize) return false;
+            content.resize(std::min<std::size_t>(content.size() * 2, kFormat2ChunkSize));
+        }
+    }
+    content.resize(filled);
+    return true;
+}
+
+// The one process-id query left per file is OpenSSL's own: its generator checks for a fork
+// before it draws the file's nonce.
+SealedSmallFile seal_small_file(const BatchParams& params, const std::string& file_path,
+                                const SealKey& key) {
+    SealedSmallFile sealed;
+    auto lock = std::make_unique<InputLock>(file_path);
+    FileReader reader(file_path);
+    std::vector<unsigned char> content;
+    const bool small = read_small(reader, content);
+    if (!small) {
+        OPENSSL_cleanse(content.data(), content.size());
+        return sealed;
+    }
+    const std::size_t content_size = content.size();
+    std::optional<ContentFingerprint> fingerprint;
+    SidecarFields fields;
+    if (params.file_format == 2) {
+        Format2Sealing sealing(
+            key,
+            [&sealed](const unsigned char* data, std::size_t size) {
+                sealed.payload.insert(sealed.payload.end(), data, data + size);
+            },
+            1);
+        if (params.perform_checksum) fingerprint.emplace(sealing.new_fingerprint());
+        if (fingerprint) fingerprint->update(content.data(), content.size());
+        sealing.seal_and_write(content.data(), content.size());
+        OPENSSL_cleanse(content.data(), content.size());
+        fields =
+            sidecar_fields(params, key, false,
+                           fingerprint ? std::optional(fingerprint->hex_digest()) : std::nullopt);
+        sealing.finish(fields);
+    } else {
+        if (params.perform_checksum) {
+            fingerprint.emplace();
+            fingerprint->update(content.data(), content.size());
+        }
+        PayloadSealer sealer(key);
+        // Sealed in place: the buffer holds no plaintext afterwards.
+        sealer.update(content.data(), content.size(), content.data());
+        fields =
+            sidecar_fields(params, key, false,
+                           fingerprint ? std::optional(fingerprint->hex_digest()) : std::nullopt);
+        fields.iv = sealer.iv();
+        fields.tag = sealer.finish();
+        sealed.payload = std::move(content);
+    }
+    sealed.sealed = true;
+    sealed.lock = std::move(lock);
+    sealed.size = content_size;
+    sealed.checksum = fields.original_checksum;
+    sealed.sidecar = sidecar_text(fields);
+    return sealed;
+}
+
+// What every file of a job shares: its roots, inputs, leftovers and writes.
+struct EncryptionContext {
+    const JobRoots& roots;
+    const JobInputs& inputs;
+    StaleTemporaries& stale;
+    JobWrites& writes;
+};
+
 void encrypt_one(const BatchParams& params, const std::string& file_path, const SealKey& key,
-                 const KeyMaterial* material, const JobInputs& inputs, StaleTemporaries& stale,
+                 const KeyMaterial* material, const EncryptionContext& job,
                  BatchReporter& reporter) {
-    const PairPaths paths = pair_paths_for(params, file_path);
+    const JobInputs& inputs = job.inputs;
+    const PairPaths paths = job.roots.pair_paths_for(file_path);
     inputs.check_not_an_input(paths.payload);
     inputs.check_not_an_input(paths.sidecar);
     const std::optional<fs::path> replaced = taken_pair_file(paths);
@@ -402,13 +504,16 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
         reader.size() > params.format1_limit) {
         throw too_large_for_format1(file_name_of(file_path));
     }
-    prepare_pair_folder(paths, stale);
+    prepare_pair_folder(paths, job.stale, job.writes);
 
     StreamWatch watch(reporter, reader.size());
     StagedFile payload(paths.payload);
+    job.writes.stage(payload);
     std::unique_ptr<PayloadSealing> sealing;
     if (params.file_format == 2) {
-        sealing = std::make_unique<Format2Sealing>(key, payload);
+        sealing = std::make_unique<Format2Sealing>(
+            key,
+            [&payload](const unsigned char* data, std::size_t size) { payload.write(data, size); });
     } else {
         sealing = std::make_unique<Format1Sealing>(key, payload, params.format1_limit,
                                                    file_name_of(file_path));
@@ -423,12 +528,46 @@ void encrypt_one(const BatchParams& params, const std::string& file_path, const 
 
     SidecarFields fields = sidecar_fields(params, key, streaming.compresses(), std::move(checksum));
     sealing->finish(fields);
-    commit_pair(payload, paths, fields);
+    commit_pair(payload, paths, sidecar_text(fields), job.writes);
     report_output(paths.payload, replaced, reporter);
     if (params.delete_original) {
         check_pair_opens(params, paths, fields, key, material, streaming.input_digest(), reporter);
         remove_original(params, file_path, reporter);
+        job.writes.changed(fs::path(file_path).parent_path());
     }
+}
+
+// Puts the pair of a file a worker sealed in place, after the checks every file gets first; a
+// failure of the worker (the file could not be locked or read) counts from there.
+void write_sealed_pair(const BatchParams& params, const std::string& file_path,
+                       SealedSmallFile* sealed, std::exception_ptr failure,
+                       const EncryptionContext& job, BatchReporter& reporter) {
+    const PairPaths paths = job.roots.pair_paths_for(file_path);
+    job.inputs.check_not_an_input(paths.payload);
+    job.inputs.check_not_an_input(paths.sidecar);
+    const std::optional<fs::path> replaced = taken_pair_file(paths);
+    if (replaced && params.no_clobber) refuse_existing_output(*replaced);
+    if (failure) std::rethrow_exception(failure);
+    if (params.file_format == 1 && sealed->size > params.format1_limit) {
+        throw too_large_for_format1(file_name_of(file_path));
+    }
+    prepare_pair_folder(paths, job.stale, job.writes);
+
+    StreamWatch watch(reporter, sealed->size);
+    if (sealed->size > 0) {
+        watch.advance(sealed->size);
+    } else {
+        watch.check_cancelled();
+    }
+    if (sealed->checksum) {
+        logger().info("Generated checksum for " + file_name_of(file_path) + ": " +
+                      *sealed->checksum);
+    }
+    StagedFile payload(paths.payload);
+    job.writes.stage(payload);
+    payload.write(sealed->payload.data(), sealed->payload.size());
+    commit_pair(payload, paths, sealed->sidecar, job.writes);
+    report_output(paths.payload, replaced, reporter);
 }
 
 // An original moved aside for shredding by a run that was killed: its pair was verified before it
@@ -473,6 +612,10 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
     JobInputs inputs;
     for (const auto& file : files) inputs.add(file.path);
     StaleTemporaries stale;
+    const JobRoots roots(params.input_path, params.output_path);
+    // Nothing is deleted unless asked: then each pair must be durable before its original goes.
+    JobWrites writes(params.delete_original);
+    const EncryptionContext job{roots, inputs, stale, writes};
 
     const auto* key_file = std::get_if<KeyFile>(&params.key_choice);
     const auto* recipients = std::get_if<Recipients>(&params.key_choice);
@@ -497,7 +640,13 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
     const SecretString password =
         use_key_file ? SecretString() : std::get<Password>(params.key_choice).secret;
     const bool one_job_key = !use_key_file && params.file_format == 2;
+    std::once_flag job_key_derived;
     std::optional<SealKey> job_key;
+    const auto the_job_key = [&]() -> const SealKey& {
+        std::call_once(job_key_derived,
+                       [&] { job_key = format2_password_key(password.view(), Argon2Settings{}); });
+        return *job_key;
+    };
     OrderedPrefetcher<SealKey> keys(
         files.size(),
         [&](std::size_t) {
@@ -505,16 +654,47 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
             return use_key_file ? file_seal_key(*material) : password_seal_key(password.view());
         },
         use_key_file || one_job_key ? 0 : derivation_workers(), kKeysAhead);
+    // Files under one chunk are read and sealed by a few workers ahead of their turn, where each
+    // takes a key of its own without a derivation per file (a symmetric or RSA key file, or the
+    // job's one format 2 password key; recipients pairs go the usual way).
+    const bool small_ahead =
+        seals_small_files_ahead(params) && !recipients && (key_file || one_job_key);
+    OrderedPrefetcher<SealedSmallFile> small_files(
+        small_ahead ? files.size() : 0,
+        [&](std::size_t index) {
+            if (!files[index].problem.empty()) return SealedSmallFile{};
+            return seal_small_file(params, files[index].path,
+                                   key_file ? file_seal_key(*material) : the_job_key());
+        },
+        small_ahead ? small_file_workers() : 0, kSmallFilesAhead);
+    const std::function<void()> stop_if_cancelled = [&reporter] {
+        if (reporter.is_cancelled()) throw JobCancelled{};
+    };
 
-    return run_per_file(files, reporter, "encrypted",
-                        [&](std::size_t index, const std::string& file_path) {
-                            if (one_job_key && !job_key)
-                                job_key = format2_password_key(password.view(), Argon2Settings{});
-                            const SealKey key = one_job_key ? *job_key : keys.take(index);
-                            encrypt_one(params, file_path, key, material ? &*material : nullptr,
-                                        inputs, stale, reporter);
-                            return FileVerdict::Succeeded;
-                        });
+    return run_per_file(
+        files, reporter, "encrypted",
+        [&](std::size_t index, const std::string& file_path) {
+            if (small_ahead) {
+                std::optional<SealedSmallFile> sealed;
+                std::exception_ptr failure;
+                try {
+                    sealed.emplace(small_files.take(index, stop_if_cancelled));
+                } catch (const JobCancelled&) {
+                    throw;
+                } catch (...) {
+                    failure = std::current_exception();
+                }
+                if (failure || sealed->sealed) {
+                    write_sealed_pair(params, file_path, sealed ? &*sealed : nullptr, failure, job,
+                                      reporter);
+                    return FileVerdict::Succeeded;
+                }
+            }
+            const SealKey key = one_job_key ? the_job_key() : keys.take(index);
+            encrypt_one(params, file_path, key, material ? &*material : nullptr, job, reporter);
+            return FileVerdict::Succeeded;
+        },
+        [&writes] { writes.finish(); });
 }
 
 }  // namespace orvane

@@ -69,29 +69,29 @@ InputLock::~InputLock() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::string place_of(const fs::path& path) {
+JobInputs::JobInputs() {
     std::error_code ignored;
-    const fs::path absolute = fs::absolute(path, ignored).lexically_normal();
-    const fs::path folder = fs::weakly_canonical(absolute.parent_path(), ignored);
-    return (folder / absolute.filename()).string();
+    working_folder_ = fs::current_path(ignored);
+}
+
+std::string JobInputs::place(const fs::path& path) const {
+    const fs::path absolute =
+        (path.is_absolute() ? path : working_folder_ / path).lexically_normal();
+    const std::string folder = absolute.parent_path().string();
+    auto found = resolved_folders_.find(folder);
+    if (found == resolved_folders_.end()) {
+        std::error_code ignored;
+        found = resolved_folders_.emplace(folder, fs::weakly_canonical(folder, ignored)).first;
+    }
+    return (found->second / absolute.filename()).string();
 }
 
 void JobInputs::check_not_an_input(const fs::path& target) const {
-    if (places_.count(place_of(target))) {
+    if (places_.count(place(target))) {
         throw JobFailure("Writing '" + target.string() +
                              "' would replace a file that is itself an input of this job; nothing "
                              "was written.",
                          FileReason::WouldReplaceInput);
-    }
-}
-
-void check_name_fits(const fs::path& folder, const std::string& name) {
-    long limit = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
-    if (limit <= 0) limit = NAME_MAX;
-    if (name.size() > static_cast<std::size_t>(limit)) {
-        throw JobFailure("The name '" + name + "' is too long for the output folder (at most " +
-                             std::to_string(limit) + " bytes); nothing was written.",
-                         FileReason::NameTooLong);
     }
 }
 

@@ -38,26 +38,28 @@ private:
     int fd_ = -1;
 };
 
-// Where a path leads, in a form that compares equal for every spelling of the same place (the
-// folder resolved, the last name kept as is, so a link is its own place).
-std::string place_of(const std::filesystem::path& path);
-
-// The places of a job's inputs; a file the job writes must never be one of them.
+// The places of a job's inputs; a file the job writes must never be one of them. Each folder is
+// resolved once per job (links followed, one readlink per component), however many files lie
+// in it; the working folder is read once, when the set is made. Used on the job's thread alone.
 class JobInputs {
 public:
-    void add(const std::filesystem::path& path) { places_.insert(place_of(path)); }
+    JobInputs();
+    void add(const std::filesystem::path& path) { places_.insert(place(path)); }
     bool contains(const std::filesystem::path& target) const {
-        return places_.count(place_of(target)) != 0;
+        return places_.count(place(target)) != 0;
     }
     // Throws JobFailure when writing `target` would replace one of the job's own inputs.
     void check_not_an_input(const std::filesystem::path& target) const;
 
 private:
-    std::unordered_set<std::string> places_;
-};
+    // Where a path leads, in a form that compares equal for every spelling of the same place
+    // (the folder resolved, the last name kept as is, so a link is its own place).
+    std::string place(const std::filesystem::path& path) const;
 
-// Throws JobFailure when `name` is longer than the folder's file system allows for one name.
-void check_name_fits(const std::filesystem::path& folder, const std::string& name);
+    std::filesystem::path working_folder_;
+    std::unordered_set<std::string> places_;
+    mutable std::unordered_map<std::string, std::filesystem::path> resolved_folders_;
+};
 
 // When this process started, as file times count: temporary files older than that were left by
 // an earlier process.

@@ -9,12 +9,6 @@
 
 namespace orvane {
 
-// The folder below `output_path` that mirrors where `file_path` lies below `input_path`
-// (the output folder itself when the input is the file).
-std::filesystem::path mirrored_output_folder(const std::string& input_path,
-                                             const std::string& file_path,
-                                             const std::string& output_path);
-
 std::string file_name_of(const std::string& path);
 
 // Where the pair of one file goes.
@@ -24,11 +18,27 @@ struct PairPaths {
     std::filesystem::path sidecar;
 };
 
-PairPaths pair_paths_for(const BatchParams& params, const std::string& file_path);
+// A job's input and output roots and the working folder, resolved once per job: each file's
+// paths are built from them as text, without asking the system again for every file.
+class JobRoots {
+public:
+    JobRoots(const std::string& input_path, const std::string& output_path);
 
-// Where the decrypted file of one payload (`<name>.enc`) goes.
-std::filesystem::path decrypted_path_for(const BatchParams& params,
-                                         const std::string& payload_path);
+    // `path` made absolute against the working folder of the job's start, and normalised.
+    std::filesystem::path absolute(const std::filesystem::path& path) const;
+    // The folder below the output root that mirrors where `file_path` lies below the input
+    // root (the output root itself when the input is the file).
+    std::filesystem::path mirrored_output_folder(const std::string& file_path) const;
+    // Where the pair of one file goes.
+    PairPaths pair_paths_for(const std::string& file_path) const;
+    // Where the decrypted file of one payload (`<name>.enc`) goes.
+    std::filesystem::path decrypted_path_for(const std::string& payload_path) const;
+
+private:
+    std::filesystem::path working_folder_;
+    std::filesystem::path input_root_;
+    std::filesystem::path output_path_;
+};
 
 // Whether writing `target` would replace something: anything but a folder stands there (a
 // folder is never replaced; the job fails on it).
@@ -45,7 +55,9 @@ std::optional<std::filesystem::path> taken_pair_file(const PairPaths& paths);
 std::vector<std::filesystem::path> existing_outputs(const BatchParams& params, JobKind kind);
 
 // Creates a folder with its missing parents and returns the folders it created, outermost first.
-std::vector<std::filesystem::path> create_folders(const std::filesystem::path& folder);
+// With `sync_parents`, each new folder's entry is made durable in its parent, top down.
+std::vector<std::filesystem::path> create_folders(const std::filesystem::path& folder,
+                                                  bool sync_parents = true);
 
 // Removes the given folders, innermost first, as long as they are empty.
 void remove_empty_folders(const std::vector<std::filesystem::path>& created);

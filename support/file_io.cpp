@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <random>
 
 #include "support/random.h"
 
@@ -21,12 +22,33 @@ std::string read_whole_file(const std::filesystem::path& path) {
     return content;
 }
 
+namespace {
+
+// Files this small are read in one or two calls: a read-ahead hint would not pay for itself.
+constexpr std::uint64_t kReadAheadWorthIt = 1u << 20;
+
+}  // namespace
+
 FileReader::FileReader(const std::filesystem::path& path) : file_(path, O_RDONLY) {
-    if (S_ISDIR(file_.status().st_mode)) throw_file_error(EISDIR, path);
-    ::posix_fadvise(file_.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
+    const struct stat info = file_.status();
+    if (S_ISDIR(info.st_mode)) throw_file_error(EISDIR, path);
+    size_ = static_cast<std::uint64_t>(info.st_size);
+    if (size_ >= kReadAheadWorthIt) ::posix_fadvise(file_.get(), 0, 0, POSIX_FADV_SEQUENTIAL);
 }
 
 namespace {
+
+// A temporary name only has to be unlikely to be taken (O_EXCL settles a clash), not secret:
+// drawn from a generator seeded once per thread instead of the secure one, which would ask for
+// the process id with every name.
+std::uint64_t name_randomness() {
+    thread_local std::mt19937_64 generator = [] {
+        std::uint64_t seed = 0;
+        fill_random(reinterpret_cast<unsigned char*>(&seed), sizeof seed);
+        return std::mt19937_64(seed);
+    }();
+    return generator();
+}
 
 // Start writing dirty pages back every so often, so the final fsync has little left to do.
 constexpr std::uint64_t kWritebackStep = 8u << 20;
@@ -43,10 +65,11 @@ StagedFile::StagedFile(std::filesystem::path target, mode_t mode) : target_(std:
     static constexpr char kLetters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     for (int attempt = 0; attempt < 100; ++attempt) {
-        unsigned char random[6];
-        fill_random(random, sizeof random);
+        std::uint64_t random = name_randomness();
         std::string suffix;
-        for (const unsigned char byte : random) suffix += kLetters[byte % (sizeof kLetters - 1)];
+        for (int letter = 0; letter < 6; ++letter, random >>= 8) {
+            suffix += kLetters[(random & 0xff) % (sizeof kLetters - 1)];
+        }
         const std::filesystem::path candidate = folder / ("." + name + ".part-" + suffix);
         try {
             file_ = FileDescriptor(candidate, O_WRONLY | O_CREAT | O_EXCL, mode, target_);
@@ -74,17 +97,25 @@ void StagedFile::write(const unsigned char* data, std::size_t size) {
 
 void StagedFile::sync() {
     if (synced_) return;
+    synced_ = true;
+    // Left to a later sync of the whole file system, the file stays open and keeps its creation
+    // mode until it has its name (see close_named).
+    if (deferred_) return;
     file_.sync();
     // After the data reached the device: until then the file keeps its creation mode.
+    close_named();
+}
+
+void StagedFile::close_named() {
     if (final_mode_) (void)::fchmod(file_.get(), *final_mode_);
     file_.close();
-    synced_ = true;
 }
 
 void StagedFile::commit() {
     sync();
     if (::rename(temporary_.c_str(), target_.c_str()) != 0) throw_file_error(errno, target_);
     committed_ = true;
+    if (deferred_) close_named();
 }
 
 void StagedFile::commit_new() {
@@ -97,6 +128,7 @@ void StagedFile::commit_new() {
         ::unlink(temporary_.c_str());
     }
     committed_ = true;
+    if (deferred_) close_named();
 }
 
 void StagedFile::discard() {
@@ -109,6 +141,15 @@ void StagedFile::discard() {
 
 void sync_directory(const std::filesystem::path& folder) {
     FileDescriptor(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY).sync();
+}
+
+}  // namespace orvane
+
+namespace orvane {
+
+void sync_file_system(const std::filesystem::path& folder) {
+    const FileDescriptor handle(folder.empty() ? "." : folder, O_RDONLY | O_DIRECTORY);
+    if (::syncfs(handle.get()) != 0) throw_file_error(errno, folder);
 }
 
 }  // namespace orvane

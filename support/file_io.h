@@ -22,10 +22,11 @@ public:
 
     // Fills up to `size` bytes; returns 0 at the end of the file.
     std::size_t read(unsigned char* buffer, std::size_t size) { return file_.read(buffer, size); }
-    std::uint64_t size() const { return file_.size(); }
+    std::uint64_t size() const { return size_; }
 
 private:
     FileDescriptor file_;
+    std::uint64_t size_ = 0;
 };
 
 // A file written under a temporary name in its target's folder and renamed over the target only
@@ -49,6 +50,11 @@ public:
     void set_final_mode(mode_t mode) { final_mode_ = mode; }
     // Flushes the data to the device and closes the file; the temporary name stays.
     void sync();
+    // Has sync() and commit() leave the flush to one sync of the whole file system later (see
+    // sync_file_system): for a job that makes everything it wrote durable at its end, before it
+    // reports, and deletes nothing meanwhile. The final mode then comes once the file has its
+    // name, so the temporary is never more open than it was created.
+    void defer_sync() { deferred_ = true; }
     // Renames the synced file over the target. The folder itself is synced by the caller
     // (sync_directory) once every rename of a step is done.
     void commit();
@@ -61,11 +67,15 @@ public:
     const std::filesystem::path& temporary_path() const { return temporary_; }
 
 private:
+    // Gives the file its final mode, through its descriptor, and closes it.
+    void close_named();
+
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     FileDescriptor file_;
     std::optional<mode_t> final_mode_;
     bool synced_ = false;
+    bool deferred_ = false;
     bool committed_ = false;
     std::uint64_t written_ = 0;
     std::uint64_t flushed_to_ = 0;
@@ -73,5 +83,9 @@ private:
 
 // Makes the renames inside a folder durable.
 void sync_directory(const std::filesystem::path& folder);
+
+// Makes everything written to the file system that holds `folder` durable (syncfs); throws
+// FileError when it could not.
+void sync_file_system(const std::filesystem::path& folder);
 
 }  // namespace orvane

@@ -48,8 +48,12 @@ public:
     Result take(std::size_t index, const std::function<void()>& while_waiting = {}) {
         if (threads_.empty()) return task_(index);
         std::unique_lock lock(mutex_);
-        taken_ = index;
-        wake_workers_.notify_all();
+        // Taking in order opens the window by one item: one worker is enough to wake (one that
+        // finds more room goes on without waiting).
+        if (index > taken_) {
+            taken_ = index;
+            wake_workers_.notify_one();
+        }
         const auto ready = [&] { return results_.count(index) > 0; };
         if (!while_waiting) {
             result_ready_.wait(lock, ready);
@@ -62,7 +66,6 @@ public:
         }
         auto node = results_.extract(index);
         lock.unlock();
-        wake_workers_.notify_all();
         Slot& slot = node.mapped();
         if (slot.error) std::rethrow_exception(slot.error);
         return std::move(*slot.value);
@@ -95,7 +98,8 @@ private:
                 std::lock_guard lock(mutex_);
                 results_.emplace(index, std::move(slot));
             }
-            result_ready_.notify_all();
+            // Only the one thread that takes results ever waits for one.
+            result_ready_.notify_one();
         }
     }
 
@@ -119,5 +123,15 @@ inline constexpr std::size_t kKeysAhead = 16;
 
 // How many derivations to run side by side: one per CPU we may use.
 inline unsigned derivation_workers() { return usable_cpus(); }
+
+// How many files under one chunk are read and sealed (or opened) ahead of their turn, and by how
+// many workers: enough to keep the job's thread, which puts each in place, busy; few enough that
+// what they hold stays a few MiB.
+inline constexpr std::size_t kSmallFilesAhead = 8;
+inline unsigned small_file_workers() {
+    constexpr unsigned kMostSmallFileWorkers = 4;
+    const unsigned workers = derivation_workers();
+    return workers < kMostSmallFileWorkers ? workers : kMostSmallFileWorkers;
+}
 
 }  // namespace orvane

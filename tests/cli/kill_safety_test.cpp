@@ -148,15 +148,21 @@ TEST(KillSafety, KillsAtChosenMomentsLeaveNothingARerunCannotMend) {
                                             "1"};
     const std::vector<std::string> decrypt = {"decrypt", "-i",         "out", "-o",
                                               "back",    "--key-file", key};
-    // Per file: payload, sidecar and folder are synced, then the random and the zero pass.
+    // Shredding, per file: payload, sidecar and folder are synced, then the random and the zero
+    // pass. A decryption syncs nothing file by file (its one syncfs comes at its end): it is
+    // killed just before the first and the sixth decrypted file take their names, and in its
+    // final sync, with every file renamed into place.
     struct Case {
         std::vector<std::string> args;
-        int fsync;
+        std::string call;
+        int when;
     };
-    const Case cases[] = {{shred, 4},  {shred, 5},   {shred, 27},
-                          {shred, 50}, {decrypt, 1}, {decrypt, 12}};
+    const Case cases[] = {{shred, "fsync", 4},   {shred, "fsync", 5},    {shred, "fsync", 27},
+                          {shred, "fsync", 50},  {decrypt, "rename", 1}, {decrypt, "rename", 6},
+                          {decrypt, "syncfs", 1}};
     for (const auto& c : cases) {
-        const std::string moment = c.args[0] + " killed at fsync " + std::to_string(c.fsync);
+        const std::string moment =
+            c.args[0] + " killed at " + c.call + " " + std::to_string(c.when);
         const fs::path root = dir / ("run" + std::to_string(&c - cases));
         for (const auto& [name, content] : originals) write_file(root / "in" / name, content);
         testing::ProcessOptions options;
@@ -172,9 +178,9 @@ TEST(KillSafety, KillsAtChosenMomentsLeaveNothingARerunCannotMend) {
             "-o",
             "/dev/null",
             "-e",
-            "trace=fsync",
+            "trace=" + c.call,
             "-e",
-            "inject=fsync:signal=KILL:when=" + std::to_string(c.fsync),
+            "inject=" + c.call + ":signal=KILL:when=" + std::to_string(c.when),
             ORVANE_BINARY};
         traced.insert(traced.end(), c.args.begin(), c.args.end());
         EXPECT_EQ(testing::run_process(traced, options).status, 128 + SIGKILL) << moment;
@@ -645,6 +651,45 @@ TEST(KillSafety, ARerunFinishesTheShreddingOfAFileInput) {
             .status,
         0);
     EXPECT_EQ(read_file(dir / "back" / "big.bin"), content);
+}
+
+// A job that deletes nothing makes its files durable with one sync at its end; when that sync
+// fails, the job says so and fails, whatever became of its files, and its originals are kept.
+TEST(KillSafety, AFailedSyncAtTheEndFailsTheJob) {
+    TempDir dir;
+    const fs::path data_home = dir / "data";
+    const std::string key = (dir / "job.key").string();
+    testing::write_key_file(key, 'K', /*line_feed=*/false);
+    write_file(dir / "in" / "a.txt", "the only copy\n");
+    write_file(dir / "in" / "sub" / "b.txt", "another\n");
+    testing::ProcessOptions options;
+    options.working_dir = dir.path();
+    options.environment["XDG_DATA_HOME"] = data_home.string();
+    const std::vector<std::string> encrypt = {
+        "encrypt", "-i", "in", "-o", "out", "-a", "AES", "--format", "2", "--key-file", key};
+    const std::vector<std::string> decrypt = {"decrypt", "-i",         "out", "-o",
+                                              "back",    "--key-file", key};
+    for (const auto* args : {&encrypt, &decrypt}) {
+        std::vector<std::string> traced = {
+            "/usr/bin/strace",         "-f",         "-o", "/dev/null", "-e", "trace=syncfs", "-e",
+            "inject=syncfs:error=EIO", ORVANE_BINARY};
+        traced.insert(traced.end(), args->begin(), args->end());
+        const auto failed = testing::run_process(traced, options);
+        EXPECT_EQ(failed.status, 1) << failed.out;
+        EXPECT_NE(failed.out.find(" - ERROR - The files this job wrote could not be forced to the "
+                                  "disk (Input/output error: '" +
+                                  std::string(args == &encrypt ? "out" : "back") + "'"),
+                  std::string::npos)
+            << failed.out;
+        EXPECT_NE(failed.out.find("'); a power cut may still undo them. Run the same command "
+                                  "again once the disk is sound.\n"),
+                  std::string::npos)
+            << failed.out;
+        // Every file went through; only their durability is in doubt.
+        EXPECT_NE(failed.out.find("2/2 files."), std::string::npos) << failed.out;
+    }
+    EXPECT_EQ(read_file(dir / "in" / "a.txt"), "the only copy\n");
+    EXPECT_EQ(read_file(dir / "back" / "sub" / "b.txt"), "another\n");
 }
 
 }  // namespace

@@ -130,6 +130,75 @@ TEST(BatchEncryption, CancellationStopsBeforeTheNextFile) {
     EXPECT_EQ(reporter.events.back(), "progress 33");
 }
 
+// Files under one chunk are read and sealed (and opened) ahead of their turn, but nothing of a
+// file is written before it: a job cancelled part-way leaves exactly the pairs it reported, in
+// listing order, holds no file locked once it returns, and a second job finishes every file, the
+// large ones (streamed as before) among them.
+TEST(BatchEncryption, FilesSealedAheadAreWrittenOnlyInTheirTurn) {
+    TempDir dir;
+    for (int i = 0; i < 120; ++i) {
+        const fs::path folder = dir / "in" / ("d" + std::to_string(i % 6));
+        write_file(folder / ("f" + std::to_string(i)), testing::random_content(100 + i * 37));
+    }
+    write_file(dir / "in" / "d2" / "large", testing::random_content((1u << 20) + 5));
+    const std::string key = write_key_file(dir);
+    for (const int format : {1, 2}) {
+        const fs::path out = dir / ("out" + std::to_string(format));
+        BatchParams params = key_file_job(dir / "in", out, key);
+        params.file_format = format;
+        params.perform_checksum = true;
+        RecordingReporter cancelled;
+        cancelled.cancel_after_files = 30;
+        EXPECT_EQ(summary_of(run_batch_encryption(params, cancelled)), "30 ok, cancelled");
+        std::vector<std::string> listed;
+        for (const auto& path : files_in_path((dir / "in").string())) listed.push_back(path);
+        std::vector<std::string> written;
+        for (const auto& entry : fs::recursive_directory_iterator(out)) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find(".part-"), std::string::npos) << name;
+            if (entry.path().extension() == ".enc") written.push_back(name);
+        }
+        std::vector<std::string> first_reported;
+        for (std::size_t i = 0; i < 30; ++i) {
+            first_reported.push_back(fs::path(listed[i]).filename().string() + ".enc");
+        }
+        std::sort(written.begin(), written.end());
+        std::sort(first_reported.begin(), first_reported.end());
+        EXPECT_EQ(written, first_reported) << "format " << format;
+        EXPECT_EQ(cancelled.of_kind("ok").size(), 30u);
+
+        RecordingReporter rest;
+        EXPECT_EQ(summary_of(run_batch_encryption(params, rest)), "121 ok") << format;
+        // Opened ahead the same way on the way back: a decryption cancelled part-way has
+        // written exactly the files it reported.
+        BatchParams partly = key_file_job(out, dir / ("partly" + std::to_string(format)), key);
+        RecordingReporter stopped;
+        stopped.cancel_after_files = 30;
+        EXPECT_EQ(
+            summary_of(run_batch_decryption(partly, stopped, UnusableKeyFile::RefuseBeforeStart)),
+            "30 ok, cancelled");
+        std::size_t decrypted = 0;
+        for (const auto& entry : fs::recursive_directory_iterator(partly.output_path)) {
+            EXPECT_EQ(entry.path().filename().string().find(".part-"), std::string::npos);
+            if (entry.is_regular_file()) ++decrypted;
+        }
+        EXPECT_EQ(decrypted, 30u);
+
+        BatchParams back = key_file_job(out, dir / ("back" + std::to_string(format)), key);
+        RecordingReporter opened;
+        EXPECT_EQ(
+            summary_of(run_batch_decryption(back, opened, UnusableKeyFile::RefuseBeforeStart)),
+            "121 ok");
+        EXPECT_EQ(opened.of_kind("verified").size(), 121u);
+        for (const auto& path : listed) {
+            const fs::path relative = fs::relative(path, dir / "in");
+            EXPECT_EQ(read_file(dir / ("back" + std::to_string(format)) / relative),
+                      read_file(path))
+                << relative;
+        }
+    }
+}
+
 // Private files are created with their mode in one step, never by changing the process's umask:
 // a job's files keep the usual mode while another thread writes private files.
 TEST(BatchJobs, FilesGetTheUsualModeWhileAnotherThreadWritesPrivateFiles) {

@@ -35,6 +35,12 @@ ORIGINALS = {
     "sub/deep/c.txt": b"",
 }
 
+# A wider tree for a job that writes many files and syncs once at its end: a crash part-way finds
+# some files renamed into place, none of them durable yet.
+TREE = dict(ORIGINALS)
+TREE.update({f"wide/{folder}/f{i}.txt": f"file {i} of {folder}\n".encode() * (i + 1)
+             for folder in ("one", "two", "three") for i in range(4)})
+
 
 class FileSystem:
     """The mounted power-loss file system and its control file."""
@@ -85,6 +91,8 @@ class Job:
     """One command under test. Subclasses set up the tree, name the command and check."""
 
     name = ""
+    # Whether what the job reported done must survive a power cut right after it ended.
+    durable_end = False
 
     def __init__(self, harness):
         self.h = harness
@@ -120,12 +128,16 @@ def read_or_none(path):
 
 
 class EncryptJob(Job):
-    def __init__(self, harness, file_format, originals, password=False):
+    durable_end = True
+
+    def __init__(self, harness, file_format, originals, password=False, tree=None):
         super().__init__(harness)
         self.file_format = file_format
         self.originals = originals  # "delete", "shred" or "keep"
         self.password = password
-        self.name = f"encrypt-{originals}-format{file_format}" + ("-password" if password else "")
+        self.tree = tree or ORIGINALS
+        self.name = (f"encrypt-{originals}-format{file_format}" + ("-password" if password else "")
+                     + ("-tree" if tree else ""))
 
     def secret_options(self):
         if self.password:
@@ -133,7 +145,7 @@ class EncryptJob(Job):
         return ["--key-file", self.h.key_file]
 
     def setup(self):
-        self.write_tree(self.path("in"), ORIGINALS)
+        self.write_tree(self.path("in"), self.tree)
 
     def command(self):
         argv = [self.h.orvane, "encrypt", "-i", self.path("in"), "-o", self.path("out"), "-a", "AES"]
@@ -167,7 +179,7 @@ class EncryptJob(Job):
 
     def check(self, ended):
         losses = []
-        for relative, expected in ORIGINALS.items():
+        for relative, expected in self.tree.items():
             present = read_or_none(self.path("in", relative))
             if self.originals == "keep" or not ended:
                 if present == expected and not ended:
@@ -187,6 +199,8 @@ class EncryptJob(Job):
 
 class DecryptJob(Job):
     """Decrypts a tree of pairs into an output tree that already holds a file of its own."""
+
+    durable_end = True
 
     def __init__(self, harness, file_format):
         super().__init__(harness)
@@ -489,7 +503,7 @@ class Harness:
             print(f"  LOSS {job.name}: {loss}", flush=True)
         for problem in sorted(undurable):
             print(f"  NOT DURABLE AT THE END {job.name}: {problem}", flush=True)
-        if args.durable_end:
+        if args.durable_end or job.durable_end:
             losses += sorted(undurable)
         if args.verbose:
             for op in ops:
@@ -507,6 +521,9 @@ def jobs_by_name(harness):
         jobs[job.name] = job
     job = EncryptJob(harness, 2, "delete", password=True)
     jobs[job.name] = job
+    for file_format in (1, 2):
+        job = EncryptJob(harness, file_format, "keep", tree=TREE)
+        jobs[job.name] = job
     for job in (GenRsaJob(harness), SettingsJob(harness)):
         jobs[job.name] = job
     return jobs

@@ -45,5 +45,23 @@ TEST(StagedFile, SetsTheModeOfTheOpenFileNotOfWhatItsNameNowNames) {
     EXPECT_EQ(read_file(victim), "secret");
 }
 
+// A file whose flush is left to the job's end stays private under its temporary name, however
+// far it got, and takes its final mode with its name.
+TEST(StagedFile, ADeferredFileKeepsItsCreationModeUntilItHasItsName) {
+    TempDir dir;
+    const fs::path target = dir / "plain.txt";
+    StagedFile output(target, 0600);
+    output.defer_sync();
+    output.write("decrypted");
+    output.set_final_mode(0644);
+    output.sync();
+    EXPECT_EQ(mode_of(output.temporary_path()), 0600u);
+    EXPECT_FALSE(fs::exists(target));
+    output.commit();
+    EXPECT_EQ(mode_of(target), 0644u);
+    EXPECT_EQ(read_file(target), "decrypted");
+    EXPECT_FALSE(fs::exists(output.temporary_path()));
+}
+
 }  // namespace
 }  // namespace orvane
