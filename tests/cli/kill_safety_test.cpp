@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -669,12 +670,18 @@ TEST(KillSafety, AFailedSyncAtTheEndFailsTheJob) {
         "encrypt", "-i", "in", "-o", "out", "-a", "AES", "--format", "2", "--key-file", key};
     const std::vector<std::string> decrypt = {"decrypt", "-i",         "out", "-o",
                                               "back",    "--key-file", key};
+    // This traced run goes on to its end, where the leak checker of a sanitizer build would stop
+    // at the tracer (it cannot work under ptrace) instead of letting the job exit.
+    testing::ProcessOptions traced_options = options;
+    const char* sanitizer_options = std::getenv("ASAN_OPTIONS");
+    traced_options.environment["ASAN_OPTIONS"] =
+        std::string(sanitizer_options ? sanitizer_options : "") + ":detect_leaks=0";
     for (const auto* args : {&encrypt, &decrypt}) {
         std::vector<std::string> traced = {
             "/usr/bin/strace",         "-f",         "-o", "/dev/null", "-e", "trace=syncfs", "-e",
             "inject=syncfs:error=EIO", ORVANE_BINARY};
         traced.insert(traced.end(), args->begin(), args->end());
-        const auto failed = testing::run_process(traced, options);
+        const auto failed = testing::run_process(traced, traced_options);
         EXPECT_EQ(failed.status, 1) << failed.out;
         EXPECT_NE(failed.out.find(" - ERROR - The files this job wrote could not be forced to the "
                                   "disk (Input/output error: '" +
