@@ -37,8 +37,7 @@ protected:
     void run_tool(const std::vector<std::string>& argv) const {
         testing::ProcessOptions options;
         options.working_dir = cwd();
-        const ProcessResult result = testing::run_process(argv, options);
-        ASSERT_EQ(result.status, 0) << argv.at(0) << ": " << result.out << result.err;
+        testing::run_to_success(argv, options);
     }
 
     // Seals in/a.txt into `folder` with the independent writer, as a stranger's program would.

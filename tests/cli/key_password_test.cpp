@@ -34,10 +34,11 @@ protected:
         gen_rsa("gen", "pw");
         gen_rsa("gen_long", "long_pw");
         const std::string pass = std::string("pass:") + kPassword;
-        tool({"/usr/bin/openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt",
-              "rsa_keygen_bits:2048", "-aes256", "-pass", pass, "-out", key("pkcs8.pem")});
-        tool({"/usr/bin/openssl", "genrsa", "-aes256", "-traditional", "-passout", pass, "-out",
-              key("traditional.pem"), "2048"});
+        testing::run_to_success({"/usr/bin/openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt",
+                                 "rsa_keygen_bits:2048", "-aes256", "-pass", pass, "-out",
+                                 key("pkcs8.pem")});
+        testing::run_to_success({"/usr/bin/openssl", "genrsa", "-aes256", "-traditional",
+                                 "-passout", pass, "-out", key("traditional.pem"), "2048"});
     }
     static void TearDownTestSuite() { keys_.reset(); }
 
@@ -89,13 +90,9 @@ private:
         fs::create_directories(*keys_ / folder);
         testing::ProcessOptions options;
         options.environment["XDG_DATA_HOME"] = (*keys_ / "data").string();
-        tool({ORVANE_BINARY, "gen-rsa", "-o", key(folder), "--password-file", key(password_file)},
-             options);
-    }
-    static void tool(const std::vector<std::string>& argv,
-                     const testing::ProcessOptions& options = {}) {
-        const ProcessResult result = testing::run_process(argv, options);
-        ASSERT_EQ(result.status, 0) << argv.at(0) << ": " << result.out << result.err;
+        testing::run_to_success(
+            {ORVANE_BINARY, "gen-rsa", "-o", key(folder), "--password-file", key(password_file)},
+            options);
     }
 
     static std::unique_ptr<TempDir> keys_;

@@ -35,12 +35,12 @@ protected:
         fs::permissions(*keys_ / "pw", fs::perms::owner_read | fs::perms::owner_write);
         gen_rsa("plain", {});
         gen_rsa("locked", {"--password-file", key("pw")});
-        tool({"/usr/bin/openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt",
-              "rsa_keygen_bits:2048", "-out", key("other.pem")});
-        tool({"/usr/bin/openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt",
-              "rsa_keygen_bits:1024", "-out", key("small.pem")});
-        tool({"/usr/bin/openssl", "genpkey", "-algorithm", "EC", "-pkeyopt",
-              "ec_paramgen_curve:P-256", "-out", key("ec.pem")});
+        testing::run_to_success({"/usr/bin/openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt",
+                                 "rsa_keygen_bits:2048", "-out", key("other.pem")});
+        testing::run_to_success({"/usr/bin/openssl", "genpkey", "-algorithm", "RSA", "-pkeyopt",
+                                 "rsa_keygen_bits:1024", "-out", key("small.pem")});
+        testing::run_to_success({"/usr/bin/openssl", "genpkey", "-algorithm", "EC", "-pkeyopt",
+                                 "ec_paramgen_curve:P-256", "-out", key("ec.pem")});
     }
     static void TearDownTestSuite() { keys_.reset(); }
 
@@ -117,12 +117,7 @@ private:
         options.environment["XDG_DATA_HOME"] = (*keys_ / "data").string();
         std::vector<std::string> argv = {ORVANE_BINARY, "gen-rsa", "-o", key(folder)};
         argv.insert(argv.end(), password.begin(), password.end());
-        tool(argv, options);
-    }
-    static void tool(const std::vector<std::string>& argv,
-                     const testing::ProcessOptions& options = {}) {
-        const ProcessResult result = testing::run_process(argv, options);
-        ASSERT_EQ(result.status, 0) << argv.at(0) << ": " << result.out << result.err;
+        testing::run_to_success(argv, options);
     }
 
     static std::unique_ptr<TempDir> keys_;

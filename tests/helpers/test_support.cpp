@@ -249,4 +249,9 @@ bool rerun_as_unprivileged_user() {
     return true;
 }
 
+void run_to_success(const std::vector<std::string>& argv, const ProcessOptions& options) {
+    const ProcessResult result = run_process(argv, options);
+    EXPECT_EQ(result.status, 0) << argv.at(0) << ": " << result.out << result.err;
+}
+
 }  // namespace orvane::testing

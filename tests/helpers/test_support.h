@@ -54,6 +54,10 @@ struct ProcessOptions {
 // Runs a program and collects its output.
 ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOptions& options = {});
 
+// Runs a program that must succeed (openssl making a key, the independent pair writer): a
+// failure fails the test with the program's name and output.
+void run_to_success(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+
 // For a test that needs an ordinary user (file permissions do not bind the superuser): when the
 // process runs as root, runs the current test once more in a child process as "nobody" (through
 // setpriv), checks that it passed there and answers true; the caller then returns at once. As an
