@@ -321,16 +321,22 @@ SidecarFields sidecar_fields(const BatchParams& params, const SealKey& key, bool
 // Both files are complete before either takes its name. When the original is to go, both are on
 // the device before they take their names, and the names are before the original may go; else
 // the job's end makes them durable.
+void commit_pair(StagedFile& payload, StagedFile& sidecar, const PairPaths& paths,
+                 JobWrites& writes) {
+    payload.sync();
+    sidecar.sync();
+    payload.commit();
+    sidecar.commit();
+    writes.renamed_in(paths.output_folder);
+}
+
 void commit_pair(StagedFile& payload, const PairPaths& paths, const std::string& sidecar_content,
                  JobWrites& writes) {
     payload.sync();
     StagedFile sidecar(paths.sidecar);
     writes.stage(sidecar);
     sidecar.write(sidecar_content);
-    sidecar.sync();
-    payload.commit();
-    sidecar.commit();
-    writes.renamed_in(paths.output_folder);
+    commit_pair(payload, sidecar, paths, writes);
 }
 
 // Makes the pair's folder and clears what an interrupted run left of the pair there.
@@ -390,18 +396,46 @@ void check_pair_opens(const BatchParams& params, const PairPaths& paths,
 }
 
 // A file under one chunk, read and sealed whole by a small-file worker ahead of its turn, with
-// its lock held from the read until the pair is in place. Its pair is written and renamed into
-// place on the job's thread, in file order.
+// its lock held from the read until the pair is in place. Its pair is put in place on the job's
+// thread, in file order.
 struct SealedSmallFile {
     // False for a file that is not small after all (or grew past a chunk since the listing): the
     // job's thread then streams it as any other, and nothing of it is held here.
     bool sealed = false;
     std::unique_ptr<InputLock> lock;
     std::uint64_t size = 0;
+    std::optional<std::string> checksum;
+    // The file of the pair that stood at its place when the worker looked.
+    std::optional<fs::path> taken;
+    // Where the pair's folder already stood, the worker wrote both files there unnamed (or under
+    // temporary names), and the job's thread only gives them their names...
+    std::unique_ptr<StagedFile> payload_file;
+    std::unique_ptr<StagedFile> sidecar_file;
+    // ... else the job's thread writes them from here.
     Bytes payload;
     std::string sidecar;
-    std::optional<std::string> checksum;
 };
+
+// Writes the sealed pair into its folder, unnamed, when that folder stands; the bytes stay in
+// `sealed` when it does not (the job's thread makes it in the file's turn) or cannot take them.
+void stage_sealed_pair(SealedSmallFile& sealed, const PairPaths& paths, const JobWrites& writes) {
+    try {
+        auto payload =
+            std::make_unique<StagedFile>(paths.payload, 0666, StagedFile::Staging::Unnamed);
+        writes.stage(*payload);
+        payload->write(sealed.payload.data(), sealed.payload.size());
+        auto sidecar =
+            std::make_unique<StagedFile>(paths.sidecar, 0666, StagedFile::Staging::Unnamed);
+        writes.stage(*sidecar);
+        sidecar->write(sealed.sidecar);
+        sealed.payload_file = std::move(payload);
+        sealed.sidecar_file = std::move(sidecar);
+        sealed.payload = Bytes();
+        sealed.sidecar.clear();
+    } catch (const std::exception&) {
+        // Written in the file's turn instead, where a failure is the file's own.
+    }
+}
 
 // Whether the job may hand its small files to the workers: one that removes no original (the
 // check before removal reads the pair back from disk, file by file) and compresses nothing.
@@ -428,7 +462,8 @@ bool read_small(FileReader& reader, std::vector<unsigned char>& content) {
 // The one process-id query left per file is OpenSSL's own: its generator checks for a fork
 // before it draws the file's nonce.
 SealedSmallFile seal_small_file(const BatchParams& params, const std::string& file_path,
-                                const SealKey& key) {
+                                const SealKey& key, const JobRoots& roots,
+                                const JobWrites& writes) {
     SealedSmallFile sealed;
     auto lock = std::make_unique<InputLock>(file_path);
     FileReader reader(file_path);
@@ -476,6 +511,9 @@ SealedSmallFile seal_small_file(const BatchParams& params, const std::string& fi
     sealed.size = content_size;
     sealed.checksum = fields.original_checksum;
     sealed.sidecar = sidecar_text(fields);
+    const PairPaths paths = roots.pair_paths_for(file_path);
+    sealed.taken = taken_pair_file(paths);
+    if (!(sealed.taken && params.no_clobber)) stage_sealed_pair(sealed, paths, writes);
     return sealed;
 }
 
@@ -545,7 +583,9 @@ void write_sealed_pair(const BatchParams& params, const std::string& file_path,
     const PairPaths paths = job.roots.pair_paths_for(file_path);
     job.inputs.check_not_an_input(paths.payload);
     job.inputs.check_not_an_input(paths.sidecar);
-    const std::optional<fs::path> replaced = taken_pair_file(paths);
+    // Looked at by the worker, as the job's thread would have just before (a file of the job
+    // never writes another's pair); a worker that failed did not look.
+    const std::optional<fs::path> replaced = sealed ? sealed->taken : taken_pair_file(paths);
     if (replaced && params.no_clobber) refuse_existing_output(*replaced);
     if (failure) std::rethrow_exception(failure);
     if (params.file_format == 1 && sealed->size > params.format1_limit) {
@@ -563,10 +603,14 @@ void write_sealed_pair(const BatchParams& params, const std::string& file_path,
         logger().info("Generated checksum for " + file_name_of(file_path) + ": " +
                       *sealed->checksum);
     }
-    StagedFile payload(paths.payload);
-    job.writes.stage(payload);
-    payload.write(sealed->payload.data(), sealed->payload.size());
-    commit_pair(payload, paths, sealed->sidecar, job.writes);
+    if (sealed->payload_file) {
+        commit_pair(*sealed->payload_file, *sealed->sidecar_file, paths, job.writes);
+    } else {
+        StagedFile payload(paths.payload);
+        job.writes.stage(payload);
+        payload.write(sealed->payload.data(), sealed->payload.size());
+        commit_pair(payload, paths, sealed->sidecar, job.writes);
+    }
     report_output(paths.payload, replaced, reporter);
 }
 
@@ -664,7 +708,8 @@ BatchOutcome run_batch_encryption(const BatchParams& params, BatchReporter& repo
         [&](std::size_t index) {
             if (!files[index].problem.empty()) return SealedSmallFile{};
             return seal_small_file(params, files[index].path,
-                                   key_file ? file_seal_key(*material) : the_job_key());
+                                   key_file ? file_seal_key(*material) : the_job_key(), roots,
+                                   writes);
         },
         small_ahead ? small_file_workers() : 0, kSmallFilesAhead);
     const std::function<void()> stop_if_cancelled = [&reporter] {

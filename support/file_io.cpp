@@ -53,24 +53,52 @@ std::uint64_t name_randomness() {
 // Start writing dirty pages back every so often, so the final fsync has little left to do.
 constexpr std::uint64_t kWritebackStep = 8u << 20;
 
+// A temporary name beside `target`, the last six letters drawn anew for every call.
+std::filesystem::path temporary_name_for(const std::filesystem::path& folder,
+                                         const std::filesystem::path& target) {
+    // The temporary name must fit in a folder entry even when the target's name nearly fills one.
+    const std::string name = target.filename().string().substr(0, 200);
+    static constexpr char kLetters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::uint64_t random = name_randomness();
+    std::string suffix;
+    for (int letter = 0; letter < 6; ++letter, random >>= 8) {
+        suffix += kLetters[(random & 0xff) % (sizeof kLetters - 1)];
+    }
+    return folder / ("." + name + ".part-" + suffix);
+}
+
+// An unnamed file is linked in place through its entry under /proc/self/fd (a link from the bare
+// descriptor would need a privilege users do not have); without /proc, files are staged named.
+bool unnamed_files_can_be_linked() {
+    static const bool can = ::access("/proc/self/fd", X_OK) == 0;
+    return can;
+}
+
 }  // namespace
 
-StagedFile::StagedFile(std::filesystem::path target, mode_t mode) : target_(std::move(target)) {
+StagedFile::StagedFile(std::filesystem::path target, mode_t mode, Staging staging)
+    : target_(std::move(target)) {
     const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
-    // The temporary name must fit in a folder entry even when the target's name nearly fills one.
-    const std::string name = target_.filename().string().substr(0, 200);
     // Created with its final mode in one step (the kernel applies the umask), so a private file
     // is never readable by others, and the process-wide umask is never touched: other threads
     // create files at the same time.
-    static constexpr char kLetters[] =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::uint64_t random = name_randomness();
-        std::string suffix;
-        for (int letter = 0; letter < 6; ++letter, random >>= 8) {
-            suffix += kLetters[(random & 0xff) % (sizeof kLetters - 1)];
+    if (staging == Staging::Unnamed && unnamed_files_can_be_linked()) {
+        try {
+            file_ = FileDescriptor(folder, O_TMPFILE | O_WRONLY, mode, target_);
+            unnamed_ = true;
+            return;
+        } catch (const FileError&) {
+            // No unnamed files here (or the folder cannot take any file): the named way gives
+            // the failure its usual words.
         }
-        const std::filesystem::path candidate = folder / ("." + name + ".part-" + suffix);
+    }
+    open_named(folder, mode);
+}
+
+void StagedFile::open_named(const std::filesystem::path& folder, mode_t mode) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = temporary_name_for(folder, target_);
         try {
             file_ = FileDescriptor(candidate, O_WRONLY | O_CREAT | O_EXCL, mode, target_);
         } catch (const FileError& e) {
@@ -102,8 +130,9 @@ void StagedFile::sync() {
     // mode until it has its name (see close_named).
     if (deferred_) return;
     file_.sync();
-    // After the data reached the device: until then the file keeps its creation mode.
-    close_named();
+    // After the data reached the device: until then the file keeps its creation mode. An unnamed
+    // file stays open until it is linked in place.
+    if (!unnamed_) close_named();
 }
 
 void StagedFile::close_named() {
@@ -111,27 +140,62 @@ void StagedFile::close_named() {
     file_.close();
 }
 
+int StagedFile::link_unnamed_as(const std::filesystem::path& name) const {
+    const std::string self = "/proc/self/fd/" + std::to_string(file_.get());
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0
+                                                                                            : errno;
+}
+
+void StagedFile::link_unnamed_over_target() {
+    int error = link_unnamed_as(target_);
+    if (error == 0) return;
+    if (error != EEXIST) throw_file_error(error, target_);
+    // Something stands at the target: the file takes a temporary name first and is renamed over
+    // it, so the target shows the old file or the new one, never neither.
+    const std::filesystem::path folder = target_.has_parent_path() ? target_.parent_path() : ".";
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::filesystem::path candidate = temporary_name_for(folder, target_);
+        error = link_unnamed_as(candidate);
+        if (error == EEXIST) continue;
+        if (error != 0) throw_file_error(error, target_);
+        if (::rename(candidate.c_str(), target_.c_str()) != 0) {
+            error = errno;
+            ::unlink(candidate.c_str());
+            throw_file_error(error, target_);
+        }
+        return;
+    }
+    throw_file_error(EEXIST, target_);
+}
+
 void StagedFile::commit() {
     sync();
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) throw_file_error(errno, target_);
+    if (unnamed_) {
+        link_unnamed_over_target();
+    } else if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        throw_file_error(errno, target_);
+    }
     committed_ = true;
-    if (deferred_) close_named();
+    if (deferred_ || unnamed_) close_named();
 }
 
 void StagedFile::commit_new() {
     sync();
-    if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(), RENAME_NOREPLACE) !=
-        0) {
+    if (unnamed_) {
+        if (const int error = link_unnamed_as(target_)) throw_file_error(error, target_);
+    } else if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, target_.c_str(),
+                           RENAME_NOREPLACE) != 0) {
         if (errno != EINVAL) throw_file_error(errno, target_);
         // A file system without RENAME_NOREPLACE: a hard link fails on an existing name too.
         if (::link(temporary_.c_str(), target_.c_str()) != 0) throw_file_error(errno, target_);
         ::unlink(temporary_.c_str());
     }
     committed_ = true;
-    if (deferred_) close_named();
+    if (deferred_ || unnamed_) close_named();
 }
 
 void StagedFile::discard() {
+    // An unnamed file vanishes with its descriptor.
     file_ = FileDescriptor();
     if (!committed_ && !temporary_.empty()) {
         ::unlink(temporary_.c_str());

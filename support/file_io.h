@@ -32,9 +32,17 @@ private:
 // A file written under a temporary name in its target's folder and renamed over the target only
 // by commit(), after its bytes reached the device. Destroyed uncommitted, it removes itself, so a
 // failure never leaves a torn or partial file under the target's name.
+//
+// Staged unnamed, the file has no name at all until commit() links it in place (O_TMPFILE):
+// nothing of it shows in the folder before, and one dropped or left by a killed process vanishes
+// with its descriptor. Where the file system has no unnamed files it is staged under a temporary
+// name as usual.
 class StagedFile {
 public:
-    explicit StagedFile(std::filesystem::path target, mode_t mode = 0666);
+    enum class Staging { Named, Unnamed };
+
+    explicit StagedFile(std::filesystem::path target, mode_t mode = 0666,
+                        Staging staging = Staging::Named);
     ~StagedFile();
     StagedFile(const StagedFile&) = delete;
     StagedFile& operator=(const StagedFile&) = delete;
@@ -55,8 +63,9 @@ public:
     // reports, and deletes nothing meanwhile. The final mode then comes once the file has its
     // name, so the temporary is never more open than it was created.
     void defer_sync() { deferred_ = true; }
-    // Renames the synced file over the target. The folder itself is synced by the caller
-    // (sync_directory) once every rename of a step is done.
+    // Renames the synced file over the target (links an unnamed one there, or over what stands
+    // there). The folder itself is synced by the caller (sync_directory) once every rename of a
+    // step is done.
     void commit();
     // Like commit(), but never over something that stands at the target: fails with EEXIST then,
     // so of two writers racing for one name exactly one wins, and the name never shows a torn file.
@@ -64,15 +73,24 @@ public:
     void discard();
 
     const std::filesystem::path& target() const { return target_; }
+    // Empty for a file staged unnamed.
     const std::filesystem::path& temporary_path() const { return temporary_; }
+    bool unnamed() const { return unnamed_; }
 
 private:
+    // Opens the file under a fresh temporary name in `folder`.
+    void open_named(const std::filesystem::path& folder, mode_t mode);
+    // Gives the unnamed file the name `name`; fails with EEXIST when something stands there.
+    int link_unnamed_as(const std::filesystem::path& name) const;
+    // Puts the unnamed file at the target, over whatever stands there.
+    void link_unnamed_over_target();
     // Gives the file its final mode, through its descriptor, and closes it.
     void close_named();
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     FileDescriptor file_;
+    bool unnamed_ = false;
     std::optional<mode_t> final_mode_;
     bool synced_ = false;
     bool deferred_ = false;

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "test_support.h"
 
@@ -61,6 +64,62 @@ TEST(StagedFile, ADeferredFileKeepsItsCreationModeUntilItHasItsName) {
     EXPECT_EQ(mode_of(target), 0644u);
     EXPECT_EQ(read_file(target), "decrypted");
     EXPECT_FALSE(fs::exists(output.temporary_path()));
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file staged unnamed shows nowhere until it is committed, takes its place over what stands
+// there (old or new, never neither), and leaves nothing when it is dropped.
+TEST(StagedFile, AnUnnamedFileShowsOnlyOnceCommitted) {
+    TempDir dir;
+    const fs::path fresh = dir / "fresh.enc";
+    const fs::path replaced = dir / "replaced.enc";
+    const fs::path dropped = dir / "dropped.enc";
+    write_file(replaced, "old");
+    {
+        StagedFile first(fresh, 0600, StagedFile::Staging::Unnamed);
+        StagedFile second(replaced, 0666, StagedFile::Staging::Unnamed);
+        StagedFile third(dropped, 0666, StagedFile::Staging::Unnamed);
+        // tmpfs and the usual disk file systems all have unnamed files.
+        ASSERT_TRUE(first.unnamed() && second.unnamed() && third.unnamed());
+        for (StagedFile* file : {&first, &second, &third}) {
+            file->defer_sync();
+            file->write("new");
+        }
+        first.set_final_mode(0640);
+        first.sync();
+        EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"replaced.enc"});
+        EXPECT_EQ(read_file(replaced), "old");
+
+        first.commit();
+        second.commit();
+        EXPECT_THROW(StagedFile(dir / "missing" / "x.enc", 0666, StagedFile::Staging::Unnamed),
+                     FileError);
+    }
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"fresh.enc", "replaced.enc"}));
+    EXPECT_EQ(read_file(fresh), "new");
+    EXPECT_EQ(mode_of(fresh), 0640u);
+    EXPECT_EQ(read_file(replaced), "new");
+
+    // Made durable file by file, it is still named only at commit; commit_new never replaces.
+    StagedFile durable(replaced, 0666, StagedFile::Staging::Unnamed);
+    durable.write("newer");
+    durable.sync();
+    EXPECT_EQ(read_file(replaced), "new");
+    try {
+        durable.commit_new();
+        ADD_FAILURE() << "commit_new replaced a file";
+    } catch (const FileError& e) {
+        EXPECT_EQ(e.error_number(), EEXIST);
+    }
+    EXPECT_EQ(read_file(replaced), "new");
 }
 
 }  // namespace
