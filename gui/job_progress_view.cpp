@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/batch.h"
+#include "gui/core_text.h"
 #include "gui/qt_text.h"
 
 namespace orvane {
@@ -38,7 +39,7 @@ void JobProgressView::file_bytes(qint64 done, qint64 total) {
     pending_file_percent_ = file_bytes_percent(done, total);
     if (time_left_.update(static_cast<std::uint64_t>(std::max<qint64>(done, 0)),
                           static_cast<std::uint64_t>(std::max<qint64>(total, 0)), clock_())) {
-        pending_readout_ = qt_text(time_left_.text());
+        pending_readout_ = core_text(time_left_.text());
     }
     schedule();
 }

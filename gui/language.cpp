@@ -4,6 +4,7 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <atomic>
 #include <cstdlib>
 #include <iterator>
 #include <memory>
@@ -56,6 +57,11 @@ bool is_known(const QString& code) {
 std::unique_ptr<QTranslator>& window_translator() {
     static std::unique_ptr<QTranslator> translator;
     return translator;
+}
+
+std::atomic<bool>& translated_now() {
+    static std::atomic<bool> translated{false};
+    return translated;
 }
 
 std::unique_ptr<QTranslator>& qt_translator() {
@@ -112,8 +118,11 @@ QString apply_window_language(const QString& preference) {
     }
     // Installing or removing a translator posts the LanguageChange.
     replace_translator(qt_translator(), std::move(qts));
+    translated_now().store(ours != nullptr);
     replace_translator(window_translator(), std::move(ours));
     return code;
 }
+
+bool window_is_translated() { return translated_now().load(); }
 
 }  // namespace orvane

@@ -29,4 +29,7 @@ QString window_language_for(const QString& preference);
 // Returns the code now in force.
 QString apply_window_language(const QString& preference);
 
+// Whether the window shows a language other than English now; safe on any thread.
+bool window_is_translated();
+
 }  // namespace orvane

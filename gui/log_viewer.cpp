@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "foundation/logger.h"
+#include "gui/core_text.h"
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/qt_text.h"
@@ -218,7 +219,8 @@ void LogViewer::export_logs() {
         write_file_atomically(std_text(path), std_text(text));
     } catch (const std::exception& e) {
         logger().error(loc().get_string("log_export_error", {{"e", e.what()}}));
-        Dialogs::critical(this, tr("Export Error"), ui_text("log_export_error", {{"e", e.what()}}));
+        Dialogs::critical(this, tr("Export Error"),
+                          ui_text("log_export_error", {{"e", core_string(e.what())}}));
         return;
     }
     Dialogs::information(this, tr("Export Complete"),

@@ -11,6 +11,7 @@
 #include "engine/job_paths.h"
 #include "foundation/localization.h"
 #include "foundation/logger.h"
+#include "gui/core_text.h"
 #include "gui/qt_text.h"
 #include "gui/ui_text.h"
 
@@ -70,7 +71,7 @@ void Worker::run() {
         trace = "unknown exception type";
     }
     logger().error("Worker thread error: " + failure + "; trace: " + trace);
-    if (!is_cancelled()) emit error(qt_text(failure));
+    if (!is_cancelled()) emit error(core_text(failure));
 }
 
 std::string Worker::result_text(const BatchOutcome& outcome) const {
@@ -103,7 +104,7 @@ void Worker::on_input_missing(const std::string& path) {
     emit file_error(ui_text("input_path_missing", {{"path", path}}));
 }
 
-void Worker::on_file_status(const std::string& text) { emit current_file_status(qt_text(text)); }
+void Worker::on_file_status(const std::string& text) { emit current_file_status(core_text(text)); }
 
 void Worker::on_checksum_mismatch(const std::string& name) {
     const QString text = ui_text("checksum_mismatch", {{"filename", name}});
@@ -116,7 +117,7 @@ void Worker::on_file_failed(const std::string& name, const std::string& text) {
                    name + ": " + text);
     emit file_error((kind_ == JobKind::Encryption ? tr("Failed to encrypt %1: %2")
                                                   : tr("Failed to decrypt %1: %2"))
-                        .arg(qt_text(name), qt_text(text)));
+                        .arg(qt_text(name), core_text(text)));
 }
 
 void Worker::on_file_skipped(const std::string&) { emit file_error(ui_text("metadata_not_found")); }

@@ -208,16 +208,6 @@ KeyDeletionPlan plan_key_deletion(const KeyManager& store, const KeyRecord& key)
     return plan_for(store, key, key);
 }
 
-std::string key_deletion_question(const KeyRecord& key, const KeyDeletionPlan& plan) {
-    std::string question = loc().get_string("confirm_delete_key", {{"name", key.name}});
-    if (!plan.files.empty()) {
-        question += "\n\nThese files will be removed:";
-        for (const std::string& file : plan.files) question += "\n" + file;
-    }
-    if (!plan.kept.empty()) question += "\n\n" + plan.kept_reason();
-    return question;
-}
-
 KeyDeletion delete_key_and_files(KeyManager& store, const KeyRecord& key,
                                  const KeyDeletionPlan& confirmed) {
     KeyDeletion deletion;

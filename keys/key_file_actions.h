@@ -69,10 +69,6 @@ struct KeyDeletionPlan {
 // itself (one of them, when several are equal) does not count as another user.
 KeyDeletionPlan plan_key_deletion(const KeyManager& store, const KeyRecord& key);
 
-// The question asked before deleting: the catalogue's confirmation, the files that will go and
-// those that are kept.
-std::string key_deletion_question(const KeyRecord& key, const KeyDeletionPlan& plan);
-
 struct KeyDeletion {
     // False when the store held no such record: nothing else was done.
     bool record_deleted = false;

@@ -557,6 +557,289 @@
     </message>
 </context>
 <context>
+    <name>CoreText</name>
+    <message>
+        <source>Password not provided for decryption.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key file not provided or invalid for decryption.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid key material type for decryption.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not determine decryption key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A pair for recipients opens only with the private key of one of them.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sidecar names another key source.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A sidecar is written with a password, a key file or recipients.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The written payload did not verify; the original file was kept.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Compression failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Decompression failed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file is being processed by another job: &apos;{path}&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&apos;{path}&apos; already exists; it was left as it was and nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The name &apos;{name}&apos; is too long for the output folder (at most {bytes} bytes); nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing &apos;{path}&apos; would replace a file that is itself an input of this job; nothing was written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Secure shredding failed; what is left of the original is at &apos;{path}&apos;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>{name} is too large for format 1 (over 64 GiB); encrypt it with format 2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsupported file format {format}.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key derivation settings out of range in {name}.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chunk size out of range in {name}.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The metadata file does not hold a JSON object.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The metadata file is larger than 1 MiB; it is not a sidecar.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The metadata file is not a regular file: &apos;{path}&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The &apos;recipients&apos; member must be a list of key ids and wrapped keys.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>A pair must keep at least one recipient.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder cannot be read: {reason}</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a regular file: &apos;{path}&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key file error: a format 2 key must be 16, 24 or 32 bytes; this one has {size}.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key file error: a format 2 key must be 16, 24 or 32 bytes; this one is not valid Base64.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key file error: the password for {name} is wrong.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to load key from file: {reason}</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key file not found: {path}</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Is a directory: &apos;{path}&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The key file is larger than 1 MiB: &apos;{path}&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encrypted PEM key file &apos;{name}&apos; requires a password.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Invalid PEM file format: no private or public key block found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsupported key file extension. Use .pem or .key</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsupported key file type for encryption.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Unsupported key file type for decryption. Must be RSA Private Key or Symmetric Key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipient key {path} is not an RSA key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipient key {path} is too small ({bits} bits); use 2048 bits or more.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipient key {path} cannot be read.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipients seal format 2 pairs only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recipients: add at least one public key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Key file {path} is not an RSA private key.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>{file} is kept because key &apos;{other}&apos; also uses it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>{file} is kept because its path is not absolute.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>{file} is kept because it is a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>{file} is kept because it is not a regular file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>{target} is kept because {link} is a symbolic link to it; only the link is removed.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Error deleting key file {file}: {reason}</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Deleted key file(s): {path}</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>{speed}, about {seconds} s left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>{speed}, about {minutes} min left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>{speed}, about {hours} h left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>{speed}, about {hours} h {minutes} min left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>{reason}: &apos;{path}&apos;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No such file or directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Permission denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No space left on device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Is a directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not a directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Read-only file system</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disk quota exceeded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File name too long</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input/output error</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Too many levels of symbolic links</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operation not permitted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directory not empty</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device or resource busy</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>EncryptTab</name>
     <message>
         <source>Recipient key %1 cannot be read.</source>
@@ -568,6 +851,14 @@
     <message>
         <source>Email</source>
         <translation>Courriel</translation>
+    </message>
+    <message>
+        <source>Version: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Developed by: %1</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -735,6 +1026,10 @@
     <message>
         <source>N/A</source>
         <translation>n. d.</translation>
+    </message>
+    <message>
+        <source>These files will be removed:</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

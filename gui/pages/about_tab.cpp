@@ -18,8 +18,11 @@ AboutTab::AboutTab(PluginManager& registry, AppSettings& settings, PageHost* win
     : BaseTab(registry, settings, window, parent),
       logo_label(new QLabel(this)),
       app_name_label(new QLabel(ui_text("app_name"), this)),
-      version_label(new QLabel(ui_text("version") + APP_VERSION, this)),
-      developer_label(new QLabel(ui_text("developed_by") + DEVELOPER_NAME, this)),
+      // The catalogue's "Version: " and "Developed by: " with their values, as one text each so
+      // that a translation may place the value where its language wants it.
+      version_label(new QLabel(tr("Version: %1").arg(QString::fromUtf8(APP_VERSION)), this)),
+      developer_label(
+          new QLabel(tr("Developed by: %1").arg(QString::fromUtf8(DEVELOPER_NAME)), this)),
       github_button(new QPushButton(icon_from_svg_base64(GITHUB_SVG), "GitHub", this)),
       email_button(new QPushButton(icon_from_svg_base64(MAIL_SVG), tr("Email"), this)) {
     auto* content = new QWidget(this);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "format/sidecar.h"
+#include "gui/core_text.h"
 #include "gui/qt_text.h"
 #include "gui/ui_text.h"
 #include "gui/worker.h"
@@ -67,7 +68,7 @@ void DecryptTab::take_settings_from_sidecar(const QString& payload) {
             password_radio_button->setChecked(true);
         }
     } catch (const std::exception& e) {
-        show_status(ui_text("status_metadata_error", {{"e", std::string(e.what())}}), 5000);
+        show_status(ui_text("status_metadata_error", {{"e", core_string(e.what())}}), 5000);
     }
 }
 

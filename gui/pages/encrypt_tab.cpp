@@ -10,6 +10,7 @@
 #include "engine/key_reader.h"
 #include "format/codecs.h"
 #include "foundation/preferences.h"
+#include "gui/core_text.h"
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/password_strength_meter.h"
@@ -116,7 +117,7 @@ void EncryptTab::append_recipient_item(const QString& path) {
     } catch (const std::exception& e) {
         // The reason alone, without the prefix the job puts before a key file's failure.
         const auto* key_error = dynamic_cast<const KeyFileError*>(&e);
-        const QString reason = qt_text(key_error ? key_error->detail() : std::string(e.what()));
+        const QString reason = core_text(key_error ? key_error->detail() : std::string(e.what()));
         const QFileInfo file(path);
         const QString problem = file.isFile() && file.isReadable()
                                     ? reason

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "foundation/logger.h"
+#include "gui/core_text.h"
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/password_strength_meter.h"
@@ -186,7 +187,7 @@ void GenerateKeysTab::on_generation_finished(GeneratedKeys keys) {
     if (main_window) main_window->clear_status_message(tr("Generating keys..."));
     if (!keys.error.empty()) {
         logger().error("Key generation error: " + keys.error);
-        report_failure(ui_text("key_generation_error_title"), qt_text(keys.error));
+        report_failure(ui_text("key_generation_error_title"), core_text(keys.error));
         return;
     }
     // Built in one buffer reserved up front, so no copy of the key is left behind unwiped. Key
@@ -264,12 +265,12 @@ void GenerateKeysTab::save_generated(GeneratedKeyFile kind, const QString& path,
         const SavedKey saved =
             save_generated_key(key_manager, kind, std_text(path), content, std_text(name));
         if (saved.registered_name) refresh_key_management(saved.registration_saved);
-        const QString text = qt_text(saved.saved_text());
+        const QString text = core_text(saved.saved_text());
         log(text);
         if (main_window) main_window->show_status_message(text, 5000);
     } catch (const std::exception& e) {
         logger().error(key_save_failure_text(kind, e.what()));
-        report_failure(ui_text("file_save_error"), qt_text(e.what()));
+        report_failure(ui_text("file_save_error"), core_text(e.what()));
     }
 }
 

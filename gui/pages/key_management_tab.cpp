@@ -3,10 +3,12 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QStringDecoder>
+#include <QStringList>
 #include <algorithm>
 #include <string>
 
 #include "foundation/logger.h"
+#include "gui/core_text.h"
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/qt_text.h"
@@ -105,7 +107,7 @@ void KeyManagementTab::view_key(const KeyRecord& key) {
         text = utf8.decode(QByteArrayView(content.data(), static_cast<qsizetype>(content.size())));
     } catch (const std::exception& e) {
         logger().error("Error viewing key " + key.name + ": " + e.what());
-        report_failure(tr("Key Error"), ui_text("key_load_error", {{"e", e.what()}}));
+        report_failure(tr("Key Error"), ui_text("key_load_error", {{"e", core_string(e.what())}}));
         return;
     }
     Dialogs::information(this, ui_text("key_view_title", {{"name", key.name}}), text);
@@ -121,7 +123,7 @@ void KeyManagementTab::export_key(const KeyRecord& key) {
         export_key_file(key, std_text(target));
     } catch (const std::exception& e) {
         logger().error("Error exporting key " + key.name + ": " + e.what());
-        report_failure(ui_text("file_save_error"), qt_text(e.what()));
+        report_failure(ui_text("file_save_error"), core_text(e.what()));
         return;
     }
     const QString exported =
@@ -130,10 +132,34 @@ void KeyManagementTab::export_key(const KeyRecord& key) {
     if (main_window) main_window->show_status_message(exported, 5000);
 }
 
+namespace {
+
+// Why each file the deletion leaves stays, a sentence each.
+QString kept_reasons(const KeyDeletionPlan& plan) {
+    QStringList reasons;
+    for (const auto& kept : plan.kept) reasons.append(core_text(kept.reason));
+    return reasons.join(' ');
+}
+
+// The question before a key is deleted: which key, every file that goes with it, and why any file
+// it names stays.
+QString deletion_question(const KeyRecord& key, const KeyDeletionPlan& plan) {
+    QString question = ui_text("confirm_delete_key", {{"name", key.name}});
+    if (!plan.files.empty()) {
+        question += "\n\n" + QCoreApplication::translate("orvane::KeyManagementTab",
+                                                         "These files will be removed:");
+        for (const std::string& file : plan.files) question += "\n" + qt_text(file);
+    }
+    if (!plan.kept.empty()) question += "\n\n" + kept_reasons(plan);
+    return question;
+}
+
+}  // namespace
+
 void KeyManagementTab::delete_key(const KeyRecord& key) {
     const KeyDeletionPlan confirmed = plan_key_deletion(key_manager, key);
-    if (Dialogs::question(this, tr("Confirm Delete"),
-                          qt_text(key_deletion_question(key, confirmed))) != QMessageBox::Yes) {
+    if (Dialogs::question(this, tr("Confirm Delete"), deletion_question(key, confirmed)) !=
+        QMessageBox::Yes) {
         return;
     }
     const KeyDeletion deletion = delete_key_and_files(key_manager, key, confirmed);
@@ -142,9 +168,9 @@ void KeyManagementTab::delete_key(const KeyRecord& key) {
                        false);
         return;
     }
-    const QString failure = qt_text(deletion.failure);
+    const QString failure = core_text(deletion.failure);
     if (!failure.isEmpty()) log(failure, "error");
-    if (!deletion.removed_text.empty()) log(qt_text(deletion.removed_text));
+    if (!deletion.removed_text.empty()) log(core_text(deletion.removed_text));
     load_keys();
     if (!main_window) return;
     if (!failure.isEmpty()) {
@@ -154,7 +180,7 @@ void KeyManagementTab::delete_key(const KeyRecord& key) {
     QString deleted = ui_text("key_deleted", {{"name", key.name}});
     log(deleted);
     if (!deletion.plan.kept.empty()) {
-        const QString kept = qt_text(deletion.plan.kept_reason());
+        const QString kept = kept_reasons(deletion.plan);
         log(kept);
         main_window->show_status_message(deleted + " " + kept, 8000);
     } else {

@@ -132,10 +132,6 @@ TEST_F(KeyFiles, DeletingAnRsaKeyTakesItsPublicPartnerUnlessAnotherKeyUsesIt) {
     const KeyRecord x = *store.get_key_by_name("x");
     const KeyDeletionPlan plan = plan_key_deletion(store, x);
     EXPECT_EQ(plan.files, (std::vector<std::string>{private_file.string(), public_file.string()}));
-    EXPECT_EQ(key_deletion_question(x, plan),
-              "Are you sure you want to delete key 'x'? This action cannot be undone.\n\n"
-              "These files will be removed:\n" +
-                  private_file.string() + "\n" + public_file.string());
     LogCapture log;
     const KeyDeletion deletion = delete_key_and_files(store, x, plan);
     EXPECT_TRUE(deletion.record_deleted);
@@ -153,7 +149,7 @@ TEST_F(KeyFiles, DeletingAnRsaKeyTakesItsPublicPartnerUnlessAnotherKeyUsesIt) {
     EXPECT_EQ(plan_key_deletion(store, *store.get_key_by_name("cli")).files,
               (std::vector<std::string>{cli_private.string()}));
 
-    // A public file that another record names stays, and the question says why.
+    // A public file that another record names stays, and the plan says why.
     const fs::path y_private = key("y_private.pem");
     const fs::path y_public = key("y_public.pem");
     store.add_key("y", "RSA", y_private.string());
@@ -162,10 +158,6 @@ TEST_F(KeyFiles, DeletingAnRsaKeyTakesItsPublicPartnerUnlessAnotherKeyUsesIt) {
     const KeyDeletionPlan kept = plan_key_deletion(store, y);
     EXPECT_EQ(kept.files, (std::vector<std::string>{y_private.string()}));
     EXPECT_EQ(kept.kept_reason(), y_public.string() + " is kept because key 'other' also uses it.");
-    EXPECT_EQ(key_deletion_question(y, kept),
-              "Are you sure you want to delete key 'y'? This action cannot be undone.\n\n"
-              "These files will be removed:\n" +
-                  y_private.string() + "\n\n" + kept.kept_reason());
     EXPECT_EQ(delete_key_and_files(store, y, kept).plan.kept, kept.kept);
     EXPECT_TRUE(fs::exists(y_public));
 
