@@ -58,6 +58,7 @@ constexpr const char* const CORE_TEXTS[] = {
                       "Key file error: a format 2 key must be 16, 24 or 32 bytes; this one is not "
                       "valid Base64."),
     QT_TRANSLATE_NOOP("CoreText", "Key file error: the password for {name} is wrong."),
+    QT_TRANSLATE_NOOP("CoreText", "Key file loading error: {reason}"),
     QT_TRANSLATE_NOOP("CoreText", "Failed to load key from file: {reason}"),
     QT_TRANSLATE_NOOP("CoreText", "Key file not found: {path}"),
     QT_TRANSLATE_NOOP("CoreText", "Is a directory: '{path}'"),

@@ -560,283 +560,287 @@
     <name>CoreText</name>
     <message>
         <source>Password not provided for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Entschlüsseln wurde kein Passwort angegeben.</translation>
     </message>
     <message>
         <source>Key file not provided or invalid for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>Zum Entschlüsseln wurde keine oder eine ungültige Schlüsseldatei angegeben.</translation>
     </message>
     <message>
         <source>Invalid key material type for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Art von Schlüssel ist zum Entschlüsseln ungültig.</translation>
     </message>
     <message>
         <source>Could not determine decryption key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Schlüssel zum Entschlüsseln konnte nicht ermittelt werden.</translation>
     </message>
     <message>
         <source>A pair for recipients opens only with the private key of one of them.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Paar für Empfänger lässt sich nur mit dem privaten Schlüssel eines dieser Empfänger öffnen.</translation>
     </message>
     <message>
         <source>The sidecar names another key source.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Metadatendatei gibt eine andere Schlüsselquelle an.</translation>
     </message>
     <message>
         <source>A sidecar is written with a password, a key file or recipients.</source>
-        <translation type="unfinished"></translation>
+        <translation>Eine Metadatendatei wird mit einem Passwort, einer Schlüsseldatei oder Empfängern geschrieben.</translation>
     </message>
     <message>
         <source>The written payload did not verify; the original file was kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Prüfung der geschriebenen verschlüsselten Datei ist fehlgeschlagen; die Originaldatei wurde beibehalten.</translation>
     </message>
     <message>
         <source>Compression failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kompression fehlgeschlagen.</translation>
     </message>
     <message>
         <source>Decompression failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dekompression fehlgeschlagen.</translation>
     </message>
     <message>
         <source>The file is being processed by another job: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei wird gerade von einem anderen Vorgang verarbeitet: „{path}“</translation>
     </message>
     <message>
         <source>&apos;{path}&apos; already exists; it was left as it was and nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>„{path}“ ist bereits vorhanden; es wurde unverändert gelassen und nichts geschrieben.</translation>
     </message>
     <message>
         <source>The name &apos;{name}&apos; is too long for the output folder (at most {bytes} bytes); nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Name „{name}“ ist für den Ausgabeordner zu lang (höchstens {bytes} Byte); es wurde nichts geschrieben.</translation>
     </message>
     <message>
         <source>Writing &apos;{path}&apos; would replace a file that is itself an input of this job; nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Schreiben von „{path}“ würde eine Datei ersetzen, die selbst zu den Eingaben dieses Vorgangs gehört; es wurde nichts geschrieben.</translation>
     </message>
     <message>
         <source>Secure shredding failed; what is left of the original is at &apos;{path}&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Das sichere Überschreiben ist fehlgeschlagen; der Rest des Originals befindet sich unter „{path}“.</translation>
     </message>
     <message>
         <source>{name} is too large for format 1 (over 64 GiB); encrypt it with format 2.</source>
-        <translation type="unfinished"></translation>
+        <translation>{name} ist zu groß für Format 1 (über 64 GiB); verschlüsseln Sie die Datei mit Format 2.</translation>
     </message>
     <message>
         <source>Unsupported file format {format}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht unterstütztes Dateiformat {format}.</translation>
     </message>
     <message>
         <source>Key derivation settings out of range in {name}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Einstellungen zur Schlüsselableitung in {name} liegen außerhalb des gültigen Bereichs.</translation>
     </message>
     <message>
         <source>Chunk size out of range in {name}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Blockgröße in {name} liegt außerhalb des gültigen Bereichs.</translation>
     </message>
     <message>
         <source>The metadata file does not hold a JSON object.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Metadatendatei enthält kein JSON-Objekt.</translation>
     </message>
     <message>
         <source>The metadata file is larger than 1 MiB; it is not a sidecar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Metadatendatei ist größer als 1 MiB; das ist keine gültige .meta-Datei.</translation>
     </message>
     <message>
         <source>The metadata file is not a regular file: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Metadatendatei ist keine reguläre Datei: „{path}“</translation>
     </message>
     <message>
         <source>The &apos;recipients&apos; member must be a list of key ids and wrapped keys.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Eintrag „recipients“ muss eine Liste von Schlüssel-IDs und verschlüsselten Schlüsseln sein.</translation>
     </message>
     <message>
         <source>A pair must keep at least one recipient.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ein Paar muss mindestens einen Empfänger behalten.</translation>
     </message>
     <message>
         <source>The folder cannot be read: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Ordner kann nicht gelesen werden: {reason}</translation>
     </message>
     <message>
         <source>Not a regular file: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine reguläre Datei: „{path}“</translation>
     </message>
     <message>
         <source>Key file error: a format 2 key must be 16, 24 or 32 bytes; this one has {size}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler in der Schlüsseldatei: Ein Schlüssel für Format 2 muss 16, 24 oder 32 Byte lang sein; dieser hat {size}.</translation>
     </message>
     <message>
         <source>Key file error: a format 2 key must be 16, 24 or 32 bytes; this one is not valid Base64.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler in der Schlüsseldatei: Ein Schlüssel für Format 2 muss 16, 24 oder 32 Byte lang sein; dieser ist kein gültiges Base64.</translation>
     </message>
     <message>
         <source>Key file error: the password for {name} is wrong.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler in der Schlüsseldatei: Das Passwort für {name} ist falsch.</translation>
     </message>
     <message>
         <source>Failed to load key from file: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Schlüssel konnte nicht aus der Datei geladen werden: {reason}</translation>
     </message>
     <message>
         <source>Key file not found: {path}</source>
-        <translation type="unfinished"></translation>
+        <translation>Schlüsseldatei nicht gefunden: {path}</translation>
     </message>
     <message>
         <source>Is a directory: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Ist ein Ordner: „{path}“</translation>
     </message>
     <message>
         <source>The key file is larger than 1 MiB: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Schlüsseldatei ist größer als 1 MiB: „{path}“</translation>
     </message>
     <message>
         <source>Encrypted PEM key file &apos;{name}&apos; requires a password.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die verschlüsselte PEM-Schlüsseldatei „{name}“ erfordert ein Passwort.</translation>
     </message>
     <message>
         <source>Invalid PEM file format: no private or public key block found</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiges PEM-Dateiformat: kein Block mit einem privaten oder öffentlichen Schlüssel gefunden</translation>
     </message>
     <message>
         <source>Unsupported key file extension. Use .pem or .key</source>
-        <translation type="unfinished"></translation>
+        <translation>Nicht unterstützte Dateiendung für Schlüsseldateien. Verwenden Sie .pem oder .key</translation>
     </message>
     <message>
         <source>Unsupported key file type for encryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Schlüsseldateityp wird zum Verschlüsseln nicht unterstützt.</translation>
     </message>
     <message>
         <source>Unsupported key file type for decryption. Must be RSA Private Key or Symmetric Key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Dieser Schlüsseldateityp wird zum Entschlüsseln nicht unterstützt. Erforderlich ist ein privater RSA-Schlüssel oder ein symmetrischer Schlüssel.</translation>
     </message>
     <message>
         <source>Recipient key {path} is not an RSA key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Empfängerschlüssel {path} ist kein RSA-Schlüssel.</translation>
     </message>
     <message>
         <source>Recipient key {path} is too small ({bits} bits); use 2048 bits or more.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Empfängerschlüssel {path} ist zu kurz ({bits} Bit); verwenden Sie mindestens 2048 Bit.</translation>
     </message>
     <message>
         <source>Recipient key {path} cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Empfängerschlüssel {path} kann nicht gelesen werden.</translation>
     </message>
     <message>
         <source>Recipients seal format 2 pairs only.</source>
-        <translation type="unfinished"></translation>
+        <translation>Mit Empfängern lassen sich nur Paare im Format 2 versiegeln.</translation>
     </message>
     <message>
         <source>Recipients: add at least one public key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Empfänger: Fügen Sie mindestens einen öffentlichen Schlüssel hinzu.</translation>
     </message>
     <message>
         <source>Key file {path} is not an RSA private key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Schlüsseldatei {path} ist kein privater RSA-Schlüssel.</translation>
     </message>
     <message>
         <source>{file} is kept because key &apos;{other}&apos; also uses it.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} bleibt erhalten, da auch der Schlüssel „{other}“ diese Datei verwendet.</translation>
     </message>
     <message>
         <source>{file} is kept because its path is not absolute.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} bleibt erhalten, da der Pfad nicht absolut ist.</translation>
     </message>
     <message>
         <source>{file} is kept because it is a folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} bleibt erhalten, da es sich um einen Ordner handelt.</translation>
     </message>
     <message>
         <source>{file} is kept because it is not a regular file.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} bleibt erhalten, da es sich nicht um eine reguläre Datei handelt.</translation>
     </message>
     <message>
         <source>{target} is kept because {link} is a symbolic link to it; only the link is removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>{target} bleibt erhalten, da {link} als symbolische Verknüpfung darauf verweist; nur die Verknüpfung wird entfernt.</translation>
     </message>
     <message>
         <source>Error deleting key file {file}: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>Fehler beim Löschen der Schlüsseldatei {file}: {reason}</translation>
     </message>
     <message>
         <source>Deleted key file(s): {path}</source>
-        <translation type="unfinished"></translation>
+        <translation>Gelöschte Schlüsseldatei(en): {path}</translation>
     </message>
     <message>
         <source>{speed}, about {seconds} s left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, noch etwa {seconds} s</translation>
     </message>
     <message>
         <source>{speed}, about {minutes} min left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, noch etwa {minutes} min</translation>
     </message>
     <message>
         <source>{speed}, about {hours} h left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, noch etwa {hours} h</translation>
     </message>
     <message>
         <source>{speed}, about {hours} h {minutes} min left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, noch etwa {hours} h {minutes} min</translation>
     </message>
     <message>
         <source>{reason}: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>{reason}: „{path}“</translation>
     </message>
     <message>
         <source>No such file or directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Datei oder Verzeichnis nicht gefunden</translation>
     </message>
     <message>
         <source>Permission denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine Berechtigung</translation>
     </message>
     <message>
         <source>No space left on device</source>
-        <translation type="unfinished"></translation>
+        <translation>Auf dem Gerät ist kein Speicherplatz mehr verfügbar</translation>
     </message>
     <message>
         <source>Is a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Ist ein Verzeichnis</translation>
     </message>
     <message>
         <source>Not a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Ist kein Verzeichnis</translation>
     </message>
     <message>
         <source>File exists</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Datei existiert bereits</translation>
     </message>
     <message>
         <source>Read-only file system</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Dateisystem ist nur lesbar</translation>
     </message>
     <message>
         <source>Disk quota exceeded</source>
-        <translation type="unfinished"></translation>
+        <translation>Der zugewiesene Plattenplatz (Quota) ist überschritten</translation>
     </message>
     <message>
         <source>File name too long</source>
-        <translation type="unfinished"></translation>
+        <translation>Der Dateiname ist zu lang</translation>
     </message>
     <message>
         <source>Input/output error</source>
-        <translation type="unfinished"></translation>
+        <translation>Eingabe-/Ausgabefehler</translation>
     </message>
     <message>
         <source>Too many levels of symbolic links</source>
-        <translation type="unfinished"></translation>
+        <translation>Zu viele Ebenen aus symbolischen Links</translation>
     </message>
     <message>
         <source>Operation not permitted</source>
-        <translation type="unfinished"></translation>
+        <translation>Die Operation ist nicht erlaubt</translation>
     </message>
     <message>
         <source>Directory not empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Verzeichnis ist nicht leer</translation>
     </message>
     <message>
         <source>Device or resource busy</source>
-        <translation type="unfinished"></translation>
+        <translation>Das Gerät oder die Ressource ist belegt</translation>
+    </message>
+    <message>
+        <source>Key file loading error: {reason}</source>
+        <translation>Fehler beim Laden der Schlüsseldatei: {reason}</translation>
     </message>
 </context>
 <context>
@@ -854,11 +858,11 @@
     </message>
     <message>
         <source>Version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version: %1</translation>
     </message>
     <message>
         <source>Developed by: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Entwickelt von: %1</translation>
     </message>
 </context>
 <context>
@@ -1029,7 +1033,7 @@
     </message>
     <message>
         <source>These files will be removed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Dateien werden entfernt:</translation>
     </message>
 </context>
 <context>

@@ -560,283 +560,287 @@
     <name>CoreText</name>
     <message>
         <source>Password not provided for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se indicó ninguna contraseña para descifrar.</translation>
     </message>
     <message>
         <source>Key file not provided or invalid for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se indicó ningún archivo de clave para descifrar, o no es válido.</translation>
     </message>
     <message>
         <source>Invalid key material type for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>El tipo de material de clave no es válido para descifrar.</translation>
     </message>
     <message>
         <source>Could not determine decryption key.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo determinar la clave de descifrado.</translation>
     </message>
     <message>
         <source>A pair for recipients opens only with the private key of one of them.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un par para destinatarios solo se abre con la clave privada de uno de ellos.</translation>
     </message>
     <message>
         <source>The sidecar names another key source.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo de metadatos indica otro origen para la clave.</translation>
     </message>
     <message>
         <source>A sidecar is written with a password, a key file or recipients.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un archivo de metadatos se escribe con una contraseña, un archivo de clave o destinatarios.</translation>
     </message>
     <message>
         <source>The written payload did not verify; the original file was kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo cifrado escrito no superó la verificación; se conservó el archivo original.</translation>
     </message>
     <message>
         <source>Compression failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al comprimir.</translation>
     </message>
     <message>
         <source>Decompression failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al descomprimir.</translation>
     </message>
     <message>
         <source>The file is being processed by another job: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Otra tarea está procesando el archivo: «{path}»</translation>
     </message>
     <message>
         <source>&apos;{path}&apos; already exists; it was left as it was and nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>«{path}» ya existe; se dejó como estaba y no se escribió nada.</translation>
     </message>
     <message>
         <source>The name &apos;{name}&apos; is too long for the output folder (at most {bytes} bytes); nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>El nombre «{name}» es demasiado largo para la carpeta de salida (máximo {bytes} bytes); no se escribió nada.</translation>
     </message>
     <message>
         <source>Writing &apos;{path}&apos; would replace a file that is itself an input of this job; nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Escribir «{path}» reemplazaría un archivo que es a su vez una entrada de esta tarea; no se escribió nada.</translation>
     </message>
     <message>
         <source>Secure shredding failed; what is left of the original is at &apos;{path}&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al borrar de forma segura; lo que queda del original está en «{path}».</translation>
     </message>
     <message>
         <source>{name} is too large for format 1 (over 64 GiB); encrypt it with format 2.</source>
-        <translation type="unfinished"></translation>
+        <translation>{name} es demasiado grande para el formato 1 (más de 64 GiB); cífrelo con el formato 2.</translation>
     </message>
     <message>
         <source>Unsupported file format {format}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato de archivo {format} no compatible.</translation>
     </message>
     <message>
         <source>Key derivation settings out of range in {name}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Parámetros de derivación de clave fuera de rango en {name}.</translation>
     </message>
     <message>
         <source>Chunk size out of range in {name}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamaño de bloque fuera de rango en {name}.</translation>
     </message>
     <message>
         <source>The metadata file does not hold a JSON object.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo de metadatos no contiene un objeto JSON.</translation>
     </message>
     <message>
         <source>The metadata file is larger than 1 MiB; it is not a sidecar.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo de metadatos ocupa más de 1 MiB; no es un archivo de metadatos válido.</translation>
     </message>
     <message>
         <source>The metadata file is not a regular file: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo de metadatos no es un archivo normal: «{path}»</translation>
     </message>
     <message>
         <source>The &apos;recipients&apos; member must be a list of key ids and wrapped keys.</source>
-        <translation type="unfinished"></translation>
+        <translation>El campo «recipients» debe ser una lista de identificadores de clave y claves cifradas.</translation>
     </message>
     <message>
         <source>A pair must keep at least one recipient.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un par debe conservar al menos un destinatario.</translation>
     </message>
     <message>
         <source>The folder cannot be read: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede leer la carpeta: {reason}</translation>
     </message>
     <message>
         <source>Not a regular file: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>No es un archivo normal: «{path}»</translation>
     </message>
     <message>
         <source>Key file error: a format 2 key must be 16, 24 or 32 bytes; this one has {size}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error en el archivo de clave: una clave del formato 2 debe tener 16, 24 o 32 bytes; esta tiene {size}.</translation>
     </message>
     <message>
         <source>Key file error: a format 2 key must be 16, 24 or 32 bytes; this one is not valid Base64.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error en el archivo de clave: una clave del formato 2 debe tener 16, 24 o 32 bytes; esta no está en Base64 válido.</translation>
     </message>
     <message>
         <source>Key file error: the password for {name} is wrong.</source>
-        <translation type="unfinished"></translation>
+        <translation>Error en el archivo de clave: la contraseña de {name} es incorrecta.</translation>
     </message>
     <message>
         <source>Failed to load key from file: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>No se pudo cargar la clave del archivo: {reason}</translation>
     </message>
     <message>
         <source>Key file not found: {path}</source>
-        <translation type="unfinished"></translation>
+        <translation>No se encontró el archivo de clave: {path}</translation>
     </message>
     <message>
         <source>Is a directory: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Es un directorio: «{path}»</translation>
     </message>
     <message>
         <source>The key file is larger than 1 MiB: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo de clave ocupa más de 1 MiB: «{path}»</translation>
     </message>
     <message>
         <source>Encrypted PEM key file &apos;{name}&apos; requires a password.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo de clave PEM cifrado «{name}» requiere una contraseña.</translation>
     </message>
     <message>
         <source>Invalid PEM file format: no private or public key block found</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato de archivo PEM no válido: no se encontró ningún bloque de clave privada ni pública</translation>
     </message>
     <message>
         <source>Unsupported key file extension. Use .pem or .key</source>
-        <translation type="unfinished"></translation>
+        <translation>Extensión de archivo de clave no compatible. Use .pem o .key</translation>
     </message>
     <message>
         <source>Unsupported key file type for encryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de archivo de clave no compatible para cifrar.</translation>
     </message>
     <message>
         <source>Unsupported key file type for decryption. Must be RSA Private Key or Symmetric Key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de archivo de clave no compatible para descifrar. Debe ser una clave privada RSA o una clave simétrica.</translation>
     </message>
     <message>
         <source>Recipient key {path} is not an RSA key.</source>
-        <translation type="unfinished"></translation>
+        <translation>La clave del destinatario {path} no es una clave RSA.</translation>
     </message>
     <message>
         <source>Recipient key {path} is too small ({bits} bits); use 2048 bits or more.</source>
-        <translation type="unfinished"></translation>
+        <translation>La clave del destinatario {path} es demasiado pequeña ({bits} bits); use 2048 bits o más.</translation>
     </message>
     <message>
         <source>Recipient key {path} cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>No se puede leer la clave del destinatario {path}.</translation>
     </message>
     <message>
         <source>Recipients seal format 2 pairs only.</source>
-        <translation type="unfinished"></translation>
+        <translation>Con destinatarios solo se pueden sellar pares del formato 2.</translation>
     </message>
     <message>
         <source>Recipients: add at least one public key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Destinatarios: añada al menos una clave pública.</translation>
     </message>
     <message>
         <source>Key file {path} is not an RSA private key.</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo de clave {path} no es una clave privada RSA.</translation>
     </message>
     <message>
         <source>{file} is kept because key &apos;{other}&apos; also uses it.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se conserva {file} porque la clave «{other}» también lo usa.</translation>
     </message>
     <message>
         <source>{file} is kept because its path is not absolute.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se conserva {file} porque su ruta no es absoluta.</translation>
     </message>
     <message>
         <source>{file} is kept because it is a folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se conserva {file} porque es una carpeta.</translation>
     </message>
     <message>
         <source>{file} is kept because it is not a regular file.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se conserva {file} porque no es un archivo normal.</translation>
     </message>
     <message>
         <source>{target} is kept because {link} is a symbolic link to it; only the link is removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Se conserva {target} porque {link} es un enlace simbólico a él; solo se elimina el enlace.</translation>
     </message>
     <message>
         <source>Error deleting key file {file}: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>Error al eliminar el archivo de clave {file}: {reason}</translation>
     </message>
     <message>
         <source>Deleted key file(s): {path}</source>
-        <translation type="unfinished"></translation>
+        <translation>Archivo(s) de clave eliminado(s): {path}</translation>
     </message>
     <message>
         <source>{speed}, about {seconds} s left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, quedan aprox. {seconds} s</translation>
     </message>
     <message>
         <source>{speed}, about {minutes} min left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, quedan aprox. {minutes} min</translation>
     </message>
     <message>
         <source>{speed}, about {hours} h left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, quedan aprox. {hours} h</translation>
     </message>
     <message>
         <source>{speed}, about {hours} h {minutes} min left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, quedan aprox. {hours} h {minutes} min</translation>
     </message>
     <message>
         <source>{reason}: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>{reason}: «{path}»</translation>
     </message>
     <message>
         <source>No such file or directory</source>
-        <translation type="unfinished"></translation>
+        <translation>No existe el archivo o el directorio</translation>
     </message>
     <message>
         <source>Permission denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Permiso denegado</translation>
     </message>
     <message>
         <source>No space left on device</source>
-        <translation type="unfinished"></translation>
+        <translation>No queda espacio en el dispositivo</translation>
     </message>
     <message>
         <source>Is a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Es un directorio</translation>
     </message>
     <message>
         <source>Not a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>No es un directorio</translation>
     </message>
     <message>
         <source>File exists</source>
-        <translation type="unfinished"></translation>
+        <translation>El archivo ya existe</translation>
     </message>
     <message>
         <source>Read-only file system</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistema de archivos de solo lectura</translation>
     </message>
     <message>
         <source>Disk quota exceeded</source>
-        <translation type="unfinished"></translation>
+        <translation>Cuota de disco excedida</translation>
     </message>
     <message>
         <source>File name too long</source>
-        <translation type="unfinished"></translation>
+        <translation>Nombre de archivo demasiado largo</translation>
     </message>
     <message>
         <source>Input/output error</source>
-        <translation type="unfinished"></translation>
+        <translation>Error de entrada/salida</translation>
     </message>
     <message>
         <source>Too many levels of symbolic links</source>
-        <translation type="unfinished"></translation>
+        <translation>Demasiados niveles de enlaces simbólicos</translation>
     </message>
     <message>
         <source>Operation not permitted</source>
-        <translation type="unfinished"></translation>
+        <translation>Operación no permitida</translation>
     </message>
     <message>
         <source>Directory not empty</source>
-        <translation type="unfinished"></translation>
+        <translation>El directorio no está vacío</translation>
     </message>
     <message>
         <source>Device or resource busy</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo o recurso ocupado</translation>
+    </message>
+    <message>
+        <source>Key file loading error: {reason}</source>
+        <translation>Error al cargar el archivo de clave: {reason}</translation>
     </message>
 </context>
 <context>
@@ -854,11 +858,11 @@
     </message>
     <message>
         <source>Version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Versión: %1</translation>
     </message>
     <message>
         <source>Developed by: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Desarrollado por: %1</translation>
     </message>
 </context>
 <context>
@@ -1029,7 +1033,7 @@
     </message>
     <message>
         <source>These files will be removed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Se eliminarán estos archivos:</translation>
     </message>
 </context>
 <context>

@@ -560,283 +560,287 @@
     <name>CoreText</name>
     <message>
         <source>Password not provided for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun mot de passe n’a été fourni pour le déchiffrement.</translation>
     </message>
     <message>
         <source>Key file not provided or invalid for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier de clé absent ou non valide pour le déchiffrement.</translation>
     </message>
     <message>
         <source>Invalid key material type for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce type de clé n’est pas valide pour le déchiffrement.</translation>
     </message>
     <message>
         <source>Could not determine decryption key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de déterminer la clé de déchiffrement.</translation>
     </message>
     <message>
         <source>A pair for recipients opens only with the private key of one of them.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une paire chiffrée pour des destinataires ne s’ouvre qu’avec la clé privée de l’un d’entre eux.</translation>
     </message>
     <message>
         <source>The sidecar names another key source.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier de métadonnées indique une autre source de clé.</translation>
     </message>
     <message>
         <source>A sidecar is written with a password, a key file or recipients.</source>
-        <translation type="unfinished"></translation>
+        <translation>Un fichier de métadonnées s’écrit avec un mot de passe, un fichier de clé ou des destinataires.</translation>
     </message>
     <message>
         <source>The written payload did not verify; the original file was kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>La vérification du fichier chiffré écrit a échoué ; le fichier original a été conservé.</translation>
     </message>
     <message>
         <source>Compression failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec de la compression.</translation>
     </message>
     <message>
         <source>Decompression failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec de la décompression.</translation>
     </message>
     <message>
         <source>The file is being processed by another job: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier est en cours de traitement par une autre opération : « {path} »</translation>
     </message>
     <message>
         <source>&apos;{path}&apos; already exists; it was left as it was and nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>« {path} » existe déjà ; il a été laissé tel quel et rien n’a été écrit.</translation>
     </message>
     <message>
         <source>The name &apos;{name}&apos; is too long for the output folder (at most {bytes} bytes); nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le nom « {name} » est trop long pour le dossier de sortie ({bytes} octets au maximum) ; rien n’a été écrit.</translation>
     </message>
     <message>
         <source>Writing &apos;{path}&apos; would replace a file that is itself an input of this job; nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Écrire « {path} » remplacerait un fichier qui fait lui-même partie des entrées de cette opération ; rien n’a été écrit.</translation>
     </message>
     <message>
         <source>Secure shredding failed; what is left of the original is at &apos;{path}&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>L’effacement sûr a échoué ; ce qui reste de l’original se trouve dans « {path} ».</translation>
     </message>
     <message>
         <source>{name} is too large for format 1 (over 64 GiB); encrypt it with format 2.</source>
-        <translation type="unfinished"></translation>
+        <translation>{name} est trop volumineux pour le format 1 (plus de 64 GiB) ; chiffrez-le avec le format 2.</translation>
     </message>
     <message>
         <source>Unsupported file format {format}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Format de fichier {format} non pris en charge.</translation>
     </message>
     <message>
         <source>Key derivation settings out of range in {name}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Paramètres de dérivation de clé hors limites dans {name}.</translation>
     </message>
     <message>
         <source>Chunk size out of range in {name}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Taille de bloc hors limites dans {name}.</translation>
     </message>
     <message>
         <source>The metadata file does not hold a JSON object.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier de métadonnées ne contient pas d’objet JSON.</translation>
     </message>
     <message>
         <source>The metadata file is larger than 1 MiB; it is not a sidecar.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier de métadonnées dépasse 1 MiB ; ce n’est pas un fichier .meta valide.</translation>
     </message>
     <message>
         <source>The metadata file is not a regular file: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier de métadonnées n’est pas un fichier ordinaire : « {path} »</translation>
     </message>
     <message>
         <source>The &apos;recipients&apos; member must be a list of key ids and wrapped keys.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le membre « recipients » doit être une liste d’identifiants de clé et de clés chiffrées.</translation>
     </message>
     <message>
         <source>A pair must keep at least one recipient.</source>
-        <translation type="unfinished"></translation>
+        <translation>Une paire doit garder au moins un destinataire.</translation>
     </message>
     <message>
         <source>The folder cannot be read: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de lire le dossier : {reason}</translation>
     </message>
     <message>
         <source>Not a regular file: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Ce n’est pas un fichier ordinaire : « {path} »</translation>
     </message>
     <message>
         <source>Key file error: a format 2 key must be 16, 24 or 32 bytes; this one has {size}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de fichier de clé : une clé au format 2 doit faire 16, 24 ou 32 octets ; celle-ci en fait {size}.</translation>
     </message>
     <message>
         <source>Key file error: a format 2 key must be 16, 24 or 32 bytes; this one is not valid Base64.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de fichier de clé : une clé au format 2 doit faire 16, 24 ou 32 octets ; celle-ci n’est pas en Base64 valide.</translation>
     </message>
     <message>
         <source>Key file error: the password for {name} is wrong.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur de fichier de clé : le mot de passe de {name} est incorrect.</translation>
     </message>
     <message>
         <source>Failed to load key from file: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>Impossible de charger la clé depuis le fichier : {reason}</translation>
     </message>
     <message>
         <source>Key file not found: {path}</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier de clé introuvable : {path}</translation>
     </message>
     <message>
         <source>Is a directory: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Est un dossier : « {path} »</translation>
     </message>
     <message>
         <source>The key file is larger than 1 MiB: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier de clé dépasse 1 MiB : « {path} »</translation>
     </message>
     <message>
         <source>Encrypted PEM key file &apos;{name}&apos; requires a password.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier de clé PEM chiffré « {name} » nécessite un mot de passe.</translation>
     </message>
     <message>
         <source>Invalid PEM file format: no private or public key block found</source>
-        <translation type="unfinished"></translation>
+        <translation>Format de fichier PEM non valide : aucun bloc de clé privée ou publique trouvé</translation>
     </message>
     <message>
         <source>Unsupported key file extension. Use .pem or .key</source>
-        <translation type="unfinished"></translation>
+        <translation>Extension de fichier de clé non prise en charge. Utilisez .pem ou .key</translation>
     </message>
     <message>
         <source>Unsupported key file type for encryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>Type de fichier de clé non pris en charge pour le chiffrement.</translation>
     </message>
     <message>
         <source>Unsupported key file type for decryption. Must be RSA Private Key or Symmetric Key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Type de fichier de clé non pris en charge pour le déchiffrement. Il faut une clé privée RSA ou une clé symétrique.</translation>
     </message>
     <message>
         <source>Recipient key {path} is not an RSA key.</source>
-        <translation type="unfinished"></translation>
+        <translation>La clé du destinataire {path} n’est pas une clé RSA.</translation>
     </message>
     <message>
         <source>Recipient key {path} is too small ({bits} bits); use 2048 bits or more.</source>
-        <translation type="unfinished"></translation>
+        <translation>La clé du destinataire {path} est trop courte ({bits} bits) ; utilisez 2048 bits ou plus.</translation>
     </message>
     <message>
         <source>Recipient key {path} cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>La clé du destinataire {path} est illisible.</translation>
     </message>
     <message>
         <source>Recipients seal format 2 pairs only.</source>
-        <translation type="unfinished"></translation>
+        <translation>Seules les paires au format 2 peuvent être scellées pour des destinataires.</translation>
     </message>
     <message>
         <source>Recipients: add at least one public key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Destinataires : ajoutez au moins une clé publique.</translation>
     </message>
     <message>
         <source>Key file {path} is not an RSA private key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier de clé {path} n’est pas une clé privée RSA.</translation>
     </message>
     <message>
         <source>{file} is kept because key &apos;{other}&apos; also uses it.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} est conservé, car la clé « {other} » l’utilise aussi.</translation>
     </message>
     <message>
         <source>{file} is kept because its path is not absolute.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} est conservé, car son chemin n’est pas absolu.</translation>
     </message>
     <message>
         <source>{file} is kept because it is a folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} est conservé, car c’est un dossier.</translation>
     </message>
     <message>
         <source>{file} is kept because it is not a regular file.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} est conservé, car ce n’est pas un fichier ordinaire.</translation>
     </message>
     <message>
         <source>{target} is kept because {link} is a symbolic link to it; only the link is removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>{target} est conservé, car {link} est un lien symbolique vers lui ; seul le lien est supprimé.</translation>
     </message>
     <message>
         <source>Error deleting key file {file}: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur lors de la suppression du fichier de clé {file} : {reason}</translation>
     </message>
     <message>
         <source>Deleted key file(s): {path}</source>
-        <translation type="unfinished"></translation>
+        <translation>Fichier(s) de clé supprimé(s) : {path}</translation>
     </message>
     <message>
         <source>{speed}, about {seconds} s left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, environ {seconds} s restantes</translation>
     </message>
     <message>
         <source>{speed}, about {minutes} min left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, environ {minutes} min restantes</translation>
     </message>
     <message>
         <source>{speed}, about {hours} h left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, environ {hours} h restantes</translation>
     </message>
     <message>
         <source>{speed}, about {hours} h {minutes} min left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, environ {hours} h {minutes} min restantes</translation>
     </message>
     <message>
         <source>{reason}: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>{reason} : « {path} »</translation>
     </message>
     <message>
         <source>No such file or directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun fichier ou dossier de ce type</translation>
     </message>
     <message>
         <source>Permission denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Permission non accordée</translation>
     </message>
     <message>
         <source>No space left on device</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun espace disponible sur le périphérique</translation>
     </message>
     <message>
         <source>Is a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Est un dossier</translation>
     </message>
     <message>
         <source>Not a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>N’est pas un dossier</translation>
     </message>
     <message>
         <source>File exists</source>
-        <translation type="unfinished"></translation>
+        <translation>Le fichier existe</translation>
     </message>
     <message>
         <source>Read-only file system</source>
-        <translation type="unfinished"></translation>
+        <translation>Système de fichiers accessible en lecture seulement</translation>
     </message>
     <message>
         <source>Disk quota exceeded</source>
-        <translation type="unfinished"></translation>
+        <translation>Quota d’espace disque dépassé</translation>
     </message>
     <message>
         <source>File name too long</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de fichier trop long</translation>
     </message>
     <message>
         <source>Input/output error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erreur d’entrée/sortie</translation>
     </message>
     <message>
         <source>Too many levels of symbolic links</source>
-        <translation type="unfinished"></translation>
+        <translation>Trop de niveaux de liens symboliques</translation>
     </message>
     <message>
         <source>Operation not permitted</source>
-        <translation type="unfinished"></translation>
+        <translation>Opération non permise</translation>
     </message>
     <message>
         <source>Directory not empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Le dossier n’est pas vide</translation>
     </message>
     <message>
         <source>Device or resource busy</source>
-        <translation type="unfinished"></translation>
+        <translation>Périphérique ou ressource occupé</translation>
+    </message>
+    <message>
+        <source>Key file loading error: {reason}</source>
+        <translation>Erreur de chargement du fichier de clé : {reason}</translation>
     </message>
 </context>
 <context>
@@ -854,11 +858,11 @@
     </message>
     <message>
         <source>Version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Version : %1</translation>
     </message>
     <message>
         <source>Developed by: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Développé par : %1</translation>
     </message>
 </context>
 <context>
@@ -1029,7 +1033,7 @@
     </message>
     <message>
         <source>These files will be removed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Ces fichiers seront supprimés :</translation>
     </message>
 </context>
 <context>

@@ -560,283 +560,287 @@
     <name>CoreText</name>
     <message>
         <source>Password not provided for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>復号用のパスワードが入力されていません。</translation>
     </message>
     <message>
         <source>Key file not provided or invalid for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>復号用の鍵ファイルが指定されていないか、無効です。</translation>
     </message>
     <message>
         <source>Invalid key material type for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>復号に使う鍵の種類が無効です。</translation>
     </message>
     <message>
         <source>Could not determine decryption key.</source>
-        <translation type="unfinished"></translation>
+        <translation>復号用の鍵を特定できませんでした。</translation>
     </message>
     <message>
         <source>A pair for recipients opens only with the private key of one of them.</source>
-        <translation type="unfinished"></translation>
+        <translation>受信者向けの組は、いずれかの受信者の秘密鍵でしか開けません。</translation>
     </message>
     <message>
         <source>The sidecar names another key source.</source>
-        <translation type="unfinished"></translation>
+        <translation>メタデータファイルには別の鍵の指定方法が記録されています。</translation>
     </message>
     <message>
         <source>A sidecar is written with a password, a key file or recipients.</source>
-        <translation type="unfinished"></translation>
+        <translation>メタデータファイルを書き込むには、パスワード、鍵ファイル、受信者のいずれかが必要です。</translation>
     </message>
     <message>
         <source>The written payload did not verify; the original file was kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>書き込んだ暗号化ファイルを検証できませんでした。元のファイルはそのまま残してあります。</translation>
     </message>
     <message>
         <source>Compression failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>圧縮に失敗しました。</translation>
     </message>
     <message>
         <source>Decompression failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>展開に失敗しました。</translation>
     </message>
     <message>
         <source>The file is being processed by another job: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>このファイルは別の処理で使用中です：「{path}」</translation>
     </message>
     <message>
         <source>&apos;{path}&apos; already exists; it was left as it was and nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>「{path}」は既に存在します。そのまま残し、何も書き込みませんでした。</translation>
     </message>
     <message>
         <source>The name &apos;{name}&apos; is too long for the output folder (at most {bytes} bytes); nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>名前「{name}」は出力フォルダーには長すぎます（最大 {bytes} バイト）。何も書き込みませんでした。</translation>
     </message>
     <message>
         <source>Writing &apos;{path}&apos; would replace a file that is itself an input of this job; nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>「{path}」を書き込むと、この処理の入力ファイルを置き換えてしまいます。何も書き込みませんでした。</translation>
     </message>
     <message>
         <source>Secure shredding failed; what is left of the original is at &apos;{path}&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>安全な消去に失敗しました。元のファイルの残りは「{path}」にあります。</translation>
     </message>
     <message>
         <source>{name} is too large for format 1 (over 64 GiB); encrypt it with format 2.</source>
-        <translation type="unfinished"></translation>
+        <translation>{name} は形式 1 には大きすぎます（64 GiB 超）。形式 2 で暗号化してください。</translation>
     </message>
     <message>
         <source>Unsupported file format {format}.</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル形式 {format} には対応していません。</translation>
     </message>
     <message>
         <source>Key derivation settings out of range in {name}.</source>
-        <translation type="unfinished"></translation>
+        <translation>{name} の鍵導出の設定が範囲外です。</translation>
     </message>
     <message>
         <source>Chunk size out of range in {name}.</source>
-        <translation type="unfinished"></translation>
+        <translation>{name} のチャンクサイズが範囲外です。</translation>
     </message>
     <message>
         <source>The metadata file does not hold a JSON object.</source>
-        <translation type="unfinished"></translation>
+        <translation>メタデータファイルに JSON オブジェクトが含まれていません。</translation>
     </message>
     <message>
         <source>The metadata file is larger than 1 MiB; it is not a sidecar.</source>
-        <translation type="unfinished"></translation>
+        <translation>メタデータファイルが 1 MiB を超えています。暗号化ファイルのメタデータファイルではありません。</translation>
     </message>
     <message>
         <source>The metadata file is not a regular file: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>メタデータファイルが通常のファイルではありません：「{path}」</translation>
     </message>
     <message>
         <source>The &apos;recipients&apos; member must be a list of key ids and wrapped keys.</source>
-        <translation type="unfinished"></translation>
+        <translation>「recipients」メンバーは、鍵 ID とラップされた鍵のリストでなければなりません。</translation>
     </message>
     <message>
         <source>A pair must keep at least one recipient.</source>
-        <translation type="unfinished"></translation>
+        <translation>組には少なくとも 1 人の受信者が必要です。</translation>
     </message>
     <message>
         <source>The folder cannot be read: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダーを読み込めません：{reason}</translation>
     </message>
     <message>
         <source>Not a regular file: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>通常のファイルではありません：「{path}」</translation>
     </message>
     <message>
         <source>Key file error: a format 2 key must be 16, 24 or 32 bytes; this one has {size}.</source>
-        <translation type="unfinished"></translation>
+        <translation>鍵ファイルのエラー：形式 2 の鍵は 16、24、32 バイトのいずれかである必要があります。この鍵は {size} バイトです。</translation>
     </message>
     <message>
         <source>Key file error: a format 2 key must be 16, 24 or 32 bytes; this one is not valid Base64.</source>
-        <translation type="unfinished"></translation>
+        <translation>鍵ファイルのエラー：形式 2 の鍵は 16、24、32 バイトのいずれかである必要があります。この鍵は有効な Base64 ではありません。</translation>
     </message>
     <message>
         <source>Key file error: the password for {name} is wrong.</source>
-        <translation type="unfinished"></translation>
+        <translation>鍵ファイルのエラー：{name} のパスワードが違います。</translation>
     </message>
     <message>
         <source>Failed to load key from file: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルから鍵を読み込めませんでした：{reason}</translation>
     </message>
     <message>
         <source>Key file not found: {path}</source>
-        <translation type="unfinished"></translation>
+        <translation>鍵ファイルが見つかりません：{path}</translation>
     </message>
     <message>
         <source>Is a directory: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>フォルダーです：「{path}」</translation>
     </message>
     <message>
         <source>The key file is larger than 1 MiB: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>鍵ファイルが 1 MiB を超えています：「{path}」</translation>
     </message>
     <message>
         <source>Encrypted PEM key file &apos;{name}&apos; requires a password.</source>
-        <translation type="unfinished"></translation>
+        <translation>暗号化された PEM 鍵ファイル「{name}」にはパスワードが必要です。</translation>
     </message>
     <message>
         <source>Invalid PEM file format: no private or public key block found</source>
-        <translation type="unfinished"></translation>
+        <translation>PEM ファイルの形式が無効です：秘密鍵または公開鍵のブロックが見つかりません</translation>
     </message>
     <message>
         <source>Unsupported key file extension. Use .pem or .key</source>
-        <translation type="unfinished"></translation>
+        <translation>この鍵ファイルの拡張子には対応していません。.pem または .key を使ってください</translation>
     </message>
     <message>
         <source>Unsupported key file type for encryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>この種類の鍵ファイルは暗号化に使えません。</translation>
     </message>
     <message>
         <source>Unsupported key file type for decryption. Must be RSA Private Key or Symmetric Key.</source>
-        <translation type="unfinished"></translation>
+        <translation>この種類の鍵ファイルは復号に使えません。RSA 秘密鍵か共通鍵を指定してください。</translation>
     </message>
     <message>
         <source>Recipient key {path} is not an RSA key.</source>
-        <translation type="unfinished"></translation>
+        <translation>受信者の鍵 {path} は RSA 鍵ではありません。</translation>
     </message>
     <message>
         <source>Recipient key {path} is too small ({bits} bits); use 2048 bits or more.</source>
-        <translation type="unfinished"></translation>
+        <translation>受信者の鍵 {path} は小さすぎます（{bits} ビット）。2048 ビット以上の鍵を使ってください。</translation>
     </message>
     <message>
         <source>Recipient key {path} cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>受信者の鍵 {path} を読み込めません。</translation>
     </message>
     <message>
         <source>Recipients seal format 2 pairs only.</source>
-        <translation type="unfinished"></translation>
+        <translation>受信者を使って封印できるのは形式 2 の組だけです。</translation>
     </message>
     <message>
         <source>Recipients: add at least one public key.</source>
-        <translation type="unfinished"></translation>
+        <translation>受信者：公開鍵を少なくとも 1 つ追加してください。</translation>
     </message>
     <message>
         <source>Key file {path} is not an RSA private key.</source>
-        <translation type="unfinished"></translation>
+        <translation>鍵ファイル {path} は RSA 秘密鍵ではありません。</translation>
     </message>
     <message>
         <source>{file} is kept because key &apos;{other}&apos; also uses it.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} は鍵「{other}」でも使われているため残します。</translation>
     </message>
     <message>
         <source>{file} is kept because its path is not absolute.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} は絶対パスではないため残します。</translation>
     </message>
     <message>
         <source>{file} is kept because it is a folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} はフォルダーのため残します。</translation>
     </message>
     <message>
         <source>{file} is kept because it is not a regular file.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} は通常のファイルではないため残します。</translation>
     </message>
     <message>
         <source>{target} is kept because {link} is a symbolic link to it; only the link is removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>{link} がシンボリックリンクとして指しているため、{target} は残します。削除するのはリンクだけです。</translation>
     </message>
     <message>
         <source>Error deleting key file {file}: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>鍵ファイル {file} の削除でエラー：{reason}</translation>
     </message>
     <message>
         <source>Deleted key file(s): {path}</source>
-        <translation type="unfinished"></translation>
+        <translation>鍵ファイルを削除しました：{path}</translation>
     </message>
     <message>
         <source>{speed}, about {seconds} s left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}、残り約 {seconds} s</translation>
     </message>
     <message>
         <source>{speed}, about {minutes} min left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}、残り約 {minutes} min</translation>
     </message>
     <message>
         <source>{speed}, about {hours} h left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}、残り約 {hours} h</translation>
     </message>
     <message>
         <source>{speed}, about {hours} h {minutes} min left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}、残り約 {hours} h {minutes} min</translation>
     </message>
     <message>
         <source>{reason}: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>{reason}：「{path}」</translation>
     </message>
     <message>
         <source>No such file or directory</source>
-        <translation type="unfinished"></translation>
+        <translation>そのようなファイルやディレクトリはありません</translation>
     </message>
     <message>
         <source>Permission denied</source>
-        <translation type="unfinished"></translation>
+        <translation>許可がありません</translation>
     </message>
     <message>
         <source>No space left on device</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスに空き領域がありません</translation>
     </message>
     <message>
         <source>Is a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>ディレクトリです</translation>
     </message>
     <message>
         <source>Not a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>ディレクトリではありません</translation>
     </message>
     <message>
         <source>File exists</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイルが存在します</translation>
     </message>
     <message>
         <source>Read-only file system</source>
-        <translation type="unfinished"></translation>
+        <translation>読み込み専用ファイルシステムです</translation>
     </message>
     <message>
         <source>Disk quota exceeded</source>
-        <translation type="unfinished"></translation>
+        <translation>ディスク使用量制限を超過しました</translation>
     </message>
     <message>
         <source>File name too long</source>
-        <translation type="unfinished"></translation>
+        <translation>ファイル名が長すぎます</translation>
     </message>
     <message>
         <source>Input/output error</source>
-        <translation type="unfinished"></translation>
+        <translation>入力/出力エラーです</translation>
     </message>
     <message>
         <source>Too many levels of symbolic links</source>
-        <translation type="unfinished"></translation>
+        <translation>シンボリックリンクの階層が多すぎます</translation>
     </message>
     <message>
         <source>Operation not permitted</source>
-        <translation type="unfinished"></translation>
+        <translation>許可されていない操作です</translation>
     </message>
     <message>
         <source>Directory not empty</source>
-        <translation type="unfinished"></translation>
+        <translation>ディレクトリが空ではありません</translation>
     </message>
     <message>
         <source>Device or resource busy</source>
-        <translation type="unfinished"></translation>
+        <translation>デバイスもしくはリソースがビジー状態です</translation>
+    </message>
+    <message>
+        <source>Key file loading error: {reason}</source>
+        <translation>鍵ファイルの読み込みエラー：{reason}</translation>
     </message>
 </context>
 <context>
@@ -854,11 +858,11 @@
     </message>
     <message>
         <source>Version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>バージョン：%1</translation>
     </message>
     <message>
         <source>Developed by: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>開発者：%1</translation>
     </message>
 </context>
 <context>
@@ -1029,7 +1033,7 @@
     </message>
     <message>
         <source>These files will be removed:</source>
-        <translation type="unfinished"></translation>
+        <translation>次のファイルが削除されます：</translation>
     </message>
 </context>
 <context>

@@ -560,283 +560,287 @@
     <name>CoreText</name>
     <message>
         <source>Password not provided for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>Nenhuma senha foi informada para descriptografar.</translation>
     </message>
     <message>
         <source>Key file not provided or invalid for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo de chave para descriptografar não foi informado ou é inválido.</translation>
     </message>
     <message>
         <source>Invalid key material type for decryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de material de chave inválido para descriptografar.</translation>
     </message>
     <message>
         <source>Could not determine decryption key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não foi possível determinar a chave de descriptografia.</translation>
     </message>
     <message>
         <source>A pair for recipients opens only with the private key of one of them.</source>
-        <translation type="unfinished"></translation>
+        <translation>Um par para destinatários só é aberto com a chave privada de um deles.</translation>
     </message>
     <message>
         <source>The sidecar names another key source.</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo de metadados indica outra origem para a chave.</translation>
     </message>
     <message>
         <source>A sidecar is written with a password, a key file or recipients.</source>
-        <translation type="unfinished"></translation>
+        <translation>Um arquivo de metadados é gravado com uma senha, um arquivo de chave ou destinatários.</translation>
     </message>
     <message>
         <source>The written payload did not verify; the original file was kept.</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo criptografado gravado não passou na verificação; o arquivo original foi mantido.</translation>
     </message>
     <message>
         <source>Compression failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha na compressão.</translation>
     </message>
     <message>
         <source>Decompression failed.</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha na descompressão.</translation>
     </message>
     <message>
         <source>The file is being processed by another job: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo está sendo processado por outra tarefa: “{path}”</translation>
     </message>
     <message>
         <source>&apos;{path}&apos; already exists; it was left as it was and nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>“{path}” já existe; foi deixado como estava e nada foi gravado.</translation>
     </message>
     <message>
         <source>The name &apos;{name}&apos; is too long for the output folder (at most {bytes} bytes); nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>O nome “{name}” é longo demais para a pasta de saída (no máximo {bytes} bytes); nada foi gravado.</translation>
     </message>
     <message>
         <source>Writing &apos;{path}&apos; would replace a file that is itself an input of this job; nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>Gravar “{path}” substituiria um arquivo que é ele próprio uma entrada desta tarefa; nada foi gravado.</translation>
     </message>
     <message>
         <source>Secure shredding failed; what is left of the original is at &apos;{path}&apos;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha ao apagar com segurança; o que resta do original está em “{path}”.</translation>
     </message>
     <message>
         <source>{name} is too large for format 1 (over 64 GiB); encrypt it with format 2.</source>
-        <translation type="unfinished"></translation>
+        <translation>{name} é grande demais para o formato 1 (mais de 64 GiB); criptografe-o com o formato 2.</translation>
     </message>
     <message>
         <source>Unsupported file format {format}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato de arquivo {format} não suportado.</translation>
     </message>
     <message>
         <source>Key derivation settings out of range in {name}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Parâmetros de derivação de chave fora do intervalo em {name}.</translation>
     </message>
     <message>
         <source>Chunk size out of range in {name}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tamanho de bloco fora do intervalo em {name}.</translation>
     </message>
     <message>
         <source>The metadata file does not hold a JSON object.</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo de metadados não contém um objeto JSON.</translation>
     </message>
     <message>
         <source>The metadata file is larger than 1 MiB; it is not a sidecar.</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo de metadados tem mais de 1 MiB; não é um arquivo de metadados válido.</translation>
     </message>
     <message>
         <source>The metadata file is not a regular file: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo de metadados não é um arquivo comum: “{path}”</translation>
     </message>
     <message>
         <source>The &apos;recipients&apos; member must be a list of key ids and wrapped keys.</source>
-        <translation type="unfinished"></translation>
+        <translation>O campo “recipients” deve ser uma lista de IDs de chave e chaves criptografadas.</translation>
     </message>
     <message>
         <source>A pair must keep at least one recipient.</source>
-        <translation type="unfinished"></translation>
+        <translation>Um par deve manter pelo menos um destinatário.</translation>
     </message>
     <message>
         <source>The folder cannot be read: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível ler a pasta: {reason}</translation>
     </message>
     <message>
         <source>Not a regular file: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é um arquivo comum: “{path}”</translation>
     </message>
     <message>
         <source>Key file error: a format 2 key must be 16, 24 or 32 bytes; this one has {size}.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erro no arquivo de chave: uma chave do formato 2 deve ter 16, 24 ou 32 bytes; esta tem {size}.</translation>
     </message>
     <message>
         <source>Key file error: a format 2 key must be 16, 24 or 32 bytes; this one is not valid Base64.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erro no arquivo de chave: uma chave do formato 2 deve ter 16, 24 ou 32 bytes; esta não está em Base64 válido.</translation>
     </message>
     <message>
         <source>Key file error: the password for {name} is wrong.</source>
-        <translation type="unfinished"></translation>
+        <translation>Erro no arquivo de chave: a senha de {name} está incorreta.</translation>
     </message>
     <message>
         <source>Failed to load key from file: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>Falha ao carregar a chave do arquivo: {reason}</translation>
     </message>
     <message>
         <source>Key file not found: {path}</source>
-        <translation type="unfinished"></translation>
+        <translation>Arquivo de chave não encontrado: {path}</translation>
     </message>
     <message>
         <source>Is a directory: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>É um diretório: “{path}”</translation>
     </message>
     <message>
         <source>The key file is larger than 1 MiB: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo de chave tem mais de 1 MiB: “{path}”</translation>
     </message>
     <message>
         <source>Encrypted PEM key file &apos;{name}&apos; requires a password.</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo de chave PEM criptografado “{name}” requer uma senha.</translation>
     </message>
     <message>
         <source>Invalid PEM file format: no private or public key block found</source>
-        <translation type="unfinished"></translation>
+        <translation>Formato de arquivo PEM inválido: nenhum bloco de chave privada ou pública encontrado</translation>
     </message>
     <message>
         <source>Unsupported key file extension. Use .pem or .key</source>
-        <translation type="unfinished"></translation>
+        <translation>Extensão de arquivo de chave não suportada. Use .pem ou .key</translation>
     </message>
     <message>
         <source>Unsupported key file type for encryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de arquivo de chave não suportado para criptografar.</translation>
     </message>
     <message>
         <source>Unsupported key file type for decryption. Must be RSA Private Key or Symmetric Key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Tipo de arquivo de chave não suportado para descriptografar. Deve ser uma chave privada RSA ou uma chave simétrica.</translation>
     </message>
     <message>
         <source>Recipient key {path} is not an RSA key.</source>
-        <translation type="unfinished"></translation>
+        <translation>A chave do destinatário {path} não é uma chave RSA.</translation>
     </message>
     <message>
         <source>Recipient key {path} is too small ({bits} bits); use 2048 bits or more.</source>
-        <translation type="unfinished"></translation>
+        <translation>A chave do destinatário {path} é pequena demais ({bits} bits); use 2048 bits ou mais.</translation>
     </message>
     <message>
         <source>Recipient key {path} cannot be read.</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é possível ler a chave do destinatário {path}.</translation>
     </message>
     <message>
         <source>Recipients seal format 2 pairs only.</source>
-        <translation type="unfinished"></translation>
+        <translation>Com destinatários, só é possível selar pares do formato 2.</translation>
     </message>
     <message>
         <source>Recipients: add at least one public key.</source>
-        <translation type="unfinished"></translation>
+        <translation>Destinatários: adicione pelo menos uma chave pública.</translation>
     </message>
     <message>
         <source>Key file {path} is not an RSA private key.</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo de chave {path} não é uma chave privada RSA.</translation>
     </message>
     <message>
         <source>{file} is kept because key &apos;{other}&apos; also uses it.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} é mantido porque a chave “{other}” também o usa.</translation>
     </message>
     <message>
         <source>{file} is kept because its path is not absolute.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} é mantido porque seu caminho não é absoluto.</translation>
     </message>
     <message>
         <source>{file} is kept because it is a folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} é mantido porque é uma pasta.</translation>
     </message>
     <message>
         <source>{file} is kept because it is not a regular file.</source>
-        <translation type="unfinished"></translation>
+        <translation>{file} é mantido porque não é um arquivo comum.</translation>
     </message>
     <message>
         <source>{target} is kept because {link} is a symbolic link to it; only the link is removed.</source>
-        <translation type="unfinished"></translation>
+        <translation>{target} é mantido porque {link} é um link simbólico para ele; apenas o link é excluído.</translation>
     </message>
     <message>
         <source>Error deleting key file {file}: {reason}</source>
-        <translation type="unfinished"></translation>
+        <translation>Erro ao excluir o arquivo de chave {file}: {reason}</translation>
     </message>
     <message>
         <source>Deleted key file(s): {path}</source>
-        <translation type="unfinished"></translation>
+        <translation>Arquivo(s) de chave excluído(s): {path}</translation>
     </message>
     <message>
         <source>{speed}, about {seconds} s left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, faltam cerca de {seconds} s</translation>
     </message>
     <message>
         <source>{speed}, about {minutes} min left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, faltam cerca de {minutes} min</translation>
     </message>
     <message>
         <source>{speed}, about {hours} h left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, faltam cerca de {hours} h</translation>
     </message>
     <message>
         <source>{speed}, about {hours} h {minutes} min left</source>
-        <translation type="unfinished"></translation>
+        <translation>{speed}, faltam cerca de {hours} h {minutes} min</translation>
     </message>
     <message>
         <source>{reason}: &apos;{path}&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>{reason}: “{path}”</translation>
     </message>
     <message>
         <source>No such file or directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Arquivo ou diretório inexistente</translation>
     </message>
     <message>
         <source>Permission denied</source>
-        <translation type="unfinished"></translation>
+        <translation>Permissão negada</translation>
     </message>
     <message>
         <source>No space left on device</source>
-        <translation type="unfinished"></translation>
+        <translation>Não há espaço disponível no dispositivo</translation>
     </message>
     <message>
         <source>Is a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>É um diretório</translation>
     </message>
     <message>
         <source>Not a directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Não é um diretório</translation>
     </message>
     <message>
         <source>File exists</source>
-        <translation type="unfinished"></translation>
+        <translation>O arquivo já existe</translation>
     </message>
     <message>
         <source>Read-only file system</source>
-        <translation type="unfinished"></translation>
+        <translation>Sistema de arquivos somente leitura</translation>
     </message>
     <message>
         <source>Disk quota exceeded</source>
-        <translation type="unfinished"></translation>
+        <translation>Cota de disco excedida</translation>
     </message>
     <message>
         <source>File name too long</source>
-        <translation type="unfinished"></translation>
+        <translation>Nome de arquivo muito longo</translation>
     </message>
     <message>
         <source>Input/output error</source>
-        <translation type="unfinished"></translation>
+        <translation>Erro de entrada/saída</translation>
     </message>
     <message>
         <source>Too many levels of symbolic links</source>
-        <translation type="unfinished"></translation>
+        <translation>Muitos níveis de links simbólicos</translation>
     </message>
     <message>
         <source>Operation not permitted</source>
-        <translation type="unfinished"></translation>
+        <translation>Operação não permitida</translation>
     </message>
     <message>
         <source>Directory not empty</source>
-        <translation type="unfinished"></translation>
+        <translation>Diretório não vazio</translation>
     </message>
     <message>
         <source>Device or resource busy</source>
-        <translation type="unfinished"></translation>
+        <translation>Dispositivo ou recurso ocupado</translation>
+    </message>
+    <message>
+        <source>Key file loading error: {reason}</source>
+        <translation>Erro ao carregar o arquivo de chave: {reason}</translation>
     </message>
 </context>
 <context>
@@ -854,11 +858,11 @@
     </message>
     <message>
         <source>Version: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Versão: %1</translation>
     </message>
     <message>
         <source>Developed by: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Desenvolvido por: %1</translation>
     </message>
 </context>
 <context>
@@ -1029,7 +1033,7 @@
     </message>
     <message>
         <source>These files will be removed:</source>
-        <translation type="unfinished"></translation>
+        <translation>Estes arquivos serão excluídos:</translation>
     </message>
 </context>
 <context>
