@@ -88,7 +88,9 @@ std::optional<QString> translated(const QString& english, int depth) {
             const QString value = match.captured(static_cast<int>(i) + 1);
             std::optional<QString> inner =
                 depth < kDeepest ? translated(value, depth + 1) : std::nullopt;
-            if (known.names[i] == "reason" && !inner) reasons_known = false;
+            if ((known.names[i] == "reason" || known.names[i] == "field") && !inner) {
+                reasons_known = false;
+            }
             values.emplace_back(known.names[i], std_text(inner ? *inner : value));
         }
         if (!reasons_known) continue;

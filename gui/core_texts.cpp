@@ -7,10 +7,11 @@ namespace orvane {
 
 namespace {
 
-// Each text exactly as the core words it, its values as `{name}`. A value named `{reason}` must be
-// one of these texts itself for its text to count (it is the system's or the core's own reason,
-// never a name). Keep them identical to the core's texts: a text the core no longer says is only
-// dead weight, but one it says differently shows in English.
+// Each text exactly as the core words it, its values as `{name}`. A value named `{reason}` or
+// `{field}` must be one of these texts (or the catalogue's) itself for its text to count: it is
+// the system's or the core's own reason, or a field's label, never a name. Keep them identical to
+// the core's texts: a text the core no longer says is only dead weight, but one it says differently
+// shows in English.
 constexpr const char* const CORE_TEXTS[] = {
     // What made one file of a job fail.
     QT_TRANSLATE_NOOP("CoreText", "Password not provided for decryption."),
@@ -50,6 +51,8 @@ constexpr const char* const CORE_TEXTS[] = {
     QT_TRANSLATE_NOOP("CoreText", "A pair must keep at least one recipient."),
     QT_TRANSLATE_NOOP("CoreText", "The folder cannot be read: {reason}"),
     QT_TRANSLATE_NOOP("CoreText", "Not a regular file: '{path}'"),
+    // What the job's fields lack before it starts.
+    QT_TRANSLATE_NOOP("CoreText", "{field} field cannot be empty."),
     // What made the job's key unusable.
     QT_TRANSLATE_NOOP("CoreText",
                       "Key file error: a format 2 key must be 16, 24 or 32 bytes; this one has "

@@ -842,6 +842,10 @@
         <source>Key file loading error: {reason}</source>
         <translation>Fehler beim Laden der Schlüsseldatei: {reason}</translation>
     </message>
+    <message>
+        <source>{field} field cannot be empty.</source>
+        <translation>Das Feld „{field}“ darf nicht leer sein.</translation>
+    </message>
 </context>
 <context>
     <name>EncryptTab</name>

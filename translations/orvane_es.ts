@@ -842,6 +842,10 @@
         <source>Key file loading error: {reason}</source>
         <translation>Error al cargar el archivo de clave: {reason}</translation>
     </message>
+    <message>
+        <source>{field} field cannot be empty.</source>
+        <translation>El campo «{field}» no puede estar vacío.</translation>
+    </message>
 </context>
 <context>
     <name>EncryptTab</name>

@@ -842,6 +842,10 @@
         <source>Key file loading error: {reason}</source>
         <translation>Erreur de chargement du fichier de clé : {reason}</translation>
     </message>
+    <message>
+        <source>{field} field cannot be empty.</source>
+        <translation>Le champ « {field} » ne peut pas être vide.</translation>
+    </message>
 </context>
 <context>
     <name>EncryptTab</name>

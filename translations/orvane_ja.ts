@@ -842,6 +842,10 @@
         <source>Key file loading error: {reason}</source>
         <translation>鍵ファイルの読み込みエラー：{reason}</translation>
     </message>
+    <message>
+        <source>{field} field cannot be empty.</source>
+        <translation>「{field}」欄は空にできません。</translation>
+    </message>
 </context>
 <context>
     <name>EncryptTab</name>

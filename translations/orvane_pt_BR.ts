@@ -842,6 +842,10 @@
         <source>Key file loading error: {reason}</source>
         <translation>Erro ao carregar o arquivo de chave: {reason}</translation>
     </message>
+    <message>
+        <source>{field} field cannot be empty.</source>
+        <translation>O campo “{field}” não pode ficar vazio.</translation>
+    </message>
 </context>
 <context>
     <name>EncryptTab</name>

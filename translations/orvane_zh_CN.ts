@@ -842,6 +842,10 @@
         <source>Key file loading error: {reason}</source>
         <translation>密钥文件加载错误：{reason}</translation>
     </message>
+    <message>
+        <source>{field} field cannot be empty.</source>
+        <translation>“{field}”字段不能为空。</translation>
+    </message>
 </context>
 <context>
     <name>EncryptTab</name>

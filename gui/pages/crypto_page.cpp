@@ -8,6 +8,7 @@
 #include "engine/key_reader.h"
 #include "foundation/preferences.h"
 #include "gui/box_queue.h"
+#include "gui/core_text.h"
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/qt_text.h"
@@ -284,9 +285,7 @@ void CryptoPage::start_job(const BatchParams& params, const QString& name) {
     if (is_running()) return;
     std::optional<QString> problem;
     if (const auto shared = check_batch_params(params)) {
-        // The most common refusal is the catalogue's; it is shown in the user's language.
-        problem = *shared == loc().get_string("all_fields_filled") ? ui_text("all_fields_filled")
-                                                                   : qt_text(*shared);
+        problem = core_text(*shared);
     } else {
         problem = refusal();
     }

@@ -64,6 +64,9 @@ std::vector<Said> said_by_the_core(const TempDir& dir) {
     said.push_back({format_speed(3.5 * 1024 * 1024) + ", " + format_time_left(4000),
                     {"3.5 MiB/s", "1", "7"},
                     {"about", "left"}});
+    // A field the job lacks, named by its label.
+    BatchParams no_password = testing::job_params(dir / "in.txt", dir / "out", "password", "");
+    said.push_back({*check_batch_params(no_password), {}, {"field cannot be empty"}});
     said.push_back({loc().get_string("checksum_mismatch", {{"filename", "notes.txt"}}),
                     {"notes.txt"},
                     {"Checksum"}});
@@ -73,7 +76,7 @@ std::vector<Said> said_by_the_core(const TempDir& dir) {
 TEST(CoreText, WhatTheCoreSaysReadsInTheWindowsLanguageValuesKept) {
     TempDir dir;
     const std::vector<Said> said = said_by_the_core(dir);
-    ASSERT_EQ(said.size(), 5u);
+    ASSERT_EQ(said.size(), 6u);
     for (const Said& one : said) EXPECT_EQ(core_string(one.text), one.text) << "English";
     for (const char* language : {"de", "ja"}) {
         const InLanguage shown(language);
