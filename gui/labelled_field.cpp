@@ -1,5 +1,8 @@
 #include "gui/labelled_field.h"
 
+#include <string>
+
+#include "gui/retranslated.h"
 #include "gui/ui_text.h"
 
 namespace orvane {
@@ -12,7 +15,13 @@ QLabel* label_for_text(QWidget* field, const QString& text) {
 }
 
 QLabel* label_for(QWidget* field, std::string_view key) {
-    return label_for_text(field, ui_text(key));
+    QLabel* label = label_for_text(field, ui_text(key));
+    retranslated(label, [label, field, key = std::string(key)] {
+        const QString text = ui_text(key);
+        label->setText(text);
+        field->setAccessibleName(accessible_name_of(text));
+    });
+    return label;
 }
 
 QLabel* add_labelled_row(QGridLayout* grid, int row, QWidget* field, std::string_view key,

@@ -9,6 +9,8 @@
 #include <iterator>
 #include <memory>
 
+#include "gui/retranslated.h"
+
 namespace orvane {
 
 namespace {
@@ -120,6 +122,7 @@ QString apply_window_language(const QString& preference) {
     replace_translator(qt_translator(), std::move(qts));
     translated_now().store(ours != nullptr);
     replace_translator(window_translator(), std::move(ours));
+    retranslate_all();
     return code;
 }
 

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -208,15 +209,22 @@ protected:
               std::vector<std::string>& clipped) {
         write_settings_text(R"({"language": ")" + language + R"("})");
         const auto window = open_window_on(&MainWindow::encrypt_tab);
+        walk_open(*window, texts, clipped);
+    }
+
+    static void walk_open(MainWindow& window, std::vector<ShownText>& texts,
+                          std::vector<std::string>& clipped) {
         // The strength meter shows its word once there is a password.
-        window->encrypt_tab->password_entry->setText("correct horse");
-        texts.push_back({"window.title", window->windowTitle()});
-        for (int page = 0; page < window->tab_widget->count(); ++page) {
-            window->switch_tab(page);
-            QWidget* shown = window->tab_widget->currentWidget();
-            if (auto* notes = qobject_cast<WhatsNewTab*>(shown)) notes->toggle_content_visibility();
+        window.encrypt_tab->password_entry->setText("correct horse");
+        texts.push_back({"window.title", window.windowTitle()});
+        for (int page = 0; page < window.tab_widget->count(); ++page) {
+            window.switch_tab(page);
+            QWidget* shown = window.tab_widget->currentWidget();
+            if (auto* notes = qobject_cast<WhatsNewTab*>(shown)) {
+                if (!notes->is_expanded) notes->toggle_content_visibility();
+            }
             QCoreApplication::processEvents();
-            collect(window.get(), "page" + std::to_string(page), texts, clipped);
+            collect(&window, "page" + std::to_string(page), texts, clipped);
         }
     }
 
@@ -319,6 +327,57 @@ TEST_F(WindowInLanguage, BoxesChoosersAndQtsOwnButtonsSpeakTheLanguage) {
         // Qt's own texts come from Qt's translations of the same language.
         EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "&Yes"), "&Yes");
         EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), "Cancel");
+    }
+}
+
+// The texts keyed by page, widget kind and name, and their order among those alike, rather than by
+// the widget's place among all: a page built when first shown comes later in a window that showed
+// it earlier.
+std::vector<ShownText> by_place(const std::vector<ShownText>& texts) {
+    std::map<std::string, int> seen;
+    std::vector<ShownText> placed;
+    for (const ShownText& text : texts) {
+        const std::string where = std::regex_replace(text.where, std::regex(R"(\[\d+\])"), "");
+        placed.push_back({where + "#" + std::to_string(seen[where]++), text.text});
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const ShownText& a, const ShownText& b) { return a.where < b.where; });
+    return placed;
+}
+
+// A language chosen in Settings shows at once on every page, exactly as a start in that language
+// shows it, and going back to English gives back the English window.
+TEST_F(WindowInLanguage, ChoosingALanguageShowsEveryPageAsAStartInItWould) {
+    std::map<std::string, std::vector<ShownText>> started;
+    for (const char* language : {"en", "de", "ja"}) {
+        std::vector<std::string> clipped;
+        walk(language, started[language], clipped);
+    }
+    write_settings_text(R"({"language": "en"})");
+    const auto window = open_window_on(&MainWindow::encrypt_tab);
+    for (const char* language : {"de", "ja", "en"}) {
+        SCOPED_TRACE(language);
+        window->switch_tab(window->tab_widget->indexOf(window->settings_tab));
+        QComboBox* box = window->settings_tab->language_dropdown;
+        box->setCurrentIndex(box->findData(language));
+        QCoreApplication::processEvents();  // the LanguageChange
+        std::vector<ShownText> shown;
+        std::vector<std::string> clipped;
+        walk_open(*window, shown, clipped);
+        const std::vector<ShownText> now = by_place(shown);
+        const std::vector<ShownText> expected = by_place(started[language]);
+        ASSERT_EQ(now.size(), expected.size());
+        std::vector<std::string> differing;
+        for (std::size_t i = 0; i < now.size(); ++i) {
+            if (now[i].where != expected[i].where || now[i].text != expected[i].text) {
+                differing.push_back(now[i].where + " \"" + now[i].text.toStdString() +
+                                    "\" where a start shows \"" + expected[i].text.toStdString() +
+                                    "\"");
+            }
+        }
+        std::string listed;
+        for (const std::string& line : differing) listed += "\n  " + line;
+        EXPECT_TRUE(differing.empty()) << differing.size() << " texts differ:" << listed;
     }
 }
 
