@@ -16,6 +16,7 @@
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/qt_text.h"
+#include "gui/retranslated.h"
 #include "gui/theme.h"
 #include "gui/ui_text.h"
 #include "support/atomic_file.h"
@@ -65,13 +66,20 @@ LogViewer::LogViewer(QWidget* parent)
       filter_dropdown(new QComboBox(this)),
       filter_label(label_for(filter_dropdown, "filter_by_level")),
       search_entry(new QLineEdit(this)),
-      export_button(new QPushButton(ui_text("export_logs"), this)),
+      export_button(new QPushButton(this)),
       log_table(new QTableView(this)) {
     for (const auto& [key, level] : FILTER_LEVELS) {
-        filter_dropdown->addItem(ui_text(key), QString::fromLatin1(level));
+        filter_dropdown->addItem(QString(), QString::fromLatin1(level));
     }
-    search_entry->setPlaceholderText(ui_text("search_logs"));
-    search_entry->setAccessibleName(ui_text("search_logs"));
+    retranslated(this, [this] {
+        for (int i = 0; i < filter_dropdown->count(); ++i) {
+            filter_dropdown->setItemText(i, ui_text(FILTER_LEVELS[i].first));
+        }
+        search_entry->setPlaceholderText(ui_text("search_logs"));
+        search_entry->setAccessibleName(ui_text("search_logs"));
+        export_button->setText(ui_text("export_logs"));
+        log_table->setAccessibleName(tr("Log entries"));
+    });
     auto* controls = new QHBoxLayout();
     controls->addWidget(filter_label);
     controls->addWidget(filter_dropdown);
@@ -80,7 +88,6 @@ LogViewer::LogViewer(QWidget* parent)
     layout->addLayout(controls);
 
     log_table->setModel(log_filter);
-    log_table->setAccessibleName(tr("Log entries"));
     log_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     log_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     log_table->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -6,6 +6,7 @@
 
 #include "engine/password_strength.h"
 #include "gui/qt_text.h"
+#include "gui/retranslated.h"
 #include "gui/secret_text.h"
 
 namespace orvane {
@@ -44,7 +45,6 @@ PasswordStrengthMeter::PasswordStrengthMeter(QLineEdit* field, QWidget* parent)
     setStyleSheet(METER_STYLE);
 
     bar->setObjectName("PasswordStrengthBar");
-    bar->setAccessibleName(tr("Password strength"));
     bar->setRange(0, BAR_FULL_BITS);
     bar->setTextVisible(false);
     bar->setFixedHeight(4);
@@ -53,14 +53,6 @@ PasswordStrengthMeter::PasswordStrengthMeter(QLineEdit* field, QWidget* parent)
     bar->setSizePolicy(keep_place);
 
     word_label->setObjectName("PasswordStrengthLabel");
-    // Sized for the longest word, so neither the bar nor the page moves as the word changes or
-    // goes away.
-    QSize longest;
-    for (const char* word : STRENGTH_WORDS) {
-        word_label->setText(tr(word));
-        longest = longest.expandedTo(word_label->sizeHint());
-    }
-    word_label->setMinimumSize(longest);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -68,7 +60,18 @@ PasswordStrengthMeter::PasswordStrengthMeter(QLineEdit* field, QWidget* parent)
     row->addWidget(word_label);
 
     connect(field, &QLineEdit::textChanged, this, &PasswordStrengthMeter::show_estimate_of);
-    show_estimate_of(field->text());
+    retranslated(this, [this, field] {
+        bar->setAccessibleName(tr("Password strength"));
+        // Sized for the longest word, so neither the bar nor the page moves as the word changes or
+        // goes away.
+        QSize longest;
+        for (const char* word : STRENGTH_WORDS) {
+            word_label->setText(tr(word));
+            longest = longest.expandedTo(word_label->sizeHint());
+        }
+        word_label->setMinimumSize(longest);
+        show_estimate_of(field->text());
+    });
 }
 
 void PasswordStrengthMeter::show_estimate_of(const QString& text) {

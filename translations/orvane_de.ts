@@ -1169,10 +1169,6 @@
         <source>System Default</source>
         <translation>Systemstandard</translation>
     </message>
-    <message>
-        <source>The language changes when the program starts again.</source>
-        <translation>Die Sprache ändert sich beim nächsten Programmstart.</translation>
-    </message>
 </context>
 <context>
     <name>orvane::WhatsNewTab</name>

@@ -1169,10 +1169,6 @@
         <source>System Default</source>
         <translation>Predeterminado del sistema</translation>
     </message>
-    <message>
-        <source>The language changes when the program starts again.</source>
-        <translation>El idioma cambia cuando el programa se vuelva a iniciar.</translation>
-    </message>
 </context>
 <context>
     <name>orvane::WhatsNewTab</name>

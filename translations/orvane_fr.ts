@@ -1169,10 +1169,6 @@
         <source>System Default</source>
         <translation>Langue du système</translation>
     </message>
-    <message>
-        <source>The language changes when the program starts again.</source>
-        <translation>La langue change au prochain démarrage du programme.</translation>
-    </message>
 </context>
 <context>
     <name>orvane::WhatsNewTab</name>

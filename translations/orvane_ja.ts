@@ -1169,10 +1169,6 @@
         <source>System Default</source>
         <translation>システムの既定</translation>
     </message>
-    <message>
-        <source>The language changes when the program starts again.</source>
-        <translation>言語はプログラムの次回起動時に切り替わります。</translation>
-    </message>
 </context>
 <context>
     <name>orvane::WhatsNewTab</name>

@@ -1169,10 +1169,6 @@
         <source>System Default</source>
         <translation>Padrão do sistema</translation>
     </message>
-    <message>
-        <source>The language changes when the program starts again.</source>
-        <translation>O idioma muda quando o programa for iniciado novamente.</translation>
-    </message>
 </context>
 <context>
     <name>orvane::WhatsNewTab</name>

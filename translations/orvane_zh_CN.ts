@@ -1169,10 +1169,6 @@
         <source>System Default</source>
         <translation>系统默认</translation>
     </message>
-    <message>
-        <source>The language changes when the program starts again.</source>
-        <translation>语言将在程序下次启动时更改。</translation>
-    </message>
 </context>
 <context>
     <name>orvane::WhatsNewTab</name>

@@ -17,14 +17,12 @@ AboutTab::AboutTab(PluginManager& registry, AppSettings& settings, PageHost* win
                    QWidget* parent)
     : BaseTab(registry, settings, window, parent),
       logo_label(new QLabel(this)),
-      app_name_label(new QLabel(ui_text("app_name"), this)),
-      // The catalogue's "Version: " and "Developed by: " with their values, as one text each so
-      // that a translation may place the value where its language wants it.
-      version_label(new QLabel(tr("Version: %1").arg(QString::fromUtf8(APP_VERSION)), this)),
-      developer_label(
-          new QLabel(tr("Developed by: %1").arg(QString::fromUtf8(DEVELOPER_NAME)), this)),
+      app_name_label(new QLabel(this)),
+      version_label(new QLabel(this)),
+      developer_label(new QLabel(this)),
       github_button(new QPushButton(icon_from_svg_base64(GITHUB_SVG), "GitHub", this)),
-      email_button(new QPushButton(icon_from_svg_base64(MAIL_SVG), tr("Email"), this)) {
+      email_button(new QPushButton(icon_from_svg_base64(MAIL_SVG), QString(), this)) {
+    retranslate_ui();
     auto* content = new QWidget(this);
     auto* content_layout = new QVBoxLayout(content);
     content_layout->setAlignment(Qt::AlignCenter);
@@ -67,6 +65,15 @@ AboutTab::AboutTab(PluginManager& registry, AppSettings& settings, PageHost* win
     layout->setRowStretch(2, 1);
     layout->setColumnStretch(0, 1);
     layout->setColumnStretch(2, 1);
+}
+
+void AboutTab::retranslate_ui() {
+    app_name_label->setText(ui_text("app_name"));
+    // The catalogue's "Version: " and "Developed by: " with their values, as one text each so
+    // that a translation may place the value where its language wants it.
+    version_label->setText(tr("Version: %1").arg(QString::fromUtf8(APP_VERSION)));
+    developer_label->setText(tr("Developed by: %1").arg(QString::fromUtf8(DEVELOPER_NAME)));
+    email_button->setText(tr("Email"));
 }
 
 void AboutTab::load_logo(const std::filesystem::path& path) {

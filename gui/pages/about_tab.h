@@ -17,7 +17,7 @@ public:
              QWidget* parent = nullptr);
 
     // The texts are set while the page is built; nothing changes the language afterwards.
-    void retranslate_ui() override {}
+    void retranslate_ui() override;
 
     // Shows the image scaled to 128 pixels high; a missing or unreadable file leaves no picture.
     void load_logo(const std::filesystem::path& path);

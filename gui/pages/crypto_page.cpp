@@ -12,6 +12,7 @@
 #include "gui/dialogs.h"
 #include "gui/labelled_field.h"
 #include "gui/qt_text.h"
+#include "gui/retranslated.h"
 #include "gui/secret_text.h"
 #include "gui/ui_text.h"
 #include "gui/worker.h"
@@ -73,9 +74,13 @@ void CryptoPage::build_page() {
 QPushButton* CryptoPage::add_path_row(int& row, DragDropLineEdit* field, const char* key,
                                       QLabel*& label) {
     label = add_labelled_row(layout, row, field, key, 2);
-    const QString browse = ui_text("browse");
-    auto* button = new QPushButton(browse, this);
-    button->setAccessibleName(browse + " " + field->accessibleName());
+    auto* button = new QPushButton(this);
+    // After the label's own, so the field already has its name in the language shown.
+    retranslated(button, [button, field] {
+        const QString browse = ui_text("browse");
+        button->setText(browse);
+        button->setAccessibleName(browse + " " + field->accessibleName());
+    });
     layout->addWidget(button, row++, 3);
     return button;
 }
@@ -96,10 +101,10 @@ void CryptoPage::build_algorithm_row(int& row) {
 }
 
 void CryptoPage::build_key_input_choice(int& row) {
-    key_input_type_label = new QLabel(ui_text("password_input_type"), this);
-    password_radio_button = new QRadioButton(ui_text("use_password"), this);
+    key_input_type_label = new QLabel(this);
+    password_radio_button = new QRadioButton(this);
     password_radio_button->setChecked(true);
-    key_file_radio_button = new QRadioButton(ui_text("use_key_file"), this);
+    key_file_radio_button = new QRadioButton(this);
     key_input_group = new QButtonGroup(this);
     key_input_group->setExclusive(true);
     key_input_group->addButton(password_radio_button);
@@ -142,18 +147,16 @@ void CryptoPage::build_option_rows(int&) {}
 // The action and Cancel buttons, the two progress bars and the status line.
 void CryptoPage::build_action_rows(int& row) {
     action_button = new QPushButton(this);
-    cancel_button = new QPushButton(ui_text("cancel_operation"), this);
+    cancel_button = new QPushButton(this);
     cancel_button->setEnabled(false);
     progress_bar = new QProgressBar(this);
     progress_bar->setValue(0);
-    progress_bar->setAccessibleName(tr("Overall progress"));
     // Thin and without text: it only shows that a large file is moving.
     file_progress_bar = new QProgressBar(this);
     file_progress_bar->setObjectName("FileProgressBar");
     file_progress_bar->setValue(0);
     file_progress_bar->setTextVisible(false);
     file_progress_bar->setFixedHeight(6);
-    file_progress_bar->setAccessibleName(tr("Current file progress"));
     file_status_label = new QLabel(ui_text("waiting_for_op"), this);
     file_status_label->setAlignment(Qt::AlignCenter);
     progress_view_ =
@@ -180,7 +183,15 @@ void CryptoPage::connect_signals() {
 }
 
 void CryptoPage::retranslate_ui() {
+    key_input_type_label->setText(ui_text("password_input_type"));
+    password_radio_button->setText(ui_text("use_password"));
+    key_file_radio_button->setText(ui_text("use_key_file"));
     action_button->setText(ui_text(action_key_));
+    cancel_button->setText(ui_text("cancel_operation"));
+    progress_bar->setAccessibleName(tr("Overall progress"));
+    file_progress_bar->setAccessibleName(tr("Current file progress"));
+    // The status line between jobs; during one it shows the job's own progress.
+    if (!is_running()) file_status_label->setText(ui_text("waiting_for_op"));
     input_path_entry->setToolTip(ui_text("tooltip_input_file"));
     output_path_entry->setToolTip(ui_text("tooltip_output_folder"));
     algo_dropdown->setToolTip(ui_text("tooltip_algorithm"));

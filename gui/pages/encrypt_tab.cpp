@@ -253,6 +253,12 @@ void EncryptTab::remember_file_format(bool format_2) {
 
 void EncryptTab::retranslate_ui() {
     CryptoPage::retranslate_ui();
+    for (int i = 0; i < compression_algo_dropdown->count(); ++i) {
+        compression_algo_dropdown->setItemText(i, ui_text(COMPRESSIONS[i].first));
+    }
+    checksum_checkbox->setText(ui_text("file_integrity_check"));
+    delete_original_checkbox->setText(ui_text("delete_original_after_encrypt"));
+    format_2_checkbox->setText(ui_text("use_format_2"));
     delete_original_checkbox->setToolTip(ui_text("tooltip_delete_original"));
     if (recipients_radio_button) {
         recipients_radio_button->setText(ui_text("use_recipients"));

@@ -67,7 +67,6 @@ GenerateKeysTab::GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppS
     key_output_textbox->setAcceptRichText(false);
     // No undo history: it would keep copies of earlier keys.
     key_output_textbox->setUndoRedoEnabled(false);
-    key_output_textbox->setAccessibleName(tr("Generated Keys"));
 
     algo_label = add_labelled_row(layout, 0, algo_dropdown, "algorithm_key_generation", 2);
     rsa_password_label =
@@ -105,6 +104,10 @@ GenerateKeysTab::GenerateKeysTab(KeyManager& keys, PluginManager& registry, AppS
 }
 
 void GenerateKeysTab::retranslate_ui() {
+    key_output_textbox->setAccessibleName(tr("Generated Keys"));
+    if (const int placeholder = algo_dropdown->findData(NO_PLUGINS_FOUND); placeholder >= 0) {
+        algo_dropdown->setItemText(placeholder, tr("No Plugins Found"));
+    }
     generate_button->setText(ui_text("generate_keys"));
     copy_key_button->setText(ui_text("copy_keys_clipboard"));
     save_public_key_button->setText(ui_text("save_public_key"));

@@ -32,8 +32,6 @@ KeyManagementTab::KeyManagementTab(KeyManager& keys, PluginManager& registry, Ap
       key_manager(keys),
       key_table(new QTableWidget(0, 4, this)),
       managed_keys_label(label_for(key_table, "managed_keys")) {
-    key_table->setHorizontalHeaderLabels(
-        {ui_text("key_name"), ui_text("key_type"), ui_text("key_path"), ui_text("key_actions")});
     key_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
     key_table->setSelectionBehavior(QAbstractItemView::SelectRows);
     key_table->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -50,6 +48,12 @@ KeyManagementTab::KeyManagementTab(KeyManager& keys, PluginManager& registry, Ap
     layout->setRowStretch(2, 1);
 
     retranslate_ui();
+}
+
+void KeyManagementTab::retranslate_ui() {
+    key_table->setHorizontalHeaderLabels(
+        {ui_text("key_name"), ui_text("key_type"), ui_text("key_path"), ui_text("key_actions")});
+    // The rows say "N/A" for what a record lacks, in the language shown.
     load_keys();
 }
 

@@ -21,7 +21,7 @@ public:
     KeyManagementTab(KeyManager& keys, PluginManager& registry, AppSettings& settings,
                      PageHost* window, QWidget* parent = nullptr);
 
-    void retranslate_ui() override {}
+    void retranslate_ui() override;
 
     // Reloads the list of stored keys; the Generate Keys page calls it after saving a key.
     void load_keys();

@@ -27,7 +27,10 @@ PluginsTab::PluginsTab(PluginManager& registry, AppSettings& settings, PageHost*
 }
 
 void PluginsTab::retranslate_ui() {
+    plugins_label->setText(tr("Available Encryption Plugins:"));
+    plugin_list_widget->setAccessibleName(accessible_name_of(plugins_label->text()));
     plugin_list_widget->setToolTip(ui_text("plugins_enable_disable"));
+    reload_button->setText(tr("Reload Plugins from Disk"));
 }
 
 void PluginsTab::load_plugin_list() {

@@ -47,23 +47,24 @@ SettingsTab::SettingsTab(PluginManager& registry, AppSettings& settings, PageHos
       font_dropdown(new QComboBox(this)),
       animation_speed_slider(new QSlider(Qt::Horizontal, this)),
       default_output_folder_entry(new QLineEdit(this)),
-      browse_button(new QPushButton(ui_text("browse"), this)),
+      browse_button(new QPushButton(this)),
       default_encryption_algo_dropdown(new QComboBox(this)),
       default_shred_passes_entry(new QLineEdit(QString::number(DEFAULT_SHREDDING_PASSES), this)),
-      confirm_on_exit_checkbox(new QCheckBox(ui_text("confirm_on_exit"), this)),
-      log_settings_group_label(new QLabel(ui_text("log_file_settings"), this)),
+      confirm_on_exit_checkbox(new QCheckBox(this)),
+      log_settings_group_label(new QLabel(this)),
       max_log_size_entry(new QLineEdit(QString::number(DEFAULT_MAX_LOG_SIZE_MB), this)),
-      enable_log_rotation_checkbox(new QCheckBox(ui_text("enable_log_rotation"), this)),
+      enable_log_rotation_checkbox(new QCheckBox(this)),
       theme_dropdown(new QComboBox(this)) {
-    language_dropdown->addItem(tr("System Default"), QString::fromLatin1(SYSTEM_LANGUAGE));
+    language_dropdown->addItem(QString(), QString::fromLatin1(SYSTEM_LANGUAGE));
     for (const WindowLanguage& language : window_languages()) {
         language_dropdown->addItem(QString::fromUtf8(language.own_name),
                                    QString::fromLatin1(language.code));
     }
     for (const QString& family : FONTS) font_dropdown->addItem(family, family);
     for (const auto& [key, theme] : THEMES) {
-        theme_dropdown->addItem(ui_text(key), QString::fromLatin1(theme));
+        theme_dropdown->addItem(QString(), QString::fromLatin1(theme));
     }
+    retranslate_ui();
     animation_speed_slider->setRange(MIN_ANIMATION_SPEED, MAX_ANIMATION_SPEED);
     animation_speed_slider->setTickPosition(QSlider::TicksBelow);
     animation_speed_slider->setTickInterval(1);
@@ -179,17 +180,23 @@ std::optional<long long> SettingsTab::read_whole_number(const QString& text) {
     return value;
 }
 
+void SettingsTab::retranslate_ui() {
+    browse_button->setText(ui_text("browse"));
+    confirm_on_exit_checkbox->setText(ui_text("confirm_on_exit"));
+    log_settings_group_label->setText(ui_text("log_file_settings"));
+    enable_log_rotation_checkbox->setText(ui_text("enable_log_rotation"));
+    language_dropdown->setItemText(0, tr("System Default"));
+    for (int i = 0; i < theme_dropdown->count(); ++i) {
+        theme_dropdown->setItemText(i, ui_text(THEMES[i].first));
+    }
+}
+
 void SettingsTab::change_language(const QString& language) {
     if (holding_back_) return;
     Preferences(app_settings).set_language(std_text(language));
     save("language");
+    // Every page shows its texts in the new language at once.
     apply_window_language(language);
-    // The pages that cannot set their texts again show them in the new language at the next start;
-    // the message is in the new language already.
-    if (main_window) {
-        main_window->show_status_message(tr("The language changes when the program starts again."),
-                                         8000);
-    }
 }
 
 void SettingsTab::change_font(const QString& font_name) {

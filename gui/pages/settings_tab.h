@@ -23,7 +23,7 @@ public:
                 QWidget* parent = nullptr);
 
     // The texts are set while the page is built; nothing changes the language afterwards.
-    void retranslate_ui() override {}
+    void retranslate_ui() override;
 
     // Refills the default-algorithm list; the window calls it after every plugin change.
     void update_default_encryption_algo_options();

@@ -395,8 +395,6 @@ TEST_F(WindowInLanguage, ChoosingALanguageInSettingsShowsItAndARestartKeepsIt) {
 
         box->setCurrentIndex(box->findData("de"));
         QCoreApplication::processEvents();  // the LanguageChange
-        EXPECT_EQ(testing::status_of(*window),
-                  "Die Sprache ändert sich beim nächsten Programmstart.");
         EXPECT_EQ(window->tab_buttons[0]->text(), "Verschlüsseln");
         EXPECT_EQ(window->tab_widget->tabText(6), "Über");
         EXPECT_EQ(window->encrypt_tab->action_button->text(), "Datei(en) verschlüsseln");
@@ -414,8 +412,7 @@ TEST_F(WindowInLanguage, ChoosingALanguageInSettingsShowsItAndARestartKeepsIt) {
         box->setCurrentIndex(box->findData("system"));
         QCoreApplication::processEvents();
         EXPECT_EQ(window->tab_buttons[0]->text(), "Encrypt");
-        EXPECT_EQ(testing::status_of(*window),
-                  "The language changes when the program starts again.");
+        EXPECT_EQ(window->encrypt_tab->input_label->text(), "Input File/Folder:");
         ASSERT_TRUE(window->save_settings());
     }
     EXPECT_EQ(AppSettings::parse(testing::read_file(settings_file()))["language"], "system");
