@@ -75,6 +75,7 @@ LogViewer::LogViewer(QWidget* parent)
         for (int i = 0; i < filter_dropdown->count(); ++i) {
             filter_dropdown->setItemText(i, ui_text(FILTER_LEVELS[i].first));
         }
+        fit_to_items(filter_dropdown);
         search_entry->setPlaceholderText(ui_text("search_logs"));
         search_entry->setAccessibleName(ui_text("search_logs"));
         export_button->setText(ui_text("export_logs"));

@@ -373,6 +373,15 @@ void MainWindow::retranslate_ui() {
             page->retranslate_ui();
         }
     }
+    // Longer words may need more room than the window has: once the layouts have taken the new
+    // texts, it grows to what they ask for, as a start in the language would have sized it. A
+    // window the user made larger, or maximised, keeps its size.
+    QTimer::singleShot(0, this, [this] {
+        if (isMaximized() || isFullScreen()) return;
+        for (QLayout* layout : findChildren<QLayout*>()) layout->invalidate();
+        const QSize wanted = size().expandedTo(sizeHint());
+        if (wanted != size()) resize(wanted);
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

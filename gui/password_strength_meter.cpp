@@ -65,6 +65,7 @@ PasswordStrengthMeter::PasswordStrengthMeter(QLineEdit* field, QWidget* parent)
         // Sized for the longest word, so neither the bar nor the page moves as the word changes or
         // goes away.
         QSize longest;
+        word_label->setMinimumSize(0, 0);
         for (const char* word : STRENGTH_WORDS) {
             word_label->setText(tr(word));
             longest = longest.expandedTo(word_label->sizeHint());

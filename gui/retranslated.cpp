@@ -1,5 +1,7 @@
 #include "gui/retranslated.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <utility>
 #include <vector>
@@ -28,6 +30,14 @@ void retranslated(QObject* owner, std::function<void()> apply) {
         std::erase_if(all, [](const Retranslation& one) { return one.owner.isNull(); });
     }
     all.push_back({owner, std::move(apply)});
+}
+
+void fit_to_items(QComboBox* box) {
+    // A change of style is what makes a box drop both sizes it measured (the one it asks for and
+    // the least it takes): the same style, told again, has it measure the new words.
+    QEvent style_change(QEvent::StyleChange);
+    QCoreApplication::sendEvent(box, &style_change);
+    box->updateGeometry();
 }
 
 void retranslate_all() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QComboBox>
 #include <QObject>
 #include <functional>
 
@@ -14,5 +15,9 @@ void retranslated(QObject* owner, std::function<void()> apply);
 // Runs every `apply` whose owner still lives; the language switch calls it once the new
 // translations are in place.
 void retranslate_all();
+
+// Has a box that took its size from its items when first shown measure them again, after they
+// changed language: it otherwise keeps the width of the old words.
+void fit_to_items(QComboBox* box);
 
 }  // namespace orvane

@@ -15,6 +15,7 @@
 #include "gui/labelled_field.h"
 #include "gui/password_strength_meter.h"
 #include "gui/qt_text.h"
+#include "gui/retranslated.h"
 #include "gui/secret_text.h"
 #include "gui/ui_text.h"
 #include "gui/worker.h"
@@ -256,6 +257,7 @@ void EncryptTab::retranslate_ui() {
     for (int i = 0; i < compression_algo_dropdown->count(); ++i) {
         compression_algo_dropdown->setItemText(i, ui_text(COMPRESSIONS[i].first));
     }
+    fit_to_items(compression_algo_dropdown);
     checksum_checkbox->setText(ui_text("file_integrity_check"));
     delete_original_checkbox->setText(ui_text("delete_original_after_encrypt"));
     format_2_checkbox->setText(ui_text("use_format_2"));

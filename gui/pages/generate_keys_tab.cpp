@@ -13,6 +13,7 @@
 #include "gui/labelled_field.h"
 #include "gui/password_strength_meter.h"
 #include "gui/qt_text.h"
+#include "gui/retranslated.h"
 #include "gui/secret_text.h"
 #include "gui/ui_text.h"
 #include "keys/key_file_actions.h"
@@ -107,6 +108,7 @@ void GenerateKeysTab::retranslate_ui() {
     key_output_textbox->setAccessibleName(tr("Generated Keys"));
     if (const int placeholder = algo_dropdown->findData(NO_PLUGINS_FOUND); placeholder >= 0) {
         algo_dropdown->setItemText(placeholder, tr("No Plugins Found"));
+        fit_to_items(algo_dropdown);
     }
     generate_button->setText(ui_text("generate_keys"));
     copy_key_button->setText(ui_text("copy_keys_clipboard"));

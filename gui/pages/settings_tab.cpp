@@ -14,6 +14,7 @@
 #include "gui/labelled_field.h"
 #include "gui/language.h"
 #include "gui/qt_text.h"
+#include "gui/retranslated.h"
 #include "gui/ui_text.h"
 #include "plugin_host/plugin_manager.h"
 
@@ -189,6 +190,8 @@ void SettingsTab::retranslate_ui() {
     for (int i = 0; i < theme_dropdown->count(); ++i) {
         theme_dropdown->setItemText(i, ui_text(THEMES[i].first));
     }
+    fit_to_items(language_dropdown);
+    fit_to_items(theme_dropdown);
 }
 
 void SettingsTab::change_language(const QString& language) {

@@ -185,6 +185,14 @@ void collect(QWidget* root, const std::string& page, std::vector<ShownText>& tex
             for (int i = 0; i < box->count(); ++i) {
                 add(("item" + std::to_string(i)).c_str(), box->itemText(i));
             }
+            // A box is as wide as its longest item asks: a new box with the same items says how
+            // wide that is (the box itself may remember the width of earlier words).
+            QComboBox fresh(box->parentWidget());
+            for (int i = 0; i < box->count(); ++i) fresh.addItem(box->itemText(i));
+            fresh.ensurePolished();
+            if (box->count() > 0 && box->width() < fresh.sizeHint().width()) {
+                clipped.push_back(where + " \"" + box->currentText().toStdString() + "\"");
+            }
         } else if (auto* edit = qobject_cast<QTextEdit*>(widget)) {
             add("content", edit->toPlainText());
         } else if (auto* tabs = qobject_cast<QTabWidget*>(widget)) {
@@ -364,6 +372,7 @@ TEST_F(WindowInLanguage, ChoosingALanguageShowsEveryPageAsAStartInItWould) {
         std::vector<ShownText> shown;
         std::vector<std::string> clipped;
         walk_open(*window, shown, clipped);
+        EXPECT_EQ(clipped, std::vector<std::string>{});
         const std::vector<ShownText> now = by_place(shown);
         const std::vector<ShownText> expected = by_place(started[language]);
         ASSERT_EQ(now.size(), expected.size());
