@@ -1,5 +1,7 @@
 #include "engine/key_derivations.h"
 
+#include <openssl/crypto.h>
+
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -62,6 +64,10 @@ void run_derivation(const std::shared_ptr<Shared>& shared, const std::shared_ptr
     } catch (...) {
         error = std::current_exception();
     }
+    // The thread's own OpenSSL state (its error queue) goes now, before the result is put down:
+    // the job may end, and the process exit, the moment it is, while this thread is still on its
+    // way out, and what it held would then never be freed.
+    OPENSSL_thread_stop();
     {
         const std::lock_guard lock(shared->mutex);
         shared->in_flight_kib -= entry->memory_kib;
