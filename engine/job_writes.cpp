@@ -31,8 +31,10 @@ std::vector<fs::path> JobWrites::make_folder(const fs::path& folder) {
     if (folders_made_.count(key)) return {};
     std::vector<fs::path> created = create_folders(folder, per_file_);
     folders_made_.insert(key);
-    // A new folder's entry is written to its parent, which lies on the same file system.
-    for (const fs::path& made : created) changed(made);
+    // A folder alone needs no sync at the job's end: the file put in it notes the file system
+    // (every folder made lies on that one), and one that stayed empty, as when the job is
+    // cancelled during its first file, is nothing to keep. A cancel then does not wait for the
+    // disk to take in what other programs wrote to it.
     return created;
 }
 
