@@ -9,6 +9,7 @@
 #include "cli/command_grammar.h"
 #include "cli/compression_option.h"
 #include "cli/console_reporter.h"
+#include "cli/help_text.h"
 #include "cli/interrupt.h"
 #include "cli/json_reporter.h"
 #include "cli/password_input.h"
@@ -215,12 +216,6 @@ int CryptoCLI::run_opening_job(BatchParams& params, const char* key_file_error_p
 
 namespace {
 
-std::string joined_ids(const std::vector<std::string>& ids) {
-    std::string text;
-    for (const std::string& id : ids) text += (text.empty() ? "" : " ") + id;
-    return text;
-}
-
 void print_recipients_pair(const RecipientsPair& pair, bool changing, JsonLinesStream* json) {
     if (json) {
         nlohmann::ordered_json line;
@@ -241,7 +236,7 @@ void print_recipients_pair(const RecipientsPair& pair, bool changing, JsonLinesS
                    (changing ? "changed" : "read") + ": " + pair.failure);
         return;
     }
-    print_line(pair.payload_path + ": " + joined_ids(pair.key_ids));
+    print_line(pair.payload_path + ": " + join_texts(pair.key_ids, " "));
 }
 
 }  // namespace

@@ -61,6 +61,18 @@ std::unique_ptr<QTranslator>& window_translator() {
     return translator;
 }
 
+// The code shown now ("en" before any change: English needs no translator), and how many times
+// it changed.
+QString& code_in_force() {
+    static QString code = QStringLiteral("en");
+    return code;
+}
+
+int& changes_made() {
+    static int changes = 0;
+    return changes;
+}
+
 std::atomic<bool>& translated_now() {
     static std::atomic<bool> translated{false};
     return translated;
@@ -107,6 +119,11 @@ QString window_language_for(const QString& preference) {
 
 QString apply_window_language(const QString& preference) {
     const QString code = window_language_for(preference);
+    // The language in force already ("System Default" for the locale's own, say): nothing to do,
+    // and no page sets its texts again.
+    if (code == code_in_force()) return code;
+    code_in_force() = code;
+    ++changes_made();
     std::unique_ptr<QTranslator> ours;
     std::unique_ptr<QTranslator> qts;
     if (code != "en") {
@@ -127,5 +144,7 @@ QString apply_window_language(const QString& preference) {
 }
 
 bool window_is_translated() { return translated_now().load(); }
+
+int window_language_changes() { return changes_made(); }
 
 }  // namespace orvane

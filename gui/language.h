@@ -32,4 +32,8 @@ QString apply_window_language(const QString& preference);
 // Whether the window shows a language other than English now; safe on any thread.
 bool window_is_translated();
 
+// How many times apply_window_language changed the language shown: a widget that sets its texts
+// again on a LanguageChange can tell from it whether the change is one it has not seen yet.
+int window_language_changes();
+
 }  // namespace orvane

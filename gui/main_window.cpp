@@ -81,6 +81,8 @@ MainWindow::MainWindow(std::vector<std::filesystem::path> plugin_dirs, QWidget* 
           [this] { return new KeyManagementTab(key_manager, plugin_manager, app_settings, this); }),
       font_family_(qt_text(PreferencesView(app_settings).font())) {
     apply_window_language(qt_text(PreferencesView(app_settings).language()));
+    // The pages are built in that language: the LanguageChange it posts has nothing left to do.
+    language_shown_ = window_language_changes();
     // A page takes its stand-in's place in the page container as soon as it has been built.
     for (int index = 0; index < static_cast<int>(SIDEBAR_PAGES.size()); ++index) {
         SIDEBAR_PAGES[index].slot(*this).when_built(
@@ -360,7 +362,11 @@ void MainWindow::close_confirmed() {
 
 void MainWindow::changeEvent(QEvent* event) {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange && tab_widget) retranslate_ui();
+    if (event->type() == QEvent::LanguageChange && tab_widget &&
+        language_shown_ != window_language_changes()) {
+        language_shown_ = window_language_changes();
+        retranslate_ui();
+    }
 }
 
 void MainWindow::retranslate_ui() {
@@ -373,15 +379,13 @@ void MainWindow::retranslate_ui() {
             page->retranslate_ui();
         }
     }
-    // Longer words may need more room than the window has: once the layouts have taken the new
-    // texts, it grows to what they ask for, as a start in the language would have sized it. A
-    // window the user made larger, or maximised, keeps its size.
-    QTimer::singleShot(0, this, [this] {
-        if (isMaximized() || isFullScreen()) return;
-        for (QLayout* layout : findChildren<QLayout*>()) layout->invalidate();
-        const QSize wanted = size().expandedTo(sizeHint());
-        if (wanted != size()) resize(wanted);
-    });
+    // Longer words may need more room than the window has: the layouts measure the new texts
+    // now, and the window grows to what they ask for, as a start in the language would have sized
+    // it. A window the user made larger, or maximised, keeps its size.
+    if (isMaximized() || isFullScreen()) return;
+    for (QLayout* layout : findChildren<QLayout*>()) layout->invalidate();
+    const QSize wanted = size().expandedTo(sizeHint());
+    if (wanted != size()) resize(wanted);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

@@ -237,6 +237,8 @@ private:
     bool hidden_pages_scheduled_ = false;
     // The family the stylesheet names.
     QString font_family_;
+    // The language change the pages' texts follow (see window_language_changes).
+    int language_shown_ = 0;
     // Owned by the window as its child.
     WindowTheme* window_theme_ = new WindowTheme(this);
     std::unique_ptr<SettingsWriter> settings_writer_;

@@ -30,7 +30,7 @@ QLabel#PasswordStrengthLabel { color: #495057; }
 )");
 
 // The meter's words as the estimate names them, for lupdate; shown in the user's language.
-[[maybe_unused]] constexpr const char* STRENGTH_WORDS[] = {
+constexpr const char* STRENGTH_WORDS[] = {
     QT_TRANSLATE_NOOP("orvane::PasswordStrengthMeter", "Poor"),
     QT_TRANSLATE_NOOP("orvane::PasswordStrengthMeter", "Weak"),
     QT_TRANSLATE_NOOP("orvane::PasswordStrengthMeter", "Good"),

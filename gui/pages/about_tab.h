@@ -16,7 +16,7 @@ public:
     AboutTab(PluginManager& registry, AppSettings& settings, PageHost* window,
              QWidget* parent = nullptr);
 
-    // The texts are set while the page is built; nothing changes the language afterwards.
+    // Sets the page's texts in the language shown: while it is built, and at every change.
     void retranslate_ui() override;
 
     // Shows the image scaled to 128 pixels high; a missing or unreadable file leaves no picture.

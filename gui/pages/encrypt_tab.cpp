@@ -76,8 +76,7 @@ void EncryptTab::build_password_rows(int& row) {
 }
 
 void EncryptTab::add_key_choices(QHBoxLayout& choice) {
-    recipients_radio_button = new QRadioButton(ui_text("use_recipients"), this);
-    recipients_radio_button->setAccessibleName(ui_text("use_recipients"));
+    recipients_radio_button = new QRadioButton(this);
     key_input_group->addButton(recipients_radio_button);
     choice.addWidget(recipients_radio_button);
 }
@@ -89,8 +88,8 @@ void EncryptTab::build_recipient_rows(int& row) {
     recipients_list->setMaximumHeight(110);
     recipients_label = add_labelled_row(layout, row++, recipients_list, "recipients", 3);
     recipients_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    add_recipient_button = new QPushButton(ui_text("add_public_key"), this);
-    remove_recipient_button = new QPushButton(ui_text("remove_recipient"), this);
+    add_recipient_button = new QPushButton(this);
+    remove_recipient_button = new QPushButton(this);
     auto* buttons = new QHBoxLayout();
     buttons->addWidget(add_recipient_button);
     buttons->addWidget(remove_recipient_button);
@@ -262,12 +261,10 @@ void EncryptTab::retranslate_ui() {
     delete_original_checkbox->setText(ui_text("delete_original_after_encrypt"));
     format_2_checkbox->setText(ui_text("use_format_2"));
     delete_original_checkbox->setToolTip(ui_text("tooltip_delete_original"));
-    if (recipients_radio_button) {
-        recipients_radio_button->setText(ui_text("use_recipients"));
-        recipients_radio_button->setAccessibleName(ui_text("use_recipients"));
-        add_recipient_button->setText(ui_text("add_public_key"));
-        remove_recipient_button->setText(ui_text("remove_recipient"));
-    }
+    recipients_radio_button->setText(ui_text("use_recipients"));
+    recipients_radio_button->setAccessibleName(ui_text("use_recipients"));
+    add_recipient_button->setText(ui_text("add_public_key"));
+    remove_recipient_button->setText(ui_text("remove_recipient"));
 }
 
 void EncryptTab::set_password_rows_visible(bool visible) {

@@ -175,7 +175,6 @@ void GenerateKeysTab::generate_keys() {
     public_pem.reset();
     symmetric_key_b64.reset();
     key_output_textbox->clear();
-    generating_ = true;
     generating_algo_name_ = algo_name;
     generate_button->setEnabled(false);
     if (main_window) main_window->show_status_message(tr("Generating keys..."), 0);
@@ -187,7 +186,6 @@ void GenerateKeysTab::generate_keys() {
 }
 
 void GenerateKeysTab::on_generation_finished(GeneratedKeys keys) {
-    generating_ = false;
     generate_button->setEnabled(true);
     if (main_window) main_window->clear_status_message(tr("Generating keys..."));
     if (!keys.error.empty()) {

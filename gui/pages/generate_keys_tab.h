@@ -46,7 +46,7 @@ public:
     // Checks the fields and starts the generation off the window's thread: the Generate button
     // stays disabled and the status bar says "Generating keys..." until the result is shown.
     void generate_keys();
-    bool is_generating() const { return generating_; }
+    bool is_generating() const { return generation_.is_running(); }
     // `key_type` is "public", "private" or "symmetric".
     void save_key_to_file(const QString& key_type);
 
@@ -84,7 +84,6 @@ private:
                         const QString& name);
     void refresh_key_management(bool registration_saved);
 
-    bool generating_ = false;
     QString generating_algo_name_;
     // Last: a page going away while a generation runs waits for it before anything else goes.
     BackgroundTask generation_;

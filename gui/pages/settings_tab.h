@@ -22,7 +22,7 @@ public:
     SettingsTab(PluginManager& registry, AppSettings& settings, PageHost* window,
                 QWidget* parent = nullptr);
 
-    // The texts are set while the page is built; nothing changes the language afterwards.
+    // Sets the page's texts in the language shown: while it is built, and at every change.
     void retranslate_ui() override;
 
     // Refills the default-algorithm list; the window calls it after every plugin change.
