@@ -20,7 +20,7 @@
 #include <random>
 #include <string>
 
-#include "engine/compression.h"
+#include "format/codecs.h"
 #include "foundation/constants.h"
 #include "gui/dialogs.h"
 #include "gui/main_window.h"
@@ -99,7 +99,7 @@ struct JobRun {
 // Runs a key-file job of the Encrypt page over `work`/in into `work`/out with the given
 // compression (the engine's name of it) and level, measuring the longest stall while it runs.
 JobRun run_encrypt_job(MainWindow& window, orvane::DialogScript& boxes, StallMeter& meter,
-                       const fs::path& work, const QString& compression, int level = -1) {
+                       const fs::path& work, orvane::Compression compression, int level = -1) {
     std::ofstream(work / "sym.key") << "MDEyMzQ1Njc4OWFiY2RlZjAxMjM0NTY3ODlhYmNkZWY=";
     orvane::EncryptTab* page = window.encrypt_tab;
     window.switch_tab(0);
@@ -107,8 +107,10 @@ JobRun run_encrypt_job(MainWindow& window, orvane::DialogScript& boxes, StallMet
     page->output_path_entry->setText(QString::fromStdString((work / "out").string()));
     page->key_file_radio_button->setChecked(true);
     page->key_file_path_entry->setText(QString::fromStdString((work / "sym.key").string()));
-    const int compression_index = page->compression_algo_dropdown->findData(compression);
-    if (compression_index < 0) return {"no compression " + compression.toStdString()};
+    const int compression_index =
+        page->compression_algo_dropdown->findData(static_cast<int>(compression));
+    if (compression_index < 0)
+        return {"no compression " + std::to_string(static_cast<int>(compression))};
     page->compression_algo_dropdown->setCurrentIndex(compression_index);
     page->compression_level_entry->setText(QString::number(level));
     bool job_ended = false;
@@ -157,7 +159,8 @@ int main(int argc, char** argv) {
         std::string content(XZ_FILE_BYTES, ' ');
         for (char& c : content) c = static_cast<char>('a' + random() % 16);
         std::ofstream(work / "in" / "big.txt", std::ios::binary) << content;
-        const JobRun job = run_encrypt_job(window, boxes, meter, work, "LZMA", 1);
+        const JobRun job =
+            run_encrypt_job(window, boxes, meter, work, orvane::Compression::Lzma, 1);
         if (!job.failure.empty()) return fail(job.failure);
         std::printf("xz-ms %.1f\nxz-seconds %.2f\n", job.longest_ms, job.seconds);
         fs::remove_all(work);
@@ -190,7 +193,7 @@ int main(int argc, char** argv) {
         std::ofstream(work / "in" / ("f" + std::to_string(i) + ".txt"))
             << "small file number " << i << "\n";
     }
-    const JobRun job = run_encrypt_job(window, boxes, meter, work, orvane::NO_COMPRESSION);
+    const JobRun job = run_encrypt_job(window, boxes, meter, work, orvane::Compression::None);
     if (!job.failure.empty()) return fail(job.failure);
     std::size_t pairs = 0;
     for (const auto& entry : fs::directory_iterator(work / "out")) {

@@ -405,6 +405,11 @@ std::optional<OpenedSmallPayload> open_small_payload(const BatchParams& params,
         sidecar.key_source == KeySource::Password) {
         return std::nullopt;
     }
+    // A payload twice a chunk long holds more than a chunk (its tags and header are far less than
+    // its data): the job's thread streams it, and its key is not unwrapped here for nothing.
+    std::error_code unknown_size;
+    const std::uintmax_t payload_size = fs::file_size(payload_path, unknown_size);
+    if (unknown_size || payload_size >= 2 * kFormat2ChunkSize) return std::nullopt;
     try {
         check_sidecar_before_key(sidecar, file_name_of(payload_path));
         const SecretBytes key = open_key(sidecar, "", material);
@@ -544,7 +549,8 @@ BatchOutcome run_batch_decryption(const BatchParams& params, BatchReporter& repo
     const std::string_view password = password_of(params.key_choice);
     KeyDerivations derivations;
     // A key-file job's payloads under one chunk are opened whole by a few workers ahead of their
-    // turn; a password job's workers derive its keys ahead instead.
+    // turn; a password job's workers read the sidecars ahead and hand their keys to the
+    // derivations, which run on threads of their own.
     const bool open_ahead = password.empty() && !params.verify_only;
     const KeyMaterial* key_material = material ? &*material : nullptr;
     OrderedPrefetcher<PreparedPayload> prepared_payloads(

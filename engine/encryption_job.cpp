@@ -332,7 +332,6 @@ void commit_pair(StagedFile& payload, StagedFile& sidecar, const PairPaths& path
 
 void commit_pair(StagedFile& payload, const PairPaths& paths, const std::string& sidecar_content,
                  JobWrites& writes) {
-    payload.sync();
     StagedFile sidecar(paths.sidecar);
     writes.stage(sidecar);
     sidecar.write(sidecar_content);

@@ -27,8 +27,6 @@ class JobWrites {
 public:
     explicit JobWrites(bool durable_per_file) : per_file_(durable_per_file) {}
 
-    bool durable_per_file() const { return per_file_; }
-
     // Prepares a staged file of the job: deferred to finish() unless each file is made durable.
     void stage(StagedFile& file) const;
 

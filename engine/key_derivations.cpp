@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "engine/stream_watch.h"
+#include "support/usable_cpus.h"
 
 namespace orvane {
 
@@ -129,7 +130,7 @@ SecretBytes PendingKey::wait(const std::function<void()>& while_waiting) const {
 KeyDerivations::KeyDerivations(std::uint64_t memory_budget_kib, unsigned most_in_flight)
     : shared_(std::make_shared<Shared>()) {
     shared_->budget_kib = memory_budget_kib;
-    if (most_in_flight == 0) most_in_flight = std::thread::hardware_concurrency();
+    if (most_in_flight == 0) most_in_flight = usable_cpus();
     shared_->most_in_flight = most_in_flight == 0 ? 1 : most_in_flight;
 }
 

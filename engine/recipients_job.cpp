@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/batch_loop.h"
+#include "engine/job_guards.h"
 #include "engine/key_reader.h"
 #include "format/format2_keys.h"
 #include "format/payload.h"
@@ -20,11 +21,6 @@ namespace orvane {
 namespace fs = std::filesystem;
 
 namespace {
-
-struct PairFailure : std::runtime_error {
-    PairFailure(const std::string& text, FileReason why) : std::runtime_error(text), reason(why) {}
-    FileReason reason;
-};
 
 bool is_key_id(const std::string& text) {
     return text.size() == 64 &&
@@ -113,7 +109,7 @@ bool change_pair(const fs::path& sidecar_path, const std::string& text, const Si
         if (!present) kept.push_back(wrap_for_recipient(master_key, added));
     }
     if (kept.empty())
-        throw PairFailure("A pair must keep at least one recipient.", FileReason::Error);
+        throw JobFailure("A pair must keep at least one recipient.", FileReason::Error);
     if (ids_of(kept) == ids_of(stanzas)) return false;
     const SecretBytes nonce = sidecar.iv.decode();
     const Format2Keys format_keys = derive_format2_keys(master_key, nonce.data(), nonce.size());
@@ -152,11 +148,11 @@ RecipientsOutcome run_recipients_job(const RecipientsChange& change,
                 text = read_limited_json_file(sidecar_path);
                 sidecar = parse_sidecar_text(text);
             } catch (const std::exception& e) {
-                throw PairFailure(e.what(), FileReason::BadSidecar);
+                throw JobFailure(e.what(), FileReason::BadSidecar);
             }
             if (sidecar->key_source != KeySource::Recipients || sidecar->format != 2) continue;
             if (!sidecar->recipients) {
-                throw PairFailure(
+                throw JobFailure(
                     "The 'recipients' member must be a list of key ids and wrapped keys.",
                     FileReason::BadSidecar);
             }
@@ -166,9 +162,6 @@ RecipientsOutcome run_recipients_job(const RecipientsChange& change,
                 pair.changed = change_pair(sidecar_path, text, *sidecar, *keys, stanzas);
                 pair.key_ids = ids_of(stanzas);
             }
-        } catch (const PairFailure& e) {
-            pair.failure = e.what();
-            pair.reason = e.reason;
         } catch (const AuthenticationError&) {
             pair.failure = "it was altered, or this key does not open it.";
             pair.reason = FileReason::WrongKeyOrAltered;
