@@ -62,20 +62,10 @@ ThreadCount run_counting_threads(const std::string& cpus, const std::vector<std:
     }
 }
 
-std::vector<int> allowed_cpus() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    EXPECT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
-    std::vector<int> cpus;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
-    return cpus;
-}
-
 // xz compresses blocks on threads of its own, one per CPU it is given; 24 MiB at level 0 are two
 // dozen blocks, enough to start a thread for every CPU of a large machine.
 TEST(CpuLimits, AnXzJobLimitedToTwoCpusRunsOnlyAFewThreads) {
-    const std::vector<int> allowed = allowed_cpus();
+    const std::vector<int> allowed = testing::allowed_cpus();
     if (allowed.size() < 2) GTEST_SKIP() << "needs two CPUs";
     TempDir dir;
     write_file(dir / "job.key", base64_encode(std::string(32, 'K')));

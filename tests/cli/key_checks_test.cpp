@@ -53,11 +53,7 @@ protected:
 
     // The plain lines of standard output; each also comes as a log record, left out here.
     static std::vector<std::string> plain_lines(const ProcessResult& result) {
-        std::vector<std::string> lines;
-        for (const auto& line : testing::lines_of(result.out)) {
-            if (strip_log_time(line) == line) lines.push_back(line);
-        }
-        return lines;
+        return testing::plain_lines(result.out);
     }
 
     // What the decryption of the one pair a.txt.enc prints when the pair fails with `failure`.

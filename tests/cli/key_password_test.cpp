@@ -58,11 +58,7 @@ protected:
     }
 
     static std::vector<std::string> plain_lines(const ProcessResult& result) {
-        std::vector<std::string> lines;
-        for (const auto& line : testing::lines_of(result.out)) {
-            if (strip_log_time(line) == line) lines.push_back(line);
-        }
-        return lines;
+        return testing::plain_lines(result.out);
     }
 
     // Seals in/ into `folder` with the gen-rsa key, the right password given.

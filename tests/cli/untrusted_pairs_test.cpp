@@ -52,14 +52,6 @@ protected:
     }
 
     // The plain lines of standard output, without the log records.
-    static std::vector<std::string> plain_lines(const std::string& out) {
-        std::vector<std::string> lines;
-        for (const auto& line : testing::lines_of(out)) {
-            if (strip_log_time(line) == line) lines.push_back(line);
-        }
-        return lines;
-    }
-
     // The log records of one level, without their time stamps.
     static std::vector<std::string> records(const std::string& out, const std::string& level) {
         std::vector<std::string> found;
@@ -84,7 +76,7 @@ TEST_F(UntrustedPairs, AKeyFileJobNeverOpensAPasswordPairSealedUnderTheKeyFilesP
 
         const ProcessResult verified = run({"verify", "-i", pairs, "--key-file", "keys/job.key"});
         EXPECT_EQ(verified.status, 1) << format;
-        EXPECT_EQ(plain_lines(verified.out),
+        EXPECT_EQ(testing::plain_lines(verified.out),
                   (std::vector<std::string>{
                       "Error decrypting note.txt.enc: Password not provided for decryption.",
                       "0 pair(s) opened, 1 did not."}))

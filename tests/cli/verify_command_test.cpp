@@ -42,10 +42,7 @@ protected:
     // The plain lines of standard output (each also comes as a log record, left out here): the
     // pairs' lines sorted, since the folder's listing decides their order, then the count.
     static std::vector<std::string> plain_lines(const ProcessResult& result) {
-        std::vector<std::string> lines;
-        for (const auto& line : testing::lines_of(result.out)) {
-            if (strip_log_time(line) == line) lines.push_back(line);
-        }
+        std::vector<std::string> lines = testing::plain_lines(result.out);
         if (!lines.empty()) std::sort(lines.begin(), lines.end() - 1);
         return lines;
     }

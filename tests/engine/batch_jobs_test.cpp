@@ -150,8 +150,7 @@ TEST(BatchEncryption, FilesSealedAheadAreWrittenOnlyInTheirTurn) {
         RecordingReporter cancelled;
         cancelled.cancel_after_files = 30;
         EXPECT_EQ(summary_of(run_batch_encryption(params, cancelled)), "30 ok, cancelled");
-        std::vector<std::string> listed;
-        for (const auto& path : files_in_path((dir / "in").string())) listed.push_back(path);
+        const std::vector<std::string> listed = files_in_path((dir / "in").string());
         std::vector<std::string> written;
         for (const auto& entry : fs::recursive_directory_iterator(out)) {
             const std::string name = entry.path().filename().string();
@@ -304,7 +303,7 @@ TEST(BatchJobs, NestedTreeRoundTripsWithEveryCompression) {
         const fs::path out = dir / compression / "enc";
         const fs::path back = dir / compression / "dec";
         BatchParams params = key_file_job(dir / "in", out, key);
-        params.compression = compression_named(compression).value_or(Compression::None);
+        params.compression = testing::compression_called(compression);
         params.perform_checksum = true;
         RecordingReporter encrypting;
         EXPECT_EQ(summary_of(run_batch_encryption(params, encrypting)), "3 ok") << compression;
@@ -537,7 +536,7 @@ TEST(BatchJobs, CompressedFilesCountTheirBytesUpToTheWholeFile) {
     const auto size = static_cast<std::uint64_t>(text.size());
     for (const char* compression : {"Gzip", "Bzip2", "LZMA"}) {
         BatchParams params = key_file_job(dir / "in", dir / compression, key);
-        params.compression = compression_named(compression).value_or(Compression::None);
+        params.compression = testing::compression_called(compression);
         params.compression_level = 1;
         RecordingReporter reporter;
         ASSERT_EQ(summary_of(run_batch_encryption(params, reporter)), "1 ok") << compression;
@@ -572,7 +571,7 @@ TEST(BatchJobs, CancellationReachesEveryCompressorAndDecompressor) {
     for (const char* compression : {"Gzip", "Bzip2", "LZMA"}) {
         const fs::path pairs = dir / compression / "pairs";
         BatchParams params = key_file_job(dir / "in", pairs, key);
-        params.compression = compression_named(compression).value_or(Compression::None);
+        params.compression = testing::compression_called(compression);
         params.compression_level = 1;
         RecordingReporter whole;
         ASSERT_EQ(summary_of(run_batch_encryption(params, whole)), "1 ok");
@@ -582,7 +581,7 @@ TEST(BatchJobs, CancellationReachesEveryCompressorAndDecompressor) {
             const std::string what = std::string(compression) + (encrypt ? " encrypt" : " decrypt");
             const fs::path output = dir / compression / (encrypt ? "enc" : "dec");
             BatchParams job = key_file_job(encrypt ? dir / "in" : pairs, output, key);
-            job.compression = compression_named(compression).value_or(Compression::None);
+            job.compression = testing::compression_called(compression);
             job.delete_original = true;
             CancelOnceReadThrough reporter;
             const BatchOutcome outcome =

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/batch.h"
+#include "job_fixtures.h"
 #include "test_support.h"
 
 namespace orvane {
@@ -47,13 +48,9 @@ TEST(BatchParamsCheck, RefusesTheFirstProblemInTheOrderTheUserMeetsThem) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        BatchParams params;
-        params.input_path = c.input;
-        params.output_path = c.output;
-        params.algo_name = c.algo;
-        params.key_choice = c.source == "file" ? KeyChoice(KeyFile{c.secret})
-                                               : KeyChoice(Password{SecretString(c.secret)});
-        EXPECT_EQ(check_batch_params(params), c.refusal);
+        EXPECT_EQ(
+            check_batch_params(testing::job_params(c.input, c.output, c.source, c.secret, c.algo)),
+            c.refusal);
     }
 }
 

@@ -234,7 +234,7 @@ TEST(Format2Jobs, EveryKeySourceAndCompressionRoundTripsInBothFormats) {
             const fs::path out = dir / std::to_string(run) / "enc";
             const fs::path back = dir / std::to_string(run++) / "dec";
             BatchParams params = job(dir / "in", out, c.key_source, c.secret, format);
-            params.compression = compression_named(c.compression).value_or(Compression::None);
+            params.compression = testing::compression_called(c.compression);
             params.perform_checksum = true;
             RecordingReporter encrypting;
             ASSERT_EQ(summary_of(run_batch_encryption(params, encrypting)), "6 ok") << label;

@@ -1,5 +1,7 @@
 #include "job_fixtures.h"
 
+#include <stdexcept>
+
 #include "support/base64.h"
 #include "test_support.h"
 
@@ -26,6 +28,12 @@ BatchParams job_params(const std::filesystem::path& input, const std::filesystem
     params.algo_name = algorithm;
     params.file_format = format;
     return params;
+}
+
+Compression compression_called(std::string_view label) {
+    if (label == "No Compression") return Compression::None;
+    if (const auto named = compression_named(label)) return *named;
+    throw std::invalid_argument("no compression is called " + std::string(label));
 }
 
 BatchParams key_file_job(const std::filesystem::path& input, const std::filesystem::path& output,

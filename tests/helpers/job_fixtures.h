@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "engine/batch.h"
 
@@ -26,6 +27,10 @@ BatchParams job_params(const std::filesystem::path& input, const std::filesystem
 // The same with a key file.
 BatchParams key_file_job(const std::filesystem::path& input, const std::filesystem::path& output,
                          const std::filesystem::path& key);
+
+// The compression a test table names: "No Compression" or a sidecar's name; any other text
+// (a typo) throws, so a table never runs uncompressed by mistake.
+Compression compression_called(std::string_view label);
 
 // A sparse file of 2 GiB at `path` (its folders made): a job is surely still inside it when a
 // cancel or a signal comes, yet it takes no room on the disk and reads fast.

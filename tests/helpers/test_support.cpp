@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -192,6 +193,24 @@ std::vector<std::string> lines_of(const std::string& text) {
 std::string strip_log_time(const std::string& line) {
     static const std::regex stamp(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2},\d{3} - )");
     return std::regex_replace(line, stamp, "", std::regex_constants::format_first_only);
+}
+
+std::vector<std::string> plain_lines(const std::string& out) {
+    std::vector<std::string> lines;
+    for (const auto& line : lines_of(out)) {
+        if (strip_log_time(line) == line) lines.push_back(line);
+    }
+    return lines;
+}
+
+std::vector<int> allowed_cpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
+    std::vector<int> cpus;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
+    return cpus;
 }
 
 void expect_unreadable_file_records(const std::vector<std::string>& records,

@@ -78,6 +78,12 @@ std::vector<std::string> lines_of(const std::string& text);
 // other lines stay as they are.
 std::string strip_log_time(const std::string& line);
 
+// The lines of a command's standard output that are not log records (those carry a time stamp).
+std::vector<std::string> plain_lines(const std::string& out);
+
+// The CPUs this process may run on.
+std::vector<int> allowed_cpus();
+
 // Checks the two records of a file that failed to load: the ERROR made of `prefix` and `error`
 // (an `error` of "..." accepts any non-empty reason), then the WARNING naming its backup copy.
 void expect_unreadable_file_records(const std::vector<std::string>& records,

@@ -20,16 +20,6 @@ using testing::TempDir;
 using testing::write_file;
 
 // The CPUs this process may run on, by number.
-std::vector<int> allowed_cpus() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    EXPECT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
-    std::vector<int> cpus;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &set)) cpus.push_back(cpu);
-    return cpus;
-}
-
 constexpr const char* kChildVariable = "ORVANE_TEST_TELL_USABLE_CPUS";
 
 // Runs this very test again under `taskset`, where it only says what it counts.
@@ -38,7 +28,7 @@ TEST(UsableCpus, CountsOnlyTheCpusTheProcessMayRunOn) {
         std::cout << "usable cpus: " << usable_cpus() << "\n";
         return;
     }
-    const std::vector<int> allowed = allowed_cpus();
+    const std::vector<int> allowed = testing::allowed_cpus();
     for (std::size_t count : {std::size_t{1}, std::size_t{2}}) {
         if (allowed.size() < count) continue;
         std::string list;
